@@ -1,0 +1,84 @@
+// What a save write costs the frame that makes it, and what the save costs the start of the game.
+// Each change is written at once, so a write must stay far below a frame: the aim is under 0.1 ms.
+// Read the median line of each benchmark.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/store/prefs_store.h"
+
+namespace {
+
+class TempSaveFolder {
+public:
+    TempSaveFolder() {
+        char pattern[] = "/tmp/vx-prefs-bench-XXXXXX";
+        if (mkdtemp(pattern)) path_ = pattern;
+    }
+    ~TempSaveFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    std::string save() const { return path_ + "/save.db"; }
+    bool ok() const { return !path_.empty(); }
+
+private:
+    std::string path_;
+};
+
+void BM_SetString(benchmark::State& state) {
+    TempSaveFolder folder;
+    auto store = folder.ok() ? eng::openSqlitePrefs(folder.save(), {}, nullptr) : nullptr;
+    if (!store) {
+        state.SkipWithError("cannot create a save in /tmp");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) store->setString("Key_Vantorix_MergeInfo", std::to_string(i++) + ";3;0;12;0;0;7;");
+}
+BENCHMARK(BM_SetString)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_SetInt(benchmark::State& state) {
+    TempSaveFolder folder;
+    auto store = folder.ok() ? eng::openSqlitePrefs(folder.save(), {}, nullptr) : nullptr;
+    if (!store) {
+        state.SkipWithError("cannot create a save in /tmp");
+        return;
+    }
+    int32_t i = 0;
+    for (auto _ : state) store->setInt("Key_Vantorix_CurStage", i++);
+}
+BENCHMARK(BM_SetInt)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// A save about the size of a real one: 60 keys of every kind, lists among them. Each iteration opens it
+// (checks, loads everything) and closes it again.
+void BM_OpenSave60Keys(benchmark::State& state) {
+    TempSaveFolder folder;
+    {
+        auto store = folder.ok() ? eng::openSqlitePrefs(folder.save(), {}, nullptr) : nullptr;
+        if (!store) {
+            state.SkipWithError("cannot create a save in /tmp");
+            return;
+        }
+        for (int k = 0; k < 20; ++k) {
+            store->setInt("Key_Int_" + std::to_string(k), k * 1000);
+            store->setFloat("Key_Float_" + std::to_string(k), static_cast<float>(k) / 3.f);
+            store->setString("Key_List_" + std::to_string(k),
+                             "1;0;0;2;0;4;0;0;1;1;0;0;3;0;0;0;2026-12-22T20:37:04");
+        }
+    }
+    std::string notice;
+    for (auto _ : state) {
+        auto store = eng::openSqlitePrefs(folder.save(), {}, &notice);
+        benchmark::DoNotOptimize(store.get());
+        if (!store || store->entries().size() != 60) {
+            state.SkipWithError("the save did not reopen whole");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenSave60Keys)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace

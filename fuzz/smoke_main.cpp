@@ -1,0 +1,32 @@
+// Runs a fuzz target without libFuzzer: a fixed set of awkward inputs, then random byte strings and
+// random mixes of the characters parsers care about. Deterministic (fixed seed) so a failure repeats.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+int main(int argc, char** argv) {
+    const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;
+    const std::vector<std::string> seeds = {
+        "", ",", ";", ",,,", "1, 2,,3", "-", "--1", "2147483647", "2147483648", "-2147483649",
+        "99999999999999999999999", "9223372036854775807", "-9223372036854775808", " \t\n", "1;2;3;",
+        "a\tint\t1\n", "\\", "\"", "\"a,b\",c\n", "2026-12-22T20:37:04", "\xff\xfe\x00", "0x10", "1e9", "nan"};
+    for (const auto& s : seeds) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    std::mt19937_64 rng(12345);
+    const std::string alphabet = "0123456789,;- \t\n\r\"\\.eE+xabT:";
+    std::string buf;
+    for (long i = 0; i < runs; ++i) {
+        const size_t len = rng() % 64;
+        buf.clear();
+        const bool bytes = (i % 3) == 0;
+        for (size_t j = 0; j < len; ++j)
+            buf.push_back(bytes ? static_cast<char>(rng() & 0xff) : alphabet[rng() % alphabet.size()]);
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(buf.data()), buf.size());
+    }
+    std::printf("%ld inputs, no fault\n", runs + static_cast<long>(seeds.size()));
+    return 0;
+}

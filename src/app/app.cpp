@@ -1,0 +1,362 @@
+#include "app/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/script.h"
+#include "core/config/game_tables.h"
+#include "core/game_session.h"
+#include "core/startup/game_scene.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui.h"
+#include "presentation/art/game_sprites.h"
+#include "ui/tips.h"
+
+namespace vx {
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kHeadlessStep = 1.0 / 60.0;
+constexpr eng::Color kClear{14, 40, 70};
+
+std::string dataDir() {
+    // Beside the binary first (a build or an install), then the source tree.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && fs::exists(exe.parent_path() / "data" / "planes.csv")) return (exe.parent_path() / "data").string();
+    return "data";
+}
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+class Runner {
+public:
+    Runner(const AppOptions& o, GameSession& s, eng::Platform& p) : opt_(o), session_(s), platform_(p) {}
+
+    void drawFrame() {
+        eng::DrawList world, ui;
+        session_.world().forEachActive([&](eng::Behaviour& b) {
+            if (auto* c = dynamic_cast<eng::Canvas*>(&b)) c->draw(ui);
+        });
+        platform_.renderer().drawFrame(world, ui, kClear);
+        drawnThisFrame_ = true;
+    }
+
+    // One frame: the platform's events (the player's and the script's) go in; the frame is drawn when a
+    // window shows it or a picture is wanted.
+    void frame(bool forceDraw = false) {
+        events_.clear();
+        platform_.pollEvents(events_);
+        double dt = kHeadlessStep;
+        if (!platform_.headless()) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1, std::chrono::duration<double>(now - last_).count());
+            last_ = now;
+        }
+        for (const auto& e : events_)
+            if (e.type == eng::InputEvent::Type::Quit) quit_ = true;
+        platform_.setMultiTouch(session_.world().input().multiTouchEnabled());
+        session_.frame(dt, events_);
+        elapsed_ += dt;
+        drawnThisFrame_ = false;
+        if (!platform_.headless() || forceDraw) drawFrame();
+    }
+
+    bool screenshot(const std::string& path, std::string* err) {
+        if (!drawnThisFrame_) drawFrame();
+        return platform_.renderer().screenshot(path, err);
+    }
+
+    bool quit() const { return quit_; }
+    double elapsed() const { return elapsed_; }
+    void resetClock() { last_ = std::chrono::steady_clock::now(); }
+
+    // Runs the script; returns 0 when every expectation held.
+    int runScript(const std::vector<ScriptCommand>& cmds, const std::string& file) {
+        for (const ScriptCommand& c : cmds) {
+            std::string why;
+            if (!step(c, why)) {
+                std::fprintf(stderr, "%s:%d: %s\n  %s\n", file.c_str(), c.line, c.text.c_str(), why.c_str());
+                return 1;
+            }
+            if (quit_) break;
+        }
+        return 0;
+    }
+
+private:
+    bool centre(const std::string& path, eng::Vec2& at, std::string& why) {
+        eng::SceneObject* o = session_.world().find(path);
+        if (!o) {
+            why = "no object at " + path;
+            return false;
+        }
+        if (!o->activeInHierarchy()) {
+            why = path + " is not active";
+            return false;
+        }
+        auto* rt = o->get<eng::RectTransform>();
+        if (!rt) {
+            why = path + " is not a user-interface element";
+            return false;
+        }
+        at = rt->worldCenter();
+        return true;
+    }
+    void push(eng::InputEvent::Type t, eng::Vec2 p) {
+        eng::InputEvent e;
+        e.type = t;
+        e.pointer = 0;
+        e.x = p.x;
+        e.y = p.y;
+        platform_.pushEvent(e);
+        last_pos_ = p;
+    }
+    void pushKey(eng::InputEvent::Type t, eng::Key k) {
+        eng::InputEvent e;
+        e.type = t;
+        e.key = k;
+        platform_.pushEvent(e);
+    }
+
+    bool step(const ScriptCommand& c, std::string& why) {
+        using Op = ScriptCommand::Op;
+        using T = eng::InputEvent::Type;
+        eng::Vec2 a, b;
+        switch (c.op) {
+            case Op::Wait: {
+                const double until = elapsed_ + c.seconds;
+                while (elapsed_ + 1e-9 < until && !quit_) frame();
+                return true;
+            }
+            case Op::Tap:
+                if (!centre(c.a, a, why)) return false;
+                push(T::PointerDown, a);
+                frame();
+                push(T::PointerUp, a);
+                frame();
+                return true;
+            case Op::Press:
+                if (!centre(c.a, a, why)) return false;
+                push(T::PointerDown, a);
+                frame();
+                return true;
+            case Op::Release:
+                push(T::PointerUp, last_pos_);
+                frame();
+                return true;
+            case Op::Drag: {
+                if (!centre(c.a, a, why) || !centre(c.b, b, why)) return false;
+                push(T::PointerDown, a);
+                frame();
+                constexpr int kSteps = 12;
+                for (int i = 1; i <= kSteps; ++i) {
+                    const float k = static_cast<float>(i) / kSteps;
+                    push(T::PointerMove, {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k});
+                    frame();
+                }
+                push(T::PointerUp, b);
+                frame();
+                return true;
+            }
+            case Op::Key: {
+                auto k = eng::keyFromName(c.a);
+                if (!k) {
+                    why = "no key named " + c.a;
+                    return false;
+                }
+                pushKey(T::KeyDown, *k);
+                frame();
+                pushKey(T::KeyUp, *k);
+                frame();
+                return true;
+            }
+            case Op::ExpectPref: {
+                for (const auto& e : session_.prefs().entries())
+                    if (e.key == c.a) {
+                        if (e.value == c.b) return true;
+                        why = "found " + std::string(eng::prefKindName(e.kind)) + " \"" + e.value + "\"";
+                        return false;
+                    }
+                why = "the key is not stored";
+                return false;
+            }
+            case Op::ExpectActive: {
+                eng::SceneObject* o = session_.world().find(c.a);
+                if (o && o->activeInHierarchy()) return true;
+                why = o ? "found it inactive" : "found no such object";
+                return false;
+            }
+            case Op::ExpectText: {
+                eng::SceneObject* o = session_.world().find(c.a);
+                eng::Text* t = o ? o->getInChildren<eng::Text>() : nullptr;
+                if (!t) {
+                    why = o ? "found no text there" : "found no such object";
+                    return false;
+                }
+                if (t->text == c.b) return true;
+                why = "found \"" + t->text + "\"";
+                return false;
+            }
+            case Op::Screenshot:
+                return screenshot(c.a, &why);
+        }
+        return true;
+    }
+
+    const AppOptions& opt_;
+    GameSession& session_;
+    eng::Platform& platform_;
+    std::vector<eng::InputEvent> events_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    double elapsed_ = 0;
+    bool quit_ = false;
+    bool drawnThisFrame_ = false;
+    eng::Vec2 last_pos_;
+};
+
+int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
+    handled = false;
+    if (!o.importSave.empty()) {
+        std::string text, err;
+        if (!readFile(o.importSave, text)) {
+            std::fprintf(stderr, "Cannot read %s\n", o.importSave.c_str());
+            handled = true;
+            return 1;
+        }
+        auto entries = eng::parseSaveText(text, &err);
+        if (!entries) {
+            std::fprintf(stderr, "%s: %s; the save was left as it was\n", o.importSave.c_str(), err.c_str());
+            handled = true;
+            return 1;
+        }
+        prefs.replaceAll(*entries);
+        std::fprintf(stderr, "Imported %zu keys from %s\n", entries->size(), o.importSave.c_str());
+        if (o.script.empty() && !o.seconds && !o.dumpPrefs && o.exportSave.empty()) {
+            handled = true;
+            return 0;
+        }
+    }
+    if (o.dumpPrefs || !o.exportSave.empty()) {
+        const std::string text = eng::formatSaveText(prefs.entries());
+        if (o.dumpPrefs) std::fwrite(text.data(), 1, text.size(), stdout);
+        if (!o.exportSave.empty()) {
+            std::ofstream out(o.exportSave, std::ios::binary | std::ios::trunc);
+            out << text;
+            if (!out) {
+                std::fprintf(stderr, "Cannot write %s\n", o.exportSave.c_str());
+                handled = true;
+                return 1;
+            }
+        }
+        handled = true;
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runGame(const AppOptions& o) {
+    // Headless runs are the same pixels a window shows, without the window.
+    std::string saveDir = o.saveDir.empty() ? eng::defaultSaveDir() : o.saveDir;
+    if (saveDir.empty()) saveDir = ".";
+    std::string notice;
+    auto log = [](eng::LogLevel, std::string_view m) { Debugger::LogError(m); };
+    std::unique_ptr<eng::PrefsStore> prefs = eng::openSqlitePrefs((fs::path(saveDir) / "vantorix.db").string(), log, &notice);
+    if (!prefs) {
+        std::fprintf(stderr, "Cannot open or create a save in %s\n", saveDir.c_str());
+        return 1;
+    }
+    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+    bool handled = false;
+    const int saveResult = saveCommands(o, *prefs, handled);
+    if (handled) return saveResult;
+
+    std::vector<ScriptCommand> script;
+    if (!o.script.empty()) {
+        std::string text, err;
+        if (!readFile(o.script, text)) {
+            std::fprintf(stderr, "Cannot read the script %s\n", o.script.c_str());
+            return 1;
+        }
+        auto parsed = parseScript(text, &err);
+        if (!parsed) {
+            std::fprintf(stderr, "%s: %s\n", o.script.c_str(), err.c_str());
+            return 1;
+        }
+        script = std::move(*parsed);
+    }
+
+    auto tables = std::make_unique<GameTables>();
+    if (auto err = loadGameTables(dataDir(), *tables)) {
+        std::fprintf(stderr, "The game cannot start: %s\n", err->c_str());
+        return 1;
+    }
+
+    std::unique_ptr<eng::WallClock> clock;
+    if (o.headless)
+        clock = std::make_unique<eng::ManualClock>(eng::SystemClock().now());  // game time outruns real time
+    else
+        clock = std::make_unique<eng::SystemClock>();
+    const uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    GameSession session(std::move(prefs), std::move(clock), seed);
+    session.setTables(std::move(tables));
+
+    eng::PlatformOptions po;
+    po.headless = o.headless;
+    po.sound = !o.headless;
+    std::string perr;
+    auto platform = eng::createSdlPlatform(po, [](eng::LogLevel, std::string_view m) { Debugger::Log(m); }, &perr);
+    if (!platform) {
+        std::fprintf(stderr, "No display could be opened (%s)\n", perr.c_str());
+        return 1;
+    }
+    registerGameSprites(platform->sprites());
+
+    bool quitRequested = false;
+    ExitTip::quitApplication = [&] { quitRequested = true; };
+    buildLoadingScene(session.world(), o.dev, nullptr);
+    Runner runner(o, session, *platform);
+
+    int code = 0;
+    if (!script.empty()) code = runner.runScript(script, o.script);
+    // Without a script or a time limit a window plays until closed, and a headless run only starts up.
+    const double limit = o.seconds ? *o.seconds : (!script.empty() || o.headless ? 0.0 : -1.0);
+    if (o.headless && !o.seconds && script.empty()) {
+        while (!runner.quit() && !quitRequested && !(Launch::Instance() && Launch::Instance()->finished()) &&
+               runner.elapsed() < 30)
+            runner.frame();
+        runner.frame();
+    }
+    runner.resetClock();
+    const double start = runner.elapsed();
+    while (!runner.quit() && !quitRequested && (limit < 0 || runner.elapsed() - start + 1e-9 < limit)) runner.frame();
+    // Leaving as a player would: the quit notice records what a quit records.
+    if (!runner.quit()) session.world().notifyQuit();
+    if (!o.screenshot.empty()) {
+        std::string err;
+        if (!runner.screenshot(o.screenshot, &err)) {
+            std::fprintf(stderr, "Cannot write the screenshot %s: %s\n", o.screenshot.c_str(), err.c_str());
+            code = code ? code : 1;
+        }
+    }
+    if (o.dumpScene)
+        for (const std::string& path : session.world().activePaths()) std::printf("%s\n", path.c_str());
+    return code;
+}
+
+}  // namespace vx

@@ -1,0 +1,22 @@
+// Vantorix: the command line and the game.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = vx::parseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "vantorix: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(vx::usageText().c_str(), stdout);
+        return 0;
+    }
+    return vx::runGame(*options);
+}

@@ -1,0 +1,91 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace vx {
+
+std::string usageText() {
+    return R"(usage: vantorix [options]
+
+Play:
+  --save-dir DIR        where the save lives (default: the platform's preference folder)
+  --headless            no window and no sound; frames of 1/60 s run back to back
+  --seconds S           run S seconds of game time, then quit (saving as on quit)
+  --screenshot FILE     write a PNG of the last frame
+  --seed N              seed of the random source
+  --script FILE         run a scenario script (wait, tap, press, release, drag, key,
+                        expect-pref, expect-active, expect-text, screenshot)
+  --dump-scene          when the run ends, print the paths of the active objects
+
+Saves:
+  --dump-prefs          print every stored key (key, kind, value; tab-separated) and exit
+  --export-save FILE    write the same into FILE and exit
+  --import-save FILE    replace the save with FILE (all or nothing)
+
+Developer:
+  --test-mode           test build switches on (tutorial done, 1000000 gems)
+  --test-level N        with --test-mode: start at stage N
+  --test-plane N        with --test-mode: fly plane level N with all 12 slots open
+  --debug-log           keep the log on after start-up
+  --help                this text
+)";
+}
+
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    AppOptions o;
+    auto fail = [&](const std::string& m) -> std::optional<AppOptions> {
+        if (error) *error = m;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        auto integer = [&](long long& out) {
+            std::string v;
+            if (!value(v)) return false;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            return ec == std::errc{} && p == v.data() + v.size();
+        };
+        std::string s;
+        long long n = 0;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--dump-prefs") o.dumpPrefs = true;
+        else if (a == "--dump-scene") o.dumpScene = true;
+        else if (a == "--test-mode") o.dev.isOpenTest = true;
+        else if (a == "--debug-log") o.dev.isDebug = true;
+        else if (a == "--save-dir") { if (!value(o.saveDir)) return fail("--save-dir needs a folder"); }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
+        else if (a == "--export-save") { if (!value(o.exportSave)) return fail("--export-save needs a file"); }
+        else if (a == "--import-save") { if (!value(o.importSave)) return fail("--import-save needs a file"); }
+        else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
+        else if (a == "--seconds") {
+            if (!value(s)) return fail("--seconds needs a number");
+            double d = 0;
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+            if (ec != std::errc{} || p != s.data() + s.size() || !(d >= 0)) return fail("--seconds needs a number, not \"" + s + "\"");
+            o.seconds = d;
+        } else if (a == "--seed") {
+            if (!integer(n) || n < 0) return fail("--seed needs a whole number");
+            o.seed = static_cast<uint64_t>(n);
+            o.seedGiven = true;
+        } else if (a == "--test-level") {
+            if (!integer(n) || n < 1 || n > 100000) return fail("--test-level needs a stage number");
+            o.dev.isOpenLevelTest = true;
+            o.dev.index = static_cast<int>(n);
+        } else if (a == "--test-plane") {
+            if (!integer(n) || n < 1 || n > 40) return fail("--test-plane needs a plane level from 1 to 40");
+            o.dev.isOpenTestPlane = true;
+            o.dev.planeIndex = static_cast<int>(n);
+        } else {
+            return fail("unknown option \"" + a + "\" (see --help)");
+        }
+    }
+    return o;
+}
+
+}  // namespace vx

@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/startup/launch.h"
+
+namespace vx {
+
+struct AppOptions {
+    std::string saveDir;             // empty: the platform's preference folder
+    bool headless = false;
+    std::optional<double> seconds;   // run this much game time, then quit as a player would
+    std::string screenshot;          // PNG of the last frame
+    uint64_t seed = 0;               // 0: from the clock
+    bool seedGiven = false;
+    bool dumpPrefs = false;
+    std::string exportSave, importSave;
+    bool dumpScene = false;
+    std::string script;
+    DeveloperSettings dev;
+    bool help = false;
+};
+
+// Parses argv; on a mistake returns nothing and sets `error`.
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string* error);
+std::string usageText();
+
+}  // namespace vx

@@ -1,0 +1,44 @@
+#include "battle/scene_manager.h"
+
+#include <limits>
+#include <string>
+
+namespace vx {
+
+void SceneManager::LoadingData(int index, bool isOpenTest) {
+    loaded_ = true;
+    if (isOpenTest) {
+        _curLevel = index;
+        return;
+    }
+    const int stored = GameSession::current().prefs().getInt(Key_curLevel, 1);
+    if (stored < 0) {
+        Debugger::LogError(std::string(Key_curLevel) + " holds " + std::to_string(stored) +
+                           ", not a stage number; playing stage 1");
+        _curLevel = 1;
+        return;
+    }
+    _curLevel = stored;
+}
+
+void SceneManager::ensureLoaded() {
+    if (!loaded_) LoadingData(1, false);
+}
+
+int SceneManager::CurLevel() {
+    ensureLoaded();
+    if (_curLevel <= 0) {
+        _curLevel = 1;
+        GameSession::current().prefs().setInt(Key_curLevel, _curLevel);
+    }
+    return _curLevel;
+}
+
+void SceneManager::AddCurLevel() {
+    ensureLoaded();
+    // The counter stops at the end of its range rather than wrapping to a negative stage.
+    if (_curLevel < std::numeric_limits<int>::max()) ++_curLevel;
+    GameSession::current().prefs().setInt(Key_curLevel, _curLevel);
+}
+
+}  // namespace vx

@@ -1,0 +1,35 @@
+#pragma once
+// The battle's stage counter: the number of the next stage to play, kept across runs in "Key_curLevel".
+// The rest of the battle state (live enemies, the playing flag, the start notice) arrives with the battle.
+#include <string_view>
+
+#include "core/game_session.h"
+
+namespace vx {
+
+class SceneManager : public Manager {
+public:
+    static SceneManager& Instance() { return GameSession::current().manager<SceneManager>(); }
+
+    static constexpr std::string_view Key_curLevel = "Key_curLevel";
+    static constexpr std::string_view Key_historyMaxScore = "Key_historyMaxScore";  // reserved, never used
+
+    // The level becomes `index` in the level test (not saved), else the stored "Key_curLevel" (default 1).
+    // A stored level below 0 is damage: it reads as 1 and is logged, and the save keeps it until the
+    // next level is passed.
+    void LoadingData(int index, bool isOpenTest);
+
+    // The next stage to play; a level of 0 reads as 1 and the 1 is stored. Before LoadingData the level
+    // comes from the store, so an early reader never overwrites a saved level.
+    int CurLevel();
+    // One more level (a stage was passed), saved at once.
+    void AddCurLevel();
+
+private:
+    void ensureLoaded();
+
+    int _curLevel = 1;
+    bool loaded_ = false;
+};
+
+}  // namespace vx

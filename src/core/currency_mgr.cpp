@@ -1,0 +1,83 @@
+#include "core/currency_mgr.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace vx {
+
+namespace {
+
+int64_t readCount(std::string_view key, std::string_view def) {
+    const std::string text = GameSession::current().prefs().getString(key, def);
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc{} && end == text.data() + text.size() && !text.empty()) return v;
+    Debugger::LogError(std::string(key) + " holds \"" + text + "\", not a whole number; using " + std::string(def));
+    int64_t d = 0;
+    std::from_chars(def.data(), def.data() + def.size(), d);
+    return d;
+}
+
+// Counts never wrap around: a sum past the 64-bit range stops at its end.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return r;
+}
+
+}  // namespace
+
+void CurrencyMgr::LoadingData(int64_t jewelNum, bool isOpenTest) {
+    gold = readCount(Key_Vantorix_GoldNumber, "1500");
+    jewel = isOpenTest ? jewelNum : readCount(Key_Vantorix_JewelNumber, "0");
+    boxKey = readCount(Key_Vantorix_BoxKeyNumber, "0");
+}
+
+int64_t CurrencyMgr::Get(CurrencyType t) const {
+    switch (t) {
+        case CurrencyType::Gold: return gold;
+        case CurrencyType::Jewel: return jewel;
+        case CurrencyType::BoxKey: return boxKey;
+    }
+    return 0;
+}
+
+void CurrencyMgr::AddCurrency(CurrencyType type, int64_t num) {
+    if (num == 0) return;
+    auto& prefs = GameSession::current().prefs();
+    switch (type) {
+        case CurrencyType::Gold:
+            gold = saturatingAdd(gold, num);
+            prefs.setString(Key_Vantorix_GoldNumber, std::to_string(gold));
+            break;
+        case CurrencyType::Jewel:
+            jewel = saturatingAdd(jewel, num);
+            prefs.setString(Key_Vantorix_JewelNumber, std::to_string(jewel));
+            break;
+        case CurrencyType::BoxKey: {
+            // Keys pass through a float and stop at 3: a reward beyond that is lost.
+            float f = static_cast<float>(saturatingAdd(boxKey, num));
+            f = std::min(f, static_cast<float>(kMaxBoxKeys));
+            boxKey = std::max<int64_t>(0, static_cast<int64_t>(std::trunc(f)));
+            prefs.setString(Key_Vantorix_BoxKeyNumber, std::to_string(boxKey));
+            break;
+        }
+    }
+    OnCurrencyRefresh();
+}
+
+bool CurrencyMgr::SpendCurrency(CurrencyType type, int64_t num) {
+    if (Get(type) < num) return false;
+    if (num == std::numeric_limits<int64_t>::min()) return false;
+    AddCurrency(type, -num);
+    return true;
+}
+
+void ExpendMgr::Buy(CurrencyType type, int64_t num, const std::function<void(bool)>& cb) {
+    const bool ok = CurrencyMgr::Instance().SpendCurrency(type, num);
+    if (cb) cb(ok);
+}
+
+}  // namespace vx

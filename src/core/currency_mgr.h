@@ -1,0 +1,49 @@
+#pragma once
+// The three currencies: coins, gems and box keys. Counts are 64-bit, saved as decimal text at every change.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "core/game_session.h"
+#include "core/signal.h"
+
+namespace vx {
+
+enum class CurrencyType { Gold = 0, Jewel = 1, BoxKey = 2 };
+
+class CurrencyMgr : public Manager {
+public:
+    static CurrencyMgr& Instance() { return GameSession::current().manager<CurrencyMgr>(); }
+
+    static constexpr std::string_view Key_Vantorix_GoldNumber = "Key_Vantorix_GoldNumber";
+    static constexpr std::string_view Key_Vantorix_JewelNumber = "Key_Vantorix_JewelNumber";
+    static constexpr std::string_view Key_Vantorix_BoxKeyNumber = "Key_Vantorix_BoxKeyNumber";
+    static constexpr int64_t kMaxBoxKeys = 3;
+
+    // Reads the three counts. In test mode the gem count is `jewelNum` instead (written at the next change).
+    void LoadingData(int64_t jewelNum, bool isOpenTest);
+
+    int64_t GetGold() const { return gold; }
+    int64_t GetJewel() const { return jewel; }
+    int64_t GetBoxKey() const { return boxKey; }
+    int64_t Get(CurrencyType t) const;
+
+    // Adds `num` (negative takes away), saves that count and raises OnCurrencyRefresh; 0 does nothing.
+    void AddCurrency(CurrencyType type, int64_t num);
+    // Takes `num` when at least that much is held; otherwise changes nothing and answers false.
+    bool SpendCurrency(CurrencyType type, int64_t num);
+
+    Signal<> OnCurrencyRefresh;
+
+private:
+    int64_t gold = 1500, jewel = 0, boxKey = 0;
+};
+
+// Every purchase pays through here and acts in the callback, which runs before Buy returns.
+class ExpendMgr : public Manager {
+public:
+    static ExpendMgr& Instance() { return GameSession::current().manager<ExpendMgr>(); }
+    void Buy(CurrencyType type, int64_t num, const std::function<void(bool)>& cb);
+};
+
+}  // namespace vx

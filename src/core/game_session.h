@@ -1,0 +1,130 @@
+#pragma once
+// One running game: the world (scene, time, input, random source), the prefs store, the wall clock, the
+// game tables and every manager. Managers keep the names the game gives them (`CurrencyMgr::Instance()`),
+// and `Instance()` answers from the current session, so each test makes a fresh session (in-memory store,
+// manual clock, seeded random source) and nothing leaks from one to the next.
+#include <any>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "engine/store/prefs_store.h"
+#include "engine/time/wall_clock.h"
+
+namespace vx {
+
+struct GameTables;
+
+// Base of the managers a session owns (plain objects created on first use).
+class Manager {
+public:
+    virtual ~Manager() = default;
+};
+
+class GameSession {
+public:
+    GameSession(std::unique_ptr<eng::PrefsStore> prefs, std::unique_ptr<eng::WallClock> clock, uint64_t seed = 1);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // A session for tests: memory store, a manual clock at 2026-12-22T12:00:00, seed 1, the shipped tables.
+    static std::unique_ptr<GameSession> forTests(uint64_t seed = 1);
+
+    static GameSession& current();
+    static bool hasCurrent();
+
+    eng::World& world() { return *world_; }
+    eng::PrefsStore& prefs() { return *prefs_; }
+    const eng::WallClock& clock() const { return *clock_; }
+    eng::WallClock& mutableClock() { return *clock_; }
+    // The manual clock when the session runs on one (tests, headless runs); null for the system clock.
+    eng::ManualClock* manualClock() { return dynamic_cast<eng::ManualClock*>(clock_.get()); }
+    eng::Random& random() { return world_->random(); }
+
+    // The game tables; loaded before start-up (the game refuses to start when they do not load).
+    GameTables& tables();
+    void setTables(std::unique_ptr<GameTables> t);
+
+    // The session's manager of type T, created on first use with T() .
+    template <class T>
+    T& manager() {
+        auto it = managers_.find(std::type_index(typeid(T)));
+        if (it != managers_.end()) return static_cast<T&>(*it->second);
+        auto m = std::make_unique<T>();
+        T& ref = *m;
+        managers_.emplace(std::type_index(typeid(T)), std::move(m));
+        order_.push_back(std::type_index(typeid(T)));
+        return ref;
+    }
+    template <class T>
+    bool hasManager() const {
+        return managers_.count(std::type_index(typeid(T))) > 0;
+    }
+
+    // Scene components that publish themselves as `Instance` while alive.
+    template <class T>
+    void publish(T* instance) {
+        published_[std::type_index(typeid(T))] = instance;
+    }
+    template <class T>
+    void unpublish(T* instance) {
+        auto it = published_.find(std::type_index(typeid(T)));
+        if (it != published_.end() && it->second == instance) published_.erase(it);
+    }
+    template <class T>
+    T* published() const {
+        auto it = published_.find(std::type_index(typeid(T)));
+        return it == published_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Runs frames of `step` seconds for `seconds` of game time, with no input; the manual clock (if any)
+    // moves with them. Tests and headless runs use it.
+    void advance(double seconds, double step = 1.0 / 60.0);
+    // One frame with these events.
+    void frame(double dt, const std::vector<eng::InputEvent>& events = {});
+
+    // The switchable log (see Debugger).
+    bool isDebug = true;
+    std::deque<std::string> recentLog;  // last lines, for tests and the crash report
+    std::function<void(std::string_view)> logOutput;  // where log lines go (stderr by default)
+
+private:
+    std::unique_ptr<eng::PrefsStore> prefs_;
+    std::unique_ptr<eng::WallClock> clock_;
+    std::unique_ptr<eng::World> world_;
+    std::unique_ptr<GameTables> tables_;
+    std::unordered_map<std::type_index, std::unique_ptr<Manager>> managers_;
+    std::vector<std::type_index> order_;
+    std::unordered_map<std::type_index, void*> published_;
+    GameSession* previous_ = nullptr;
+};
+
+// The switchable log: every log line of the game goes through here, and only while `isDebug` is on.
+class Debugger {
+public:
+    static bool isDebug();
+    static void setDebug(bool on);
+    static void Log(std::string_view message);
+    static void LogError(std::string_view message);
+};
+
+// A component that publishes itself as its class's `Instance` while alive.
+template <class T>
+class Published : public eng::Behaviour {
+public:
+    static T* Instance() { return GameSession::hasCurrent() ? GameSession::current().published<T>() : nullptr; }
+
+protected:
+    void awake() override { GameSession::current().publish<T>(static_cast<T*>(this)); }
+    void onDestroy() override {
+        if (GameSession::hasCurrent()) GameSession::current().unpublish<T>(static_cast<T*>(this));
+    }
+};
+
+}  // namespace vx

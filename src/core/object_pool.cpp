@@ -1,0 +1,98 @@
+#include "core/object_pool.h"
+
+#include <algorithm>
+
+namespace vx {
+
+void PoolObject::Return() { ObjectPool::Instance().ReturnObject(this); }
+
+void RecyclingByTimer::update() {
+    if (!isStartTimer) return;
+    if (_curTime >= dieTime) {
+        isStartTimer = false;
+        _curTime = 0;
+        if (auto* p = owner().get<PoolObject>())
+            p->Return();
+        else
+            owner().setActive(false);
+        return;
+    }
+    _curTime += time().deltaTime();
+}
+
+eng::SceneObject* ObjectPool::make(const std::string& templateName, eng::SceneObject* parent) {
+    eng::World& w = GameSession::current().world();
+    eng::SceneObject* o = w.instantiate(templateName, parent);
+    if (!o) return nullptr;
+    PoolObject* p = o->get<PoolObject>();
+    if (!p) p = &o->add<PoolObject>();
+    p->templateName = templateName;
+    p->templateScale = o->transform().scale;
+    return o;
+}
+
+void ObjectPool::InitTemplates(const std::string& templateName, int initNum, eng::SceneObject* root) {
+    auto& q = dictQueueObject[templateName];
+    q.erase(std::remove_if(q.begin(), q.end(), [](const Entry& e) { return e.life.expired(); }), q.end());
+    while (static_cast<int>(q.size()) < initNum) {
+        eng::SceneObject* o = make(templateName, root);
+        if (!o) return;
+        o->setActive(false);
+        q.push_back({o, o->lifeToken()});
+    }
+}
+
+eng::SceneObject* ObjectPool::FetchObject(const std::string& templateName) {
+    return FetchObject(templateName, {}, {});
+}
+
+eng::SceneObject* ObjectPool::FetchObject(const std::string& templateName, eng::Vec3 position, eng::Vec3 rotation) {
+    auto& q = dictQueueObject[templateName];
+    eng::SceneObject* o = nullptr;
+    while (!q.empty() && !o) {
+        Entry e = q.front();
+        q.pop_front();
+        if (!e.life.expired() && !e.obj->destroyed()) o = e.obj;
+    }
+    if (!o) o = make(templateName, nullptr);
+    if (!o) return nullptr;
+    o->setWorldPosition(position);
+    o->transform().rotation = rotation;
+    if (auto* p = o->get<PoolObject>()) o->transform().scale = p->templateScale;
+    o->setActive(true);
+    return o;
+}
+
+eng::SceneObject* ObjectPool::FetchParticleSystem(const std::string& templateName) {
+    return FetchObject(templateName);
+}
+
+eng::SceneObject* ObjectPool::FetchParticleSystem(const std::string& templateName, eng::Vec3 position,
+                                                  eng::Vec3 rotation) {
+    return FetchObject(templateName, position, rotation);
+}
+
+bool ObjectPool::ReturnObject(PoolObject* poolObj) {
+    if (!poolObj) return false;
+    eng::SceneObject& o = poolObj->owner();
+    auto it = dictQueueObject.find(poolObj->templateName);
+    if (it == dictQueueObject.end()) {
+        o.destroy();
+        return false;
+    }
+    o.setActive(false);
+    auto& q = it->second;
+    const bool queuedAlready =
+        std::any_of(q.begin(), q.end(), [&](const Entry& e) { return e.obj == &o && !e.life.expired(); });
+    if (!queuedAlready) q.push_back({&o, o.lifeToken()});
+    return true;
+}
+
+size_t ObjectPool::queued(const std::string& templateName) const {
+    auto it = dictQueueObject.find(templateName);
+    if (it == dictQueueObject.end()) return 0;
+    return static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(),
+                                             [](const Entry& e) { return !e.life.expired(); }));
+}
+
+}  // namespace vx

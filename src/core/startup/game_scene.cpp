@@ -1,0 +1,138 @@
+#include "core/startup/game_scene.h"
+
+#include "engine/scene/world.h"
+#include "engine/ui/ui.h"
+#include "ui/main_window.h"
+#include "ui/tips.h"
+#include "ui/ui_mgr.h"
+#include "ui/widgets.h"
+
+namespace vx {
+
+namespace {
+
+constexpr eng::Color kDim{6, 12, 30, 170};
+constexpr eng::Color kInk{255, 255, 255};
+
+// A tip: a dimmed backdrop that blocks the board, a panel that pops, and its own component.
+template <class T>
+T& tipShell(eng::SceneObject& root, const char* name, UITipId id, float w, float h, eng::SceneObject*& panel) {
+    eng::SceneObject& o = eng::uiElement(root, name);
+    eng::rectOf(o).stretch();
+    o.setActive(false);
+    ui::rect(o, kDim);
+    eng::SceneObject& p = eng::uiElement(o, "Panel");
+    ui::place(p, ui::centered(0, 0, w, h));
+    ui::image(p, "panel");
+    panel = &p;
+    o.add<NewUITip>(id);
+    o.add<DlgAction>().target = &p;
+    return o.add<T>();
+}
+
+void buildTips(eng::SceneObject& root, UIMgr& mgr) {
+    eng::SceneObject* panel = nullptr;
+
+    ExitTip& exit = tipShell<ExitTip>(root, "ExitTip", UITipId::ExitTip, 560, 340, panel);
+    ui::labelChild(*panel, "Title", "Leave the airfield?", 40, ui::centered(0, -90, 500, 60), kInk, true);
+    ui::labelChild(*panel, "Message", "Your planes keep earning while you are away.", 26, ui::centered(0, -25, 500, 60), kInk);
+    ExitTip* exitPtr = &exit;
+    ui::button(*panel, "SureButton", "button_orange", "Quit", ui::centered(-125, 95, 210, 84), [exitPtr] { exitPtr->Btn_OnSureClick(); });
+    DlgAction* exitAction = exit.owner().get<DlgAction>();
+    ui::button(*panel, "CancelButton", "button_green", "Stay", ui::centered(125, 95, 210, 84), [exitAction] { exitAction->Hide(false); });
+
+    AwardTip& award = tipShell<AwardTip>(root, "AwardTip", UITipId::AwardTip, 560, 460, panel);
+    ui::labelChild(*panel, "Title", "Congratulations!", 42, ui::centered(0, -170, 500, 60), kInk, true);
+    eng::SceneObject& aimg = eng::uiElement(*panel, "AwardImage");
+    ui::place(aimg, ui::centered(0, -40, 160, 160));
+    award.awardImage = &ui::image(aimg, "coin");
+    award.awardText = &ui::labelChild(*panel, "AwardText", "", 32, ui::centered(0, 70, 500, 60), kInk, true);
+    DlgAction* awardAction = award.owner().get<DlgAction>();
+    ui::button(*panel, "CloseButton", "button_green", "OK", ui::centered(0, 165, 240, 84), [awardAction] { awardAction->Hide(false); });
+
+    VedioHintTip& video = tipShell<VedioHintTip>(root, "VedioHintTip", UITipId::VedioHintTip, 560, 460, panel);
+    ui::labelChild(*panel, "Title", "Reward", 42, ui::centered(0, -170, 500, 60), kInk, true);
+    eng::SceneObject& vimg = eng::uiElement(*panel, "AwardImage");
+    ui::place(vimg, ui::centered(0, -40, 160, 160));
+    video.awardImage = &ui::image(vimg, "coin");
+    video.awardText = &ui::labelChild(*panel, "AwardText", "", 32, ui::centered(0, 70, 500, 60), kInk, true);
+    VedioHintTip* videoPtr = &video;
+    ui::button(*panel, "GetButton", "button_green", "Collect", ui::centered(0, 165, 260, 84), [videoPtr] { videoPtr->Btn_OnGetAwardClick(); });
+
+    WaitingTip& wait = tipShell<WaitingTip>(root, "WaitingTip", UITipId::WaitingTip, 300, 300, panel);
+    eng::SceneObject& spinner = eng::uiElement(*panel, "Spinner");
+    ui::place(spinner, ui::centered(0, -20, 120, 120));
+    ui::image(spinner, "icon_clock");
+    wait.waitCirleGo = &spinner;
+    ui::labelChild(*panel, "Label", "Loading video...", 28, ui::centered(0, 95, 280, 50), kInk);
+
+    for (auto* t : {exit.owner().get<NewUITip>(), award.owner().get<NewUITip>(), video.owner().get<NewUITip>(),
+                    wait.owner().get<NewUITip>()})
+        mgr.uiTips.push_back(t);
+}
+
+}  // namespace
+
+Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::function<void()> onStarted) {
+    eng::SceneObject& start = world.create("SceneStart");
+    start.setActive(false);
+    eng::SceneObject& cameras = world.create("Cameras");
+    cameras.setActive(false);
+
+    // The interface root stays off until start-up has loaded every saved value.
+    eng::SceneObject& uiRoot = world.create("UIRoot");
+    uiRoot.setActive(false);
+    uiRoot.add<eng::RectTransform>().stretch();
+    uiRoot.add<eng::Canvas>();
+    UIMgr& mgr = uiRoot.add<UIMgr>();
+    eng::SceneObject& mainWindow = MainWindow::build(uiRoot);
+    mgr.uiWindows.push_back(&mainWindow.add<NewUIWindow>(UIWindowID::Main));
+    buildTips(uiRoot, mgr);
+
+    eng::SceneObject& launchObj = world.create("Launch");
+    launchObj.add<VersionMgr>().curVersion = "0.1.0";
+    Launch& launch = launchObj.add<Launch>();
+    launch.isOpenTest = dev.isOpenTest;
+    launch.isOpenLevelTest = dev.isOpenLevelTest;
+    launch.index = dev.index;
+    launch.isOpenTestPlane = dev.isOpenTestPlane;
+    launch.planeIndex = dev.planeIndex;
+    launch.isDebug = dev.isDebug;
+    launch.sceneStart = &start;
+    launch.uiMgr = &uiRoot;
+    launch.cameras = &cameras;
+    launch.onStarted = std::move(onStarted);
+    return launch;
+}
+
+void buildLoadingScene(eng::World& world, const DeveloperSettings& dev, std::function<void()> onStarted) {
+    eng::SceneObject& canvas = world.create("LoadingScene");
+    canvas.add<eng::RectTransform>().stretch();
+    canvas.add<eng::Canvas>();
+    eng::SceneObject& bg = eng::uiElement(canvas, "Background");
+    eng::rectOf(bg).stretch();
+    ui::image(bg, "background");
+    ui::labelChild(canvas, "Title", "VANTORIX", 96, ui::centered(0, -220, 700, 140), {255, 236, 150}, true);
+    ui::labelChild(canvas, "Subtitle", "Merge planes. Clear the skies.", 32, ui::centered(0, -120, 700, 60), kInk);
+    eng::SceneObject& barBg = eng::uiElement(canvas, "LoadingBarBg");
+    ui::place(barBg, ui::centered(0, 380, 560, 44));
+    ui::image(barBg, "bar_bg");
+    eng::SceneObject& bar = eng::uiElement(barBg, "LoadingBar");
+    eng::rectOf(bar).stretch(4);
+    auto& fill = ui::image(bar, "bar_fill");
+    fill.fillAmount = 0;
+    auto& text = ui::labelChild(canvas, "LoadingText", "0%", 34, ui::centered(0, 440, 300, 60), kInk, true);
+
+    Loading& loading = canvas.add<Loading>();
+    loading.loadingSlider = &fill;
+    loading.loadingText = &text;
+    loading.loadingSpeed = 9;  // about a third of a second from empty to full
+    auto steps = std::make_shared<int>(0);
+    loading.prepareStep = [steps] { return ++*steps >= 3 ? 1.f : static_cast<float>(*steps) / 3.f; };
+    eng::World* w = &world;
+    loading.activate = [w, dev, onStarted] {
+        w->loadScene([&](eng::World& world) { buildGameScene(world, dev, onStarted); });
+    };
+}
+
+}  // namespace vx

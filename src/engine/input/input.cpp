@@ -1,0 +1,60 @@
+#include "engine/input/input.h"
+
+namespace eng {
+
+void Input::beginFrame(const std::vector<InputEvent>& events) {
+    events_.clear();
+    pressed_ = released_ = false;
+    down_.clear();
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        if (it->second.ended) {
+            it = touches_.erase(it);
+        } else {
+            it->second.began = false;
+            ++it;
+        }
+    }
+    for (const InputEvent& e : events) {
+        using T = InputEvent::Type;
+        switch (e.type) {
+            case T::PointerDown: {
+                if (!multiTouch_ && primary_ != -1 && primary_ != e.pointer) continue;
+                touches_[e.pointer] = Touch{e.pointer, e.x, e.y, true, false};
+                if (primary_ == -1) primary_ = e.pointer;
+                if (primary_ == e.pointer) {
+                    held_ = pressed_ = true;
+                    x_ = e.x, y_ = e.y;
+                }
+                break;
+            }
+            case T::PointerMove: {
+                if (!multiTouch_ && primary_ != -1 && primary_ != e.pointer) continue;
+                auto t = touches_.find(e.pointer);
+                if (t != touches_.end()) t->second.x = e.x, t->second.y = e.y;
+                if (primary_ == e.pointer || primary_ == -1) x_ = e.x, y_ = e.y;
+                break;
+            }
+            case T::PointerUp: {
+                if (!multiTouch_ && primary_ != -1 && primary_ != e.pointer) continue;
+                auto t = touches_.find(e.pointer);
+                if (t != touches_.end()) t->second.ended = true, t->second.x = e.x, t->second.y = e.y;
+                if (primary_ == e.pointer) {
+                    held_ = false;
+                    released_ = true;
+                    x_ = e.x, y_ = e.y;
+                    primary_ = -1;
+                }
+                break;
+            }
+            case T::KeyDown:
+                if (!held_keys_.count(e.key)) down_.insert(e.key);
+                held_keys_.insert(e.key);
+                break;
+            case T::KeyUp: held_keys_.erase(e.key); break;
+            default: break;
+        }
+        events_.push_back(e);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#pragma once
+// The game's renderer over SDL_Renderer. Each frame is drawn into a texture the size of the output and
+// copied to the window, so a screenshot can read back the last frame after it was presented.
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_text.h"
+#include "engine/render/sprite_registry.h"
+
+namespace eng {
+
+struct SdlRendererOptions {
+    bool software = false;  // headless: the software renderer gives the same pixels everywhere
+    bool vsync = true;
+    std::string fontDir;    // empty: beside the executable (see resolveFontDir)
+};
+
+// What the renderer had to build, for checking that caches hold.
+struct RenderStats {
+    uint64_t frames = 0;
+    uint64_t spriteUploads = 0;
+    uint64_t textRenders = 0;
+};
+
+class SdlRenderer final : public Renderer {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    // An accelerated renderer with vsync, or the software one when asked or when no other can be had.
+    static std::unique_ptr<SdlRenderer> create(SDL_Window* window, SpriteRegistry& sprites,
+                                               const SdlRendererOptions& opts, LogSink log, std::string* error);
+    SdlRenderer(Token, SDL_Renderer* renderer, SpriteRegistry& sprites, const SdlRendererOptions& opts,
+                LogSink log);  // through create() only
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void drawFrame(const DrawList& world, const DrawList& ui, Color clear) override;
+    bool screenshot(const std::string& path, std::string* error) override;
+    Letterbox letterbox() const override;
+
+    // The output in pixels (larger than the window's size on a high-density display).
+    void outputSize(int& w, int& h) const;
+    std::string driverName() const;
+    RenderStats stats() const;
+
+private:
+    struct SdlRendererDeleter {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    struct Geometry {
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> indices;
+    };
+
+    void draw(const DrawCmd& c, const Letterbox& lb);
+    void drawRect(const DrawCmd& c, const Letterbox& lb);
+    void drawSprite(const DrawCmd& c, const Letterbox& lb);
+    bool applyClip(const DrawCmd& c, const Letterbox& lb);
+    void setClip(const SDL_Rect& r);
+    SDL_Texture* spriteTexture(const std::string& name);
+    SDL_Texture* cornerTexture(int radius);
+    bool ensureFrameTexture(int w, int h);
+    void logOnce(const std::string& what, const std::string& message);
+
+    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdl_;
+    SpriteRegistry& sprites_;
+    LogSink log_;
+    SdlText text_;
+    SdlTexturePtr frame_;
+    int frameW_ = 0, frameH_ = 0;
+    bool drawn_ = false, targetFailed_ = false;
+    SDL_Rect canvas_{}, clip_{};
+    uint64_t generation_ = 0;
+    std::unordered_map<std::string, SdlTexturePtr> textures_;
+    std::map<int, SdlTexturePtr> corners_;
+    std::set<std::string> logged_;
+    Geometry geo_;
+    RenderStats stats_;
+};
+
+}  // namespace eng

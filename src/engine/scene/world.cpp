@@ -1,0 +1,234 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace eng {
+
+World::World(PrefsStore& prefs, const WallClock& clock, uint64_t seed, LogSink log)
+    : prefs_(prefs), clock_(clock), log_(std::move(log)), random_(seed) {
+    root_ = std::make_unique<SceneObject>(*this, "");
+    persistent_ = std::make_unique<SceneObject>(*this, "");
+}
+
+World::~World() {
+    tearingDown_ = true;
+    tweens_.killAll();
+    // Components see onDisable and onDestroy while everything else still exists.
+    for (SceneObject* top : {root_.get(), persistent_.get()}) {
+        top->propagateActivation(false);
+        std::function<void(SceneObject&)> destroyAll = [&](SceneObject& o) {
+            for (auto& b : o.behaviours_)
+                if (b->awoken_) b->onDestroy();
+            for (auto& c : o.children_) destroyAll(*c);
+        };
+        destroyAll(*top);
+    }
+    root_.reset();
+    persistent_.reset();
+}
+
+SceneObject& World::create(std::string name, SceneObject* parent) {
+    return (parent ? *parent : *root_).createChild(std::move(name));
+}
+
+void World::loadScene(std::function<void(World&)> build) {
+    if (inFrame_) {
+        pendingScene_ = std::move(build);
+        return;
+    }
+    for (auto& c : root_->children_) c->destroy();
+    flushDestroyed();
+    if (build) build(*this);
+}
+
+void World::addTemplate(std::string name, Builder b) { templates_[std::move(name)] = std::move(b); }
+
+bool World::hasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+SceneObject* World::instantiate(std::string_view name, SceneObject* parent) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        log(LogLevel::Error, std::string("no template named ") + std::string(name));
+        return nullptr;
+    }
+    return &it->second(*this, parent ? parent : root_.get());
+}
+
+SceneObject* World::find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    if (SceneObject* o = root_->find(path)) return o;
+    if (SceneObject* o = persistent_->find(path)) return o;
+    // Otherwise the object whose path ends with these names, preferring one that is active.
+    SceneObject* inactiveMatch = nullptr;
+    SceneObject* activeMatch = nullptr;
+    const std::string suffix = "/" + std::string(path);
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        if (activeMatch) return;
+        for (auto& c : o.children_) {
+            if (c->destroyPending_) continue;
+            const std::string p = c->path();
+            if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                if (c->activeInHierarchy()) {
+                    activeMatch = c.get();
+                    return;
+                }
+                if (!inactiveMatch) inactiveMatch = c.get();
+            }
+            walk(*c);
+            if (activeMatch) return;
+        }
+    };
+    walk(*root_);
+    walk(*persistent_);
+    return activeMatch ? activeMatch : inactiveMatch;
+}
+
+std::vector<std::string> World::activePaths() const {
+    std::vector<std::string> out;
+    std::function<void(const SceneObject&, const std::string&)> walk = [&](const SceneObject& o,
+                                                                           const std::string& prefix) {
+        for (auto& c : o.children_) {
+            if (!c->active_ || c->destroyPending_) continue;
+            const std::string p = prefix.empty() ? c->name_ : prefix + "/" + c->name_;
+            out.push_back(p);
+            walk(*c, p);
+        }
+    };
+    walk(*root_, "");
+    walk(*persistent_, "");
+    return out;
+}
+
+void World::collect(SceneObject& o, std::vector<Behaviour*>& out) const {
+    for (auto& c : o.children_) {
+        if (!c->active_ || c->destroyPending_) continue;
+        for (auto& b : c->behaviours_) out.push_back(b.get());
+        collect(*c, out);
+    }
+}
+
+void World::forEachActive(const std::function<void(Behaviour&)>& fn) const {
+    std::vector<Behaviour*> list;
+    collect(*root_, list);
+    collect(*persistent_, list);
+    for (Behaviour* b : list)
+        if (b->enabledCalled_) fn(*b);
+}
+
+void World::dispatchEvents(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        switch (e.type) {
+            case InputEvent::Type::Pause: notifyPause(true); break;
+            case InputEvent::Type::Resume: notifyPause(false); break;
+            case InputEvent::Type::FocusLost: notifyFocus(false); break;
+            case InputEvent::Type::FocusGained: notifyFocus(true); break;
+            case InputEvent::Type::Quit: notifyQuit(); break;
+            default: break;
+        }
+    }
+}
+
+void World::notifyPause(bool paused) {
+    forEachActive([&](Behaviour& b) { b.onApplicationPause(paused); });
+}
+void World::notifyFocus(bool focused) {
+    forEachActive([&](Behaviour& b) { b.onApplicationFocus(focused); });
+}
+void World::notifyQuit() {
+    forEachActive([&](Behaviour& b) { b.onApplicationQuit(); });
+}
+
+void World::frame(double dt, const std::vector<InputEvent>& events) {
+    time_.beginFrame(dt);
+    inFrame_ = true;
+    const uint64_t frame = time_.frameCount();
+    input_.beginFrame(events);
+    dispatchEvents(events);
+
+    std::vector<Behaviour*>& list = scratch_;
+    list.clear();
+    collect(*persistent_, list);
+    collect(*root_, list);
+    auto live = [&](Behaviour* b) {
+        return b->enabledCalled_ && b->bornFrame_ != frame && !b->owner_->destroyPending_ &&
+               b->owner_->activeInHierarchy();
+    };
+    // Components added during this frame wait for the next; those that go inactive are skipped.
+    const std::vector<Behaviour*> snapshot = list;
+    // Start comes before a component's first hook of the frame, fixed steps and input included.
+    for (Behaviour* b : snapshot)
+        if (live(b) && !b->started_) {
+            b->started_ = true;
+            b->start();
+        }
+    for (Behaviour* b : snapshot)
+        if (live(b)) b->earlyUpdate();
+    for (int i = 0; i < time_.fixedSteps(); ++i)
+        for (Behaviour* b : snapshot)
+            if (live(b)) b->fixedUpdate();
+    for (Behaviour* b : snapshot) {
+        if (!live(b)) continue;
+        if (!b->started_) {
+            b->started_ = true;
+            b->start();
+            if (!live(b)) continue;
+        }
+        b->update();
+    }
+    // Routines of every object that was active at the start of the frame.
+    std::vector<SceneObject*> owners;
+    for (Behaviour* b : snapshot)
+        if (owners.empty() || owners.back() != b->owner_) owners.push_back(b->owner_);
+    for (SceneObject* o : owners)
+        if (!o->destroyPending_ && o->activeInHierarchy()) o->routines_.tick(time_, false);
+    for (Behaviour* b : snapshot)
+        if (live(b)) b->lateUpdate();
+    tweens_.update(time_.deltaTime(), time_.unscaledDeltaTime());
+    // End of frame: every object active now, also those that came alive during the frame.
+    list.clear();
+    collect(*persistent_, list);
+    collect(*root_, list);
+    owners.clear();
+    for (Behaviour* b : list)
+        if (owners.empty() || owners.back() != b->owner_) owners.push_back(b->owner_);
+    for (SceneObject* o : owners)
+        if (!o->destroyPending_ && o->activeInHierarchy()) o->routines_.tick(time_, true);
+    flushDestroyed();
+    inFrame_ = false;
+    if (pendingScene_) loadScene(std::exchange(pendingScene_, nullptr));
+}
+
+void World::queueDestroy(SceneObject* o) { destroyQueue_.push_back(o); }
+
+void World::flushDestroyed() {
+    while (!destroyQueue_.empty()) {
+        std::vector<SceneObject*> queue;
+        queue.swap(destroyQueue_);
+        // Only the topmost pending objects: their children go with them.
+        std::vector<SceneObject*> tops;
+        for (SceneObject* o : queue) {
+            bool under = false;
+            for (SceneObject* p = o->parent_; p; p = p->parent_)
+                if (p->destroyPending_) under = true;
+            if (!under) tops.push_back(o);
+        }
+        for (SceneObject* o : tops) o->markPending();  // children adopted since destroy() too
+        for (SceneObject* o : tops) {
+            if (o->activeInHierarchy()) o->propagateActivation(false);
+            std::function<void(SceneObject&)> destroyAll = [&](SceneObject& s) {
+                s.routines_.stopAll();
+                for (size_t i = 0; i < s.behaviours_.size(); ++i)
+                    if (s.behaviours_[i]->awoken_) s.behaviours_[i]->onDestroy();
+                for (size_t i = 0; i < s.children_.size(); ++i) destroyAll(*s.children_[i]);
+            };
+            destroyAll(*o);
+        }
+        for (SceneObject* o : tops) {
+            std::unique_ptr<SceneObject> gone;
+            if (o->parent_) o->parent_->detachChild(o, gone);
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+#pragma once
+// The world of one game session: its scene tree, the objects kept across scene changes, templates, and
+// the services every component reaches through its object (time, input, random, prefs, wall clock, tweens).
+// `frame()` runs one frame in a fixed order:
+//   input → earlyUpdate (UI events) → fixedUpdate ×n → start/update → routines → lateUpdate → tweens
+//   → end-of-frame routines → deferred destruction.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/store/prefs_store.h"
+#include "engine/time/random.h"
+#include "engine/time/time.h"
+#include "engine/time/wall_clock.h"
+#include "engine/tween/tween.h"
+
+namespace eng {
+
+class World {
+public:
+    World(PrefsStore& prefs, const WallClock& clock, uint64_t seed, LogSink log = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    PrefsStore& prefs() { return prefs_; }
+    const WallClock& clock() const { return clock_; }
+    TweenRunner& tweens() { return tweens_; }
+    void log(LogLevel level, std::string_view msg) const {
+        if (log_) log_(level, msg);
+    }
+
+    // The scene: everything below `root()` goes when the scene changes; objects under `persistent()`
+    // stay (managers with a per-frame tick live there).
+    SceneObject& root() { return *root_; }
+    SceneObject& persistent() { return *persistent_; }
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // Replaces the scene: every object under root() is destroyed, then `build` makes the new scene. Asked
+    // during a frame, the change happens at the end of that frame (the caller may be one of the objects).
+    void loadScene(std::function<void(World&)> build);
+
+    // Named templates: a builder makes a fresh object tree (under `parent`, or the root).
+    using Builder = std::function<SceneObject&(World&, SceneObject* parent)>;
+    void addTemplate(std::string name, Builder b);
+    bool hasTemplate(std::string_view name) const;
+    SceneObject* instantiate(std::string_view name, SceneObject* parent = nullptr);
+
+    // Finds an object by slash path: the exact path from the root (the persistent root's children count
+    // as top level too), or else the one object whose path ends with these names.
+    SceneObject* find(std::string_view path) const;
+    // Slash paths of every object active in the hierarchy, depth first.
+    std::vector<std::string> activePaths() const;
+
+    // Runs one frame of `dt` real seconds with these input events.
+    void frame(double dt, const std::vector<InputEvent>& events);
+    uint64_t frameIndex() const { return time_.frameCount(); }
+
+    // Platform notices, sent to every component that is active.
+    void notifyPause(bool paused);
+    void notifyFocus(bool focused);
+    void notifyQuit();
+
+    // Visits every active behaviour (depth first, in object order).
+    void forEachActive(const std::function<void(Behaviour&)>& fn) const;
+
+private:
+    friend class SceneObject;
+    void queueDestroy(SceneObject* o);
+    void flushDestroyed();
+    void collect(SceneObject& o, std::vector<Behaviour*>& out) const;
+    void dispatchEvents(const std::vector<InputEvent>& events);
+
+    PrefsStore& prefs_;
+    const WallClock& clock_;
+    LogSink log_;
+    Time time_;
+    Input input_;
+    Random random_;
+    TweenRunner tweens_;
+    std::unique_ptr<SceneObject> root_, persistent_;
+    std::map<std::string, Builder, std::less<>> templates_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Behaviour*> scratch_;
+    bool tearingDown_ = false;
+    bool inFrame_ = false;
+    std::function<void(World&)> pendingScene_;
+};
+
+}  // namespace eng

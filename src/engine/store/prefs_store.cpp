@@ -1,0 +1,170 @@
+#include "engine/store/prefs_store.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <utility>
+
+#include "engine/store/pref_text.h"
+
+namespace eng {
+
+namespace {
+
+std::string_view withArticle(PrefKind k) {
+    switch (k) {
+        case PrefKind::Int:
+            return "an int";
+        case PrefKind::Float:
+            return "a float";
+        case PrefKind::String:
+            return "a string";
+    }
+    return "a value";
+}
+
+// A stored text as the log shows it: quoted and escaped, and cut short, since a save can hold long lists.
+std::string shown(std::string_view text) {
+    constexpr size_t kMax = 80;
+    if (text.size() <= kMax) return fmt::format("{:?}", text);
+    size_t cut = kMax - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return fmt::format("{:?}...", text.substr(0, cut));
+}
+
+}  // namespace
+
+std::string_view prefKindName(PrefKind k) {
+    switch (k) {
+        case PrefKind::Int:
+            return "int";
+        case PrefKind::Float:
+            return "float";
+        case PrefKind::String:
+            return "string";
+    }
+    return "string";
+}
+
+std::optional<PrefKind> prefKindFromName(std::string_view name) {
+    for (PrefKind k : {PrefKind::Int, PrefKind::Float, PrefKind::String})
+        if (prefKindName(k) == name) return k;
+    return std::nullopt;
+}
+
+int32_t PrefsStore::getInt(std::string_view key, int32_t def) const {
+    const PrefEntry* e = find(key);
+    if (!e) return def;
+    if (e->kind == PrefKind::Int)
+        if (auto v = parsePrefInt(e->value)) return *v;
+    warn(*e, PrefKind::Int, std::to_string(def));
+    return def;
+}
+
+float PrefsStore::getFloat(std::string_view key, float def) const {
+    const PrefEntry* e = find(key);
+    if (!e) return def;
+    if (e->kind == PrefKind::Float)
+        if (auto v = parsePrefFloat(e->value)) return *v;
+    warn(*e, PrefKind::Float, formatPrefFloat(def));
+    return def;
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view def) const {
+    const PrefEntry* e = find(key);
+    if (!e) return std::string(def);
+    if (e->kind == PrefKind::String) return e->value;
+    warn(*e, PrefKind::String, shown(def));
+    return std::string(def);
+}
+
+void PrefsStore::setInt(std::string_view key, int32_t value) {
+    put(key, PrefKind::Int, std::to_string(value));
+}
+
+void PrefsStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        // A NaN in a save would poison every sum made from it, on every later start.
+        error(fmt::format("prefs: {} was given the float {}, which cannot be saved; keeping what it held",
+                          shown(key), value));
+        return;
+    }
+    put(key, PrefKind::Float, formatPrefFloat(value));
+}
+
+void PrefsStore::setString(std::string_view key, std::string_view value) {
+    put(key, PrefKind::String, std::string(value));
+}
+
+bool PrefsStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+
+void PrefsStore::deleteKey(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+    ++writes_;
+    erase(std::string(key));
+}
+
+std::vector<PrefEntry> PrefsStore::entries() const {
+    std::vector<PrefEntry> out;
+    out.reserve(cache_.size());
+    for (const auto& [k, e] : cache_) out.push_back(e);
+    return out;
+}
+
+void PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
+    std::map<std::string, PrefEntry, std::less<>> next;
+    for (const PrefEntry& e : all) {
+        if (e.key.empty()) {
+            error("prefs: a replacement save holds an empty key; the save was left as it was");
+            return;
+        }
+        next.insert_or_assign(e.key, e);
+    }
+    std::vector<PrefEntry> ordered;
+    ordered.reserve(next.size());
+    for (const auto& [k, e] : next) ordered.push_back(e);
+    ++writes_;
+    if (persistAll(ordered)) cache_ = std::move(next);
+}
+
+void PrefsStore::load(std::vector<PrefEntry> all) {
+    cache_.clear();
+    for (PrefEntry& e : all) {
+        std::string key = e.key;
+        cache_.insert_or_assign(std::move(key), std::move(e));
+    }
+}
+
+void PrefsStore::put(std::string_view key, PrefKind kind, std::string value) {
+    if (key.empty()) {
+        error(fmt::format("prefs: a value {} was given an empty key; it was not saved", shown(value)));
+        return;
+    }
+    auto it = cache_.find(key);
+    if (it == cache_.end())
+        it = cache_.emplace(std::string(key), PrefEntry{std::string(key), kind, {}}).first;
+    it->second.kind = kind;
+    it->second.value = std::move(value);
+    ++writes_;
+    persist(it->second);
+}
+
+const PrefEntry* PrefsStore::find(std::string_view key) const {
+    const auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : &it->second;
+}
+
+void PrefsStore::warn(const PrefEntry& e, PrefKind wanted, std::string_view defText) const {
+    if (e.kind != wanted)
+        error(fmt::format("prefs: {} holds {} {}, not {}; using the default {}", shown(e.key),
+                          prefKindName(e.kind), shown(e.value), withArticle(wanted), defText));
+    else
+        error(fmt::format("prefs: {} holds {} {}, which does not read as {}; using the default {}",
+                          shown(e.key), prefKindName(e.kind), shown(e.value), withArticle(wanted), defText));
+}
+
+void PrefsStore::error(std::string_view message) const {
+    if (log_) log_(LogLevel::Error, message);
+}
+
+}  // namespace eng

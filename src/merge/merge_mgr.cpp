@@ -1,0 +1,103 @@
+#include "merge/merge_mgr.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "merge/plane_merge_mgr.h"
+
+namespace vx {
+
+void MergeMgr::LoadingData(bool isOpenTest) {
+    auto& prefs = GameSession::current().prefs();
+    curVacancyNum = isOpenTest ? vacancyNumber : prefs.getInt(Key_Corvane_CurVacancyNum, 4);
+    GetData();
+}
+
+void MergeMgr::GetData() {
+    loaded_ = true;
+    planeList.clear();
+    auto& prefs = GameSession::current().prefs();
+    const std::string text = prefs.getString(Key_Vantorix_MergeInfo, "");
+    if (text.empty()) {
+        // The first board: one level-1 plane, the other open slots empty.
+        planeList.assign(static_cast<size_t>(std::max(1, GetCurVacancyNumber())), 0);
+        planeList[0] = 1;
+        SaveData(planeList);
+        return;
+    }
+    int bad = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) {
+            std::string_view piece(text.data() + start, end - start);
+            int v = 0;
+            auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
+            // A slot that does not read as a plane, a box or empty becomes an empty slot.
+            if (ec != std::errc{} || p != piece.data() + piece.size() || std::abs(static_cast<long>(v)) > 1000) {
+                v = 0;
+                ++bad;
+            }
+            planeList.push_back(v);
+        }
+        start = end + 1;
+    }
+    if (planeList.empty()) {
+        planeList.assign(static_cast<size_t>(std::max(1, GetCurVacancyNumber())), 0);
+        planeList[0] = 1;
+    }
+    if (bad > 0)
+        Debugger::LogError(std::string(Key_Vantorix_MergeInfo) + " holds \"" + text + "\": " + std::to_string(bad) +
+                           " unreadable slot(s) shown empty");
+}
+
+const std::vector<int>& MergeMgr::GetPlaneList() {
+    if (!loaded_) GetData();
+    return planeList;
+}
+
+void MergeMgr::SaveData(const std::vector<int>& list) {
+    if (list.empty()) return;  // an empty list never erases a stored board
+    std::string text;
+    for (int v : list) text += std::to_string(v) + ";";
+    GameSession::current().prefs().setString(Key_Vantorix_MergeInfo, text);
+}
+
+void MergeMgr::RecordPlaneList(std::vector<int> list) {
+    planeList = std::move(list);
+    loaded_ = true;
+    SaveData(planeList);
+}
+
+int MergeMgr::GetCurVacancyNumber() const { return std::min(curVacancyNum, vacancyNumber); }
+
+bool MergeMgr::IsFullVacancy() const { return std::none_of(planeList.begin(), planeList.end(), [](int v) { return v == 0; }); }
+
+bool MergeMgr::IsFullPlaneVacancy(int level) const {
+    if (curVacancyNum >= vacancyNumber) return true;
+    return std::find(unLockLevel.begin(), unLockLevel.end(), level) == unLockLevel.end();
+}
+
+void MergeMgr::AddPlaneVacancy() {
+    planeList.push_back(0);
+    SaveData(planeList);
+    ++curVacancyNum;
+    GameSession::current().prefs().setInt(Key_Corvane_CurVacancyNum, curVacancyNum);
+}
+
+void MergeMgr::AddPlane(int value, int& itemID, bool isBox) {
+    itemID = 0;
+    if (!loaded_) GetData();
+    if (IsFullVacancy()) return;
+    auto it = std::find(planeList.begin(), planeList.end(), 0);
+    itemID = static_cast<int>(it - planeList.begin());
+    if (!isBox) PlaneMergeMgr::Instance().BuySuccess(std::abs(value));
+    *it = value;
+    SaveData(planeList);
+    OnRefreshCorvane();
+}
+
+}  // namespace vx

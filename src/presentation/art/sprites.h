@@ -1,0 +1,40 @@
+#pragma once
+// The painters of the game's sprites. Each returns a fresh bitmap with a transparent background;
+// sizes are in pixels and are clamped to a sane range (1..4096), so bad input gives a small picture,
+// never a crash.
+#include <string_view>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace vx::art {
+
+inline constexpr int kMaxPlaneLevel = 40;
+
+// A top-down plane, nose up, for levels 1..40 (clamped). Every five levels bring a new airframe
+// (trainer, twin-boom, straight-wing jet, swept-wing jet, delta, heavy, stealth, flying wing); within a
+// band each level adds detail and the livery hue moves on. Higher levels add gold trim and a glow.
+eng::Bitmap paintPlane(int level, int size);
+
+eng::Bitmap paintCoin(int size);
+eng::Bitmap paintGem(int size);
+eng::Bitmap paintKey(int size);
+// A supply crate with a parachute harness; `level` picks the band's tint (wood, then steel, then gold).
+eng::Bitmap paintCrate(int size, int level);
+// A parking pad of the airfield.
+eng::Bitmap paintSlot(int size, bool highlighted);
+
+eng::Bitmap paintPanel(int w, int h, int radius, eng::Color color);
+eng::Bitmap paintButton(int w, int h, eng::Color color);
+// Progress bar pieces: a sunken track and a glossy fill of the same size.
+eng::Bitmap paintBarBack(int w, int h);
+eng::Bitmap paintBarFill(int w, int h, eng::Color color);
+// The airfield behind the main screen.
+eng::Bitmap paintBackground(int w, int h);
+
+// The names paintIcon knows, in a fixed order.
+const std::vector<std::string_view>& iconNames();
+// An icon by name; an unknown name paints a question-mark disc so the mistake shows on screen.
+eng::Bitmap paintIcon(std::string_view name, int size);
+
+}  // namespace vx::art

@@ -1,0 +1,282 @@
+#include "progression/task_mgr.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/common.h"
+#include "core/config/game_tables.h"
+#include "engine/time/wall_clock.h"
+
+namespace vx {
+
+namespace {
+
+// The reset record of a device that has never reset: the earliest date there is.
+const std::string& earliestText() {
+    static const std::string text =
+        eng::formatDateTime(static_cast<double>(eng::civilFromFields(1, 1, 1, 0, 0, 0)));
+    return text;
+}
+
+int64_t dayNumber(double civilSeconds) { return static_cast<int64_t>(std::floor(civilSeconds / 86400.0)); }
+
+// Splits at `sep`, dropping empty pieces; blanks around a piece are ignored.
+std::vector<std::string_view> splitPieces(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i <= text.size()) {
+        size_t j = text.find(sep, i);
+        if (j == std::string_view::npos) j = text.size();
+        std::string_view piece = text.substr(i, j - i);
+        while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
+        while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t' || piece.back() == '\r'))
+            piece.remove_suffix(1);
+        if (!piece.empty()) out.push_back(piece);
+        i = j + 1;
+    }
+    return out;
+}
+
+std::string joinInts(const std::vector<int>& v) {
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i > 0) out += ',';
+        out += std::to_string(v[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+void TaskMgr::LoadTaskData() {
+    loaded_ = true;
+    ReadTaskData(GameSession::current().tables().tasks);
+    GetDayTaskData();
+    ComparisonDateTime();
+}
+
+void TaskMgr::ensureLoaded() {
+    if (!loaded_) LoadTaskData();
+}
+
+void TaskMgr::ReadTaskData(const TaskConfig& config) {
+    _taskDic.clear();
+    taskCount_ = config.GetTaskNumber();
+    for (const TaskInfo& info : config.records()) {
+        const std::vector<int32_t> targets = Common::ParseCommaString(info.taskList);
+        const std::vector<int32_t> awards = Common::ParseCommaString(info.awardList);
+        std::vector<TaskAwardInfo> grades;
+        for (size_t g = 0; g < targets.size(); ++g)
+            grades.push_back({static_cast<int>(g), targets[g], g < awards.size() ? awards[g] : 0});
+        _taskDic[info.index] = std::move(grades);
+    }
+}
+
+std::string TaskMgr::GetInitialData() const {
+    std::string out;
+    for (int id = 1; id <= static_cast<int>(_taskDic.size()); ++id) {
+        if (id > 1) out += '-';
+        auto it = _taskDic.find(id);
+        const size_t grades = it == _taskDic.end() ? 0 : it->second.size();
+        for (size_t g = 0; g < grades; ++g) {
+            if (g > 0) out += ',';
+            out += '0';
+        }
+    }
+    return out;
+}
+
+void TaskMgr::GetDayTaskData() {
+    eng::PrefsStore& prefs = GameSession::current().prefs();
+
+    // Counters: a piece that is not a count reads as 0; tasks added since the last save start at 0.
+    _dayTaskDegreeList.clear();
+    const std::string degrees = prefs.getString(Key_Corvane_DayTaskDegree, "");
+    bool badDegree = false;
+    for (std::string_view piece : splitPieces(degrees, ',')) {
+        auto v = Common::ParseInt32(piece);
+        if (!v || *v < 0) {
+            badDegree = true;
+            _dayTaskDegreeList.push_back(0);
+        } else {
+            _dayTaskDegreeList.push_back(*v);
+        }
+    }
+    if (badDegree)
+        Debugger::LogError(std::string(Key_Corvane_DayTaskDegree) + " holds \"" + degrees +
+                           "\"; pieces that are not counts read as 0");
+    if (_dayTaskDegreeList.size() < static_cast<size_t>(taskCount_)) _dayTaskDegreeList.resize(taskCount_, 0);
+
+    // Flags: groups by "-", flags by ","; a flag is claimed exactly when it reads 1.
+    _dayTaskStatueList.clear();
+    const std::string statues = prefs.getString(Key_Corvane_DayTaskGetStatue, GetInitialData());
+    bool badFlag = false;
+    for (std::string_view group : splitPieces(statues, '-')) {
+        std::vector<bool> flags;
+        for (std::string_view piece : splitPieces(group, ',')) {
+            auto v = Common::ParseInt32(piece);
+            if (!v) badFlag = true;
+            flags.push_back(v && *v == 1);
+        }
+        _dayTaskStatueList.push_back(std::move(flags));
+    }
+    if (badFlag)
+        Debugger::LogError(std::string(Key_Corvane_DayTaskGetStatue) + " holds \"" + statues +
+                           "\"; flags that are not numbers read as not claimed");
+    if (_dayTaskStatueList.size() < static_cast<size_t>(taskCount_)) _dayTaskStatueList.resize(taskCount_);
+    for (auto& [id, grades] : _taskDic) {
+        if (id < 1 || static_cast<size_t>(id) > _dayTaskStatueList.size()) continue;
+        auto& flags = _dayTaskStatueList[id - 1];
+        if (flags.size() < grades.size()) flags.resize(grades.size(), false);
+    }
+}
+
+void TaskMgr::ComparisonDateTime() {
+    eng::PrefsStore& prefs = GameSession::current().prefs();
+    const std::string recordText = prefs.getString(Key_Corvane_TimerRecord, earliestText());
+    auto record = eng::parseDateTime(recordText);
+    if (!record) {
+        Debugger::LogError(std::string(Key_Corvane_TimerRecord) + " holds \"" + recordText +
+                           "\", not a date; taken as never reset");
+        record = eng::parseDateTime(earliestText());
+    }
+    const double now = GameSession::current().clock().now();
+    // Only a later calendar date starts a new day. A clock set back is not a new day, and the record keeps
+    // the later date, so setting the clock forward again cannot reset the daily tasks a second time.
+    if (dayNumber(now) <= dayNumber(*record)) return;
+
+    for (int id = 1; id <= 2; ++id) {
+        const size_t p = static_cast<size_t>(id - 1);
+        if (p < _dayTaskDegreeList.size()) _dayTaskDegreeList[p] = 0;
+    }
+    saveDegrees();
+    for (int id = 1; id <= 2; ++id) {
+        const size_t p = static_cast<size_t>(id - 1);
+        if (p < _dayTaskStatueList.size())
+            for (size_t g = 0; g < _dayTaskStatueList[p].size(); ++g) _dayTaskStatueList[p][g] = false;
+    }
+    saveStatues();
+    prefs.setString(Key_Corvane_TimerRecord, eng::formatDateTime(now));
+}
+
+void TaskMgr::saveDegrees() {
+    GameSession::current().prefs().setString(Key_Corvane_DayTaskDegree, joinInts(_dayTaskDegreeList));
+}
+
+void TaskMgr::saveStatues() {
+    std::string out;
+    for (size_t t = 0; t < _dayTaskStatueList.size(); ++t) {
+        if (t > 0) out += '-';
+        const auto& flags = _dayTaskStatueList[t];
+        for (size_t g = 0; g < flags.size(); ++g) {
+            if (g > 0) out += ',';
+            out += flags[g] ? '1' : '0';
+        }
+    }
+    GameSession::current().prefs().setString(Key_Corvane_DayTaskGetStatue, out);
+}
+
+int TaskMgr::position(int id, std::string_view what) const {
+    if (id < 1 || _taskDic.find(id) == _taskDic.end() ||
+        static_cast<size_t>(id) > _dayTaskDegreeList.size() ||
+        static_cast<size_t>(id) > _dayTaskStatueList.size()) {
+        Debugger::LogError(std::string(what) + ": no task " + std::to_string(id));
+        return -1;
+    }
+    return id - 1;
+}
+
+bool TaskMgr::ShowTaskNumber(int index, TaskAwardInfo& _TAInfo) {
+    ensureLoaded();
+    const int p = position(index, "ShowTaskNumber");
+    if (p < 0) return false;
+    const auto& grades = _taskDic.at(index);
+    if (grades.empty()) return false;
+    const auto& flags = _dayTaskStatueList[p];
+    size_t current = grades.size() - 1;
+    for (size_t g = 0; g < grades.size(); ++g) {
+        if (!flags[g]) {
+            current = g;
+            break;
+        }
+    }
+    _TAInfo = grades[current];
+    return _dayTaskDegreeList[p] >= _TAInfo.taskNumber;
+}
+
+bool TaskMgr::IsFinishTask(int index) {
+    ensureLoaded();
+    const int p = position(index, "IsFinishTask");
+    if (p < 0) return false;
+    const auto& grades = _taskDic.at(index);
+    if (grades.empty()) return false;
+    return _dayTaskStatueList[p][grades.size() - 1];
+}
+
+bool TaskMgr::hasAwardWaiting(int index) {
+    TaskAwardInfo info;
+    return ShowTaskNumber(index, info) && !IsFinishTask(index);
+}
+
+void TaskMgr::UpdateTaskDegreeData_Day(int id) {
+    ensureLoaded();
+    const int p = position(id, "UpdateTaskDegreeData_Day");
+    if (p < 0) return;
+    if (_dayTaskDegreeList[p] < std::numeric_limits<int>::max()) ++_dayTaskDegreeList[p];
+    saveDegrees();
+}
+
+void TaskMgr::UpdateTaskDegreeData_Achievement(int level) {
+    ensureLoaded();
+    // Daily tasks carry level 0: no plane level counts for them.
+    if (level <= 0) return;
+    const GameTables& tables = GameSession::current().tables();
+    bool changed = false;
+    for (int id = 1; id <= taskCount_; ++id) {
+        const TaskInfo* info = tables.tasks.GetTaskInfo(id);
+        if (!info || info->mergeLevel != level) continue;
+        const size_t p = static_cast<size_t>(id - 1);
+        if (p >= _dayTaskDegreeList.size()) continue;
+        if (_dayTaskDegreeList[p] < std::numeric_limits<int>::max()) ++_dayTaskDegreeList[p];
+        changed = true;
+    }
+    if (changed) saveDegrees();
+}
+
+void TaskMgr::UpdateTaskStatueData(int id, int grade) {
+    ensureLoaded();
+    const int p = position(id, "UpdateTaskStatueData");
+    if (p < 0) return;
+    const auto& grades = _taskDic.at(id);
+    if (grade < 0 || static_cast<size_t>(grade) >= grades.size()) {
+        Debugger::LogError("UpdateTaskStatueData: task " + std::to_string(id) + " has no grade " +
+                           std::to_string(grade));
+        return;
+    }
+    _dayTaskStatueList[p][grade] = true;
+    saveStatues();
+}
+
+const std::vector<int>& TaskMgr::DayTaskDegreeList() {
+    ensureLoaded();
+    return _dayTaskDegreeList;
+}
+
+const std::vector<std::vector<bool>>& TaskMgr::dayTaskStatueList() {
+    ensureLoaded();
+    return _dayTaskStatueList;
+}
+
+const std::map<int, std::vector<TaskAwardInfo>>& TaskMgr::taskDic() {
+    ensureLoaded();
+    return _taskDic;
+}
+
+const TaskInfo* TaskMgr::GetTaskInfo(int id) const {
+    return GameSession::current().tables().tasks.GetTaskInfo(id);
+}
+
+int TaskMgr::GetTaskNumber() const { return GameSession::current().tables().tasks.GetTaskNumber(); }
+
+}  // namespace vx

@@ -1,0 +1,75 @@
+#pragma once
+// Daily tasks and achievements: one counter per task and one claimed flag per grade of its reward ladder.
+// The two daily tasks (ids 1 and 2: watched videos, merges) start afresh on a new calendar day; the
+// achievements (planes of a level) never reset. Everything is saved at every change.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/config/task_config.h"
+#include "core/game_session.h"
+
+namespace vx {
+
+// One grade of one task.
+struct TaskAwardInfo {
+    int taskGrads = 0;    // 0-based grade number
+    int taskNumber = 0;   // target count
+    int awardNumber = 0;  // gems paid
+};
+
+class TaskMgr : public Manager {
+public:
+    static TaskMgr& Instance() { return GameSession::current().manager<TaskMgr>(); }
+
+    static constexpr std::string_view Key_Corvane_TimerRecord = "Key_Corvane_TimerRecord";
+    static constexpr std::string_view Key_Corvane_DayTaskDegree = "Key_Corvane_DayTaskDegree";
+    static constexpr std::string_view Key_Corvane_DayTaskGetStatue = "Key_Corvane_DayTaskGetStatue";
+
+    // Start-up: the grade ladders from the session's task table, the saved counters and flags, then the
+    // daily check.
+    void LoadTaskData();
+
+    // The current grade of task `index` (the lowest unclaimed one, or the last when all are claimed) goes
+    // into `_TAInfo`; true when the counter has reached its target. False for an unknown task.
+    bool ShowTaskNumber(int index, TaskAwardInfo& _TAInfo);
+    // Every grade of the task has been claimed (the flag of its last grade).
+    bool IsFinishTask(int index);
+    // A reward can be claimed now: the target of the current grade is met and not everything is taken.
+    bool hasAwardWaiting(int index);
+
+    // Counter of daily task `id` + 1 (1: a video was watched, 2: two planes were merged).
+    void UpdateTaskDegreeData_Day(int id);
+    // Counter + 1 for every achievement that counts planes of `level`.
+    void UpdateTaskDegreeData_Achievement(int level);
+    // Marks grade `grade` of task `id` claimed.
+    void UpdateTaskStatueData(int id, int grade);
+
+    const std::vector<int>& DayTaskDegreeList();
+    const std::vector<std::vector<bool>>& dayTaskStatueList();
+    // The grade ladders by task id.
+    const std::map<int, std::vector<TaskAwardInfo>>& taskDic();
+
+    const TaskInfo* GetTaskInfo(int id) const;
+    int GetTaskNumber() const;
+
+private:
+    void ensureLoaded();
+    void ReadTaskData(const TaskConfig& config);
+    void GetDayTaskData();
+    void ComparisonDateTime();
+    std::string GetInitialData() const;
+    void saveDegrees();
+    void saveStatues();
+    // Position of task `id` in the lists, or -1 (logged) for an id the table does not have.
+    int position(int id, std::string_view what) const;
+
+    std::map<int, std::vector<TaskAwardInfo>> _taskDic;
+    std::vector<int> _dayTaskDegreeList;
+    std::vector<std::vector<bool>> _dayTaskStatueList;
+    int taskCount_ = 0;
+    bool loaded_ = false;
+};
+
+}  // namespace vx

@@ -1,0 +1,126 @@
+#include "ui/tips.h"
+
+#include <any>
+
+#include "engine/scene/world.h"
+#include "engine/tween/object_tweens.h"
+#include "services/ads_manager.h"
+
+namespace vx {
+
+// ---- DlgAction ----
+
+void DlgAction::Show() {
+    eng::SceneObject* t = target ? target : &owner();
+    if (running_) running_->kill();
+    t->transform().scale = {0.2f, 0.2f, 0.2f};
+    auto seq = std::make_shared<eng::Sequence>();
+    seq->append(eng::tweenScale(*t, {1.2f, 1.2f, 1.2f}, 0.2f))
+        .append(eng::tweenScale(*t, {0.9f, 0.9f, 0.9f}, 0.1f))
+        .append(eng::tweenScale(*t, {1, 1, 1}, 0.05f));
+    seq->bindTo(t->lifeToken());
+    running_ = world().tweens().add(seq);
+    AdsManager::Instance().ShowBanner();
+}
+
+void DlgAction::Hide(bool /*isGuide*/) {
+    eng::SceneObject* t = target ? target : &owner();
+    if (running_) running_->kill();
+    t->transform().scale = {1, 1, 1};
+    auto seq = std::make_shared<eng::Sequence>();
+    eng::SceneObject* root = &owner();
+    seq->append(eng::tweenScale(*t, {1.2f, 1.2f, 1.2f}, 0.1f))
+        .append(eng::tweenScale(*t, {0, 0, 0}, 0.1f))
+        .appendCallback([root] { root->setActive(false); });
+    seq->bindTo(root->lifeToken());
+    running_ = world().tweens().add(seq);
+    AdsManager::Instance().HideBanner();
+}
+
+// ---- Tips ----
+
+void TipBase::awake() {
+    _tip = owner().get<NewUITip>();
+    action = owner().get<DlgAction>();
+}
+
+void ExitTip::onEnable() {
+    if (action) action->Show();
+}
+
+void ExitTip::Btn_OnSureClick() {
+    if (quitApplication) quitApplication();
+    if (action) action->Hide(false);
+}
+
+void AwardTip::onEnable() {
+    if (action) action->Show();
+    if (_tip) sub_ = _tip->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { SetTipInfo(p); });
+    AdsManager::Instance().ShowMRecAds();
+}
+
+void AwardTip::onDisable() {
+    sub_.reset();
+    AdsManager::Instance().HideMRecAds();
+}
+
+void AwardTip::SetTipInfo(const std::shared_ptr<Params>& p) {
+    if (!p) return;
+    const auto* info = std::any_cast<TurnTableAwardInfo>(&p->Getobject());
+    if (!info) return;
+    if (awardText) awardText->text = info->message;
+    if (awardImage) awardImage->sprite = info->icon;
+    awardType = info->type;
+}
+
+void VedioHintTip::onEnable() {
+    if (action) action->Show();
+    if (_tip) sub_ = _tip->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { SetTipInfo(p); });
+    AdsManager::Instance().ShowMRecAds();
+}
+
+void VedioHintTip::onDisable() {
+    sub_.reset();
+    AdsManager::Instance().HideMRecAds();
+}
+
+void VedioHintTip::SetTipInfo(const std::shared_ptr<Params>& p) {
+    if (!p) return;
+    const auto* info = std::any_cast<VedioAwardInfo>(&p->Getobject());
+    if (!info) return;
+    if (awardText) awardText->text = info->describe;
+    if (awardImage) awardImage->sprite = info->icon;
+    _type = info->type;
+}
+
+void VedioHintTip::Btn_OnGetAwardClick() {
+    // The reward was paid by whoever asked for the video; this tip only shows it. The flight of coins or
+    // gems to their counter comes with the motion effects.
+    if (action) action->Hide(false);
+}
+
+void WaitingTip::onEnable() {
+    if (waitCirleGo) waitCirleGo->setActive(false);
+    curTime = 0.f;
+    hideOnVideoEnd_ = AdvertiseMgr::Instance().OnWaitingTipHideEvent.subscribe([this] { HideSelf(); });
+    startRoutine(showSpinnerSoon());
+}
+
+void WaitingTip::onDisable() { hideOnVideoEnd_.reset(); }
+
+void WaitingTip::update() {
+    curTime += time().deltaTime();
+    if (curTime >= totalTime) HideSelf();
+    if (waitCirleGo && waitCirleGo->activeSelf()) waitCirleGo->transform().rotation.z += 360.f * time().unscaledDeltaTime();
+}
+
+eng::Routine WaitingTip::showSpinnerSoon() {
+    co_await eng::seconds(0.5);
+    if (waitCirleGo) waitCirleGo->setActive(true);
+}
+
+void WaitingTip::HideSelf() {
+    if (_tip) _tip->Hide();
+}
+
+}  // namespace vx

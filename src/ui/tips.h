@@ -1,0 +1,108 @@
+#pragma once
+// The shared open/close animation of dialogs and tips, and the generic tips: exit confirmation, the
+// wheel's reward notice, the reward notice after a video, the waiting spinner, and the tip text.
+#include <memory>
+#include <string>
+
+#include "core/params.h"
+#include "core/signal.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "ui/ui_ids.h"
+#include "ui/ui_mgr.h"
+
+namespace vx {
+
+class DlgAction final : public eng::Behaviour {
+public:
+    eng::SceneObject* target = nullptr;  // the panel that is scaled
+    void Show();
+    void Hide(bool isGuide = false);
+
+private:
+    eng::TweenPtr running_;
+};
+
+struct VedioAwardInfo {
+    std::string icon;  // sprite name
+    std::string describe;
+    VedioAwardType type = VedioAwardType::None;
+};
+
+enum class TurnTableAwardType { None = 0, Gold = 1, Jewel = 2, BoxKey = 3, Plane = 4, Speed = 5 };
+
+struct TurnTableAwardInfo {
+    TurnTableAwardType type = TurnTableAwardType::None;
+    std::string icon;
+    std::string message;
+};
+
+// A tip that looks up its NewUITip and DlgAction when it comes alive and follows the tip contract.
+class TipBase : public eng::Behaviour {
+public:
+    void awake() override;
+
+protected:
+    NewUITip* _tip = nullptr;
+    DlgAction* action = nullptr;
+};
+
+class ExitTip final : public TipBase {
+public:
+    void onEnable() override;
+    void Btn_OnSureClick();
+    // Set by the application: how the game quits (the platform's quit).
+    static inline std::function<void()> quitApplication;
+};
+
+class AwardTip final : public TipBase {
+public:
+    eng::Text* awardText = nullptr;
+    eng::Image* awardImage = nullptr;
+    TurnTableAwardType awardType = TurnTableAwardType::None;
+    void onEnable() override;
+    void onDisable() override;
+    void SetTipInfo(const std::shared_ptr<Params>& p);
+
+private:
+    Subscription sub_;
+};
+
+class VedioHintTip final : public TipBase {
+public:
+    eng::Text* awardText = nullptr;
+    eng::Image* awardImage = nullptr;
+    VedioAwardType _type = VedioAwardType::None;
+    void onEnable() override;
+    void onDisable() override;
+    void SetTipInfo(const std::shared_ptr<Params>& p);
+    void Btn_OnGetAwardClick();
+
+private:
+    Subscription sub_;
+};
+
+class WaitingTip final : public TipBase {
+public:
+    eng::SceneObject* waitCirleGo = nullptr;
+    float totalTime = 3.f;
+    float curTime = 0.f;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+private:
+    eng::Routine showSpinnerSoon();
+    void HideSelf();
+    Subscription hideOnVideoEnd_;
+};
+
+class ShowTipText final : public eng::Behaviour {
+public:
+    eng::Text* tipText = nullptr;
+    void WriteTipText(const std::string& text) {
+        if (tipText) tipText->text = text;
+    }
+};
+
+}  // namespace vx

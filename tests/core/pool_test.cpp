@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "core/object_pool.h"
+
+namespace vx {
+namespace {
+
+class PoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s->world().addTemplate("Spark", [](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
+            eng::SceneObject& o = w.create("Spark", parent);
+            o.transform().scale = {2, 2, 2};
+            return o;
+        });
+    }
+    std::unique_ptr<GameSession> s = GameSession::forTests();
+    ObjectPool& pool() { return ObjectPool::Instance(); }
+};
+
+TEST_F(PoolTest, InitTemplatesFillsUpButNeverRemoves) {
+    eng::SceneObject& root = s->world().create("Root");
+    pool().InitTemplates("Spark", 12, &root);
+    EXPECT_EQ(pool().queued("Spark"), 12u);
+    pool().InitTemplates("Spark", 10, &root);
+    EXPECT_EQ(pool().queued("Spark"), 12u);
+    EXPECT_EQ(root.children().size(), 12u);
+    EXPECT_FALSE(root.children()[0]->activeSelf());
+}
+
+TEST_F(PoolTest, FetchFromEmptyQueueMakesOneAtThePlaceWithTheTemplateScale) {
+    eng::SceneObject* o = pool().FetchObject("Spark", {5, 6, 0}, {0, 0, 90});
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_EQ(o->worldPosition(), (eng::Vec3{5, 6, 0}));
+    EXPECT_EQ(o->transform().scale, (eng::Vec3{2, 2, 2}));
+    EXPECT_EQ(o->get<PoolObject>()->templateName, "Spark");
+}
+
+TEST_F(PoolTest, ReturnQueuesOnceAndUnknownTemplatesAreDestroyed) {
+    pool().InitTemplates("Spark", 1, nullptr);
+    eng::SceneObject* o = pool().FetchObject("Spark");
+    o->transform().scale = {9, 9, 9};
+    EXPECT_TRUE(pool().ReturnObject(o->get<PoolObject>()));
+    EXPECT_TRUE(pool().ReturnObject(o->get<PoolObject>()));
+    EXPECT_EQ(pool().queued("Spark"), 1u);
+    EXPECT_EQ(pool().FetchObject("Spark"), o);
+    EXPECT_EQ(o->transform().scale, (eng::Vec3{2, 2, 2}));
+
+    eng::SceneObject& stray = s->world().create("Stray");
+    auto& p = stray.add<PoolObject>();
+    p.templateName = "NoSuchQueue";
+    EXPECT_FALSE(pool().ReturnObject(&p));
+    EXPECT_TRUE(stray.destroyed());
+}
+
+TEST_F(PoolTest, TimedEffectReturnsOnTheFirstFrameAfterItsTime) {
+    pool().InitTemplates("Spark", 0, nullptr);
+    eng::SceneObject* o = pool().FetchObject("Spark");
+    auto& r = o->add<RecyclingByTimer>();
+    r.dieTime = 0.5f;
+    s->advance(0.5);  // 0.5 s counted, not yet seen
+    s->advance(1.0 / 60);
+    s->advance(1.0 / 60);
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_EQ(pool().queued("Spark"), 1u);
+}
+
+TEST_F(PoolTest, QueuedInstancesLostWithTheSceneAreNotHandedOut) {
+    eng::SceneObject& root = s->world().create("Root");
+    pool().InitTemplates("Spark", 2, &root);
+    s->world().loadScene(nullptr);
+    eng::SceneObject* o = pool().FetchObject("Spark");
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_EQ(pool().queued("Spark"), 0u);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,336 @@
+// Scene objects and the world's frame: lifecycle hooks and their order, activation through the hierarchy,
+// deferred creation and destruction, templates, finding objects by path.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "engine/store/prefs_store.h"
+
+namespace eng {
+namespace {
+
+// Every hook a probe sees, as "tag:hook", in order.
+struct HookLog {
+    std::vector<std::string> lines;
+    std::string take() {
+        std::string s;
+        for (auto& l : lines) s += (s.empty() ? "" : " ") + l;
+        lines.clear();
+        return s;
+    }
+};
+
+class Probe : public Behaviour {
+public:
+    Probe(HookLog& log, std::string tag, bool traceFrames = false)
+        : log_(log), tag_(std::move(tag)), traceFrames_(traceFrames) {}
+    std::function<void(Probe&)> onUpdate, onEnableDo, onDisableDo, onDestroyDo;
+
+    void awake() override { rec("awake"); }
+    void onEnable() override {
+        rec("enable");
+        if (onEnableDo) onEnableDo(*this);
+    }
+    void onDisable() override {
+        rec("disable");
+        if (onDisableDo) onDisableDo(*this);
+    }
+    void start() override { rec("start"); }
+    void earlyUpdate() override { frameRec("early"); }
+    void fixedUpdate() override { frameRec("fixed"); }
+    void update() override {
+        frameRec("update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void lateUpdate() override { frameRec("late"); }
+    void onDestroy() override {
+        rec("destroy");
+        if (onDestroyDo) onDestroyDo(*this);
+    }
+    void onApplicationPause(bool paused) override { rec(paused ? "pause" : "resume"); }
+
+private:
+    void rec(const char* hook) { log_.lines.push_back(tag_ + ":" + hook); }
+    void frameRec(const char* hook) {
+        if (traceFrames_) rec(hook);
+    }
+    HookLog& log_;
+    std::string tag_;
+    bool traceFrames_;
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    HookLog log;  // outlives the world, whose teardown still reports
+    MemoryPrefs prefs;
+    ManualClock clock;
+    std::vector<std::string> logged;
+    World world{prefs, clock, 7, [this](LogLevel, std::string_view m) { logged.emplace_back(m); }};
+
+    // Short frames: no fixed step falls in the first few unless a test asks for one.
+    void frame(double dt = 0.001) { world.frame(dt, {}); }
+    Probe& probe(SceneObject& o, std::string tag, bool traceFrames = false) {
+        return o.add<Probe>(log, std::move(tag), traceFrames);
+    }
+};
+
+TEST_F(SceneTest, ComponentOnActiveObjectAwakesAtOnceAndStartsBeforeItsFirstFrameHooks) {
+    SceneObject& a = world.create("A");
+    probe(a, "A", true);
+    EXPECT_EQ(log.take(), "A:awake A:enable");
+    world.frame(0.02, {});  // one fixed step: start must come before it too
+    EXPECT_EQ(log.take(), "A:start A:early A:fixed A:update A:late");
+    world.frame(0.02, {});
+    EXPECT_EQ(log.take(), "A:early A:fixed A:update A:late");
+}
+
+TEST_F(SceneTest, InactiveObjectWaitsToAwakeUntilActiveInTheHierarchy) {
+    SceneObject& parent = world.create("P");
+    parent.setActive(false);
+    SceneObject& child = parent.createChild("C");
+    SceneObject& hidden = world.create("H");
+    hidden.setActive(false);
+    probe(child, "C", true);
+    probe(hidden, "H", true);
+    frame();
+    EXPECT_EQ(log.take(), "");
+
+    parent.setActive(true);
+    EXPECT_EQ(log.take(), "C:awake C:enable");
+    frame();
+    EXPECT_EQ(log.take(), "C:start C:early C:update C:late");
+
+    // Destroying an object that never came alive tells its components nothing.
+    hidden.destroy();
+    frame();
+    EXPECT_EQ(log.take(), "C:early C:update C:late");
+    EXPECT_EQ(world.find("H"), nullptr);
+}
+
+TEST_F(SceneTest, ActivationPassesDownTheHierarchyButNotIntoSelfInactiveChildren) {
+    SceneObject& p = world.create("P");
+    SceneObject& c = p.createChild("C");
+    SceneObject& g = c.createChild("G");
+    SceneObject& off = p.createChild("Off");
+    probe(p, "P");
+    probe(c, "C");
+    probe(g, "G");
+    off.setActive(false);
+    probe(off, "Off");
+    log.take();
+
+    p.setActive(false);
+    EXPECT_EQ(log.take(), "P:disable C:disable G:disable");
+    EXPECT_FALSE(g.activeInHierarchy());
+    EXPECT_TRUE(g.activeSelf());
+    c.setActive(false);  // already out of the hierarchy: nothing to tell
+    EXPECT_EQ(log.take(), "");
+    p.setActive(true);
+    EXPECT_EQ(log.take(), "P:enable");
+    c.setActive(true);
+    EXPECT_EQ(log.take(), "C:enable G:enable");
+    off.setActive(true);
+    EXPECT_EQ(log.take(), "Off:awake Off:enable");
+
+    // Moving under an inactive parent disables; moving back enables; a cycle is refused.
+    SceneObject& shelf = world.create("Shelf");
+    shelf.setActive(false);
+    g.setParent(&shelf);
+    EXPECT_EQ(log.take(), "G:disable");
+    g.setParent(nullptr);
+    EXPECT_EQ(log.take(), "G:enable");
+    EXPECT_EQ(g.path(), "G");
+    p.setParent(&c);
+    EXPECT_EQ(p.parent(), &world.root());
+    EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(SceneTest, ObjectsCreatedDuringAFrameFirstUpdateOnTheNext) {
+    SceneObject& spawner = world.create("Spawner");
+    Probe& s = probe(spawner, "S");
+    s.onUpdate = [&](Probe&) {
+        if (world.frameIndex() != 2) return;
+        SceneObject& n = world.create("New");
+        probe(n, "N", true);
+        probe(spawner, "Late", true);  // a component added to an object already running
+    };
+    frame();
+    log.take();
+    frame();
+    EXPECT_EQ(log.take(), "N:awake N:enable Late:awake Late:enable");
+    frame();
+    EXPECT_EQ(log.take(), "Late:start N:start Late:early N:early Late:update N:update Late:late N:late");
+}
+
+TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrameThenDisablesAndDestroysTheSubtree) {
+    SceneObject& p = world.create("P");
+    SceneObject& c = p.createChild("C");
+    SceneObject& offChild = p.createChild("Off");
+    Probe& pp = probe(p, "P", true);
+    probe(c, "C", true);
+    probe(offChild, "Off");
+    offChild.setActive(false);
+    SceneObject& other = world.create("Other");
+    probe(other, "O", true);
+    frame();
+    log.take();
+
+    pp.onUpdate = [&](Probe&) {
+        p.destroy();
+        p.destroy();  // twice is harmless
+        EXPECT_TRUE(p.destroyed());
+        EXPECT_EQ(world.find("P"), nullptr);  // already gone for lookups
+    };
+    frame();
+    // Objects destroyed this frame skip their remaining hooks; the rest of the scene runs on.
+    EXPECT_EQ(log.take(),
+              "P:early C:early O:early P:update O:update O:late "
+              "P:disable C:disable P:destroy C:destroy Off:destroy");
+    EXPECT_EQ(world.root().children().size(), 1u);
+    EXPECT_EQ(world.find("C"), nullptr);
+    frame();
+    EXPECT_EQ(log.take(), "O:early O:update O:late");
+}
+
+TEST_F(SceneTest, DestroyingFromInsideDestructionCallbacksIsSafe) {
+    SceneObject& p = world.create("P");
+    SceneObject& c = p.createChild("C");
+    SceneObject& friendObj = world.create("Friend");
+    SceneObject& victim = world.create("Victim");
+    Probe& pp = probe(p, "P");
+    probe(c, "C").onDisableDo = [&](Probe&) { c.destroy(); };  // itself, while its parent goes
+    probe(friendObj, "F");
+    probe(victim, "V");
+    // The parent's clean-up destroys its own child (already going) and an unrelated object.
+    pp.onDestroyDo = [&](Probe&) {
+        c.destroy();
+        victim.destroy();
+    };
+    log.take();
+    p.destroy();
+    SceneObject& late = p.createChild("Late");  // joins a parent that is already going
+    probe(late, "L").onDisableDo = [&](Probe&) { late.destroy(); };
+    frame();
+    EXPECT_EQ(log.take(),
+              "L:awake L:enable F:start V:start "
+              "P:disable C:disable L:disable P:destroy C:destroy L:destroy V:disable V:destroy");
+    ASSERT_EQ(world.root().children().size(), 1u);
+    EXPECT_EQ(world.root().children()[0].get(), &friendObj);
+    frame();
+    EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(SceneTest, LoadingASceneFromAnUpdateTakesEffectAtTheEndOfThatFrame) {
+    SceneObject& a = world.create("A");
+    SceneObject& b = world.create("B");
+    SceneObject& keeper = world.create("Keeper", &world.persistent());
+    probe(a, "A", true).onUpdate = [&](Probe&) {
+        if (world.frameIndex() != 2) return;
+        world.loadScene([&](World& w) { probe(w.create("Fresh"), "Fresh", true); });
+    };
+    probe(b, "B", true);
+    probe(keeper, "K");
+    frame();
+    log.take();
+    frame();
+    EXPECT_EQ(log.take(),
+              "A:early B:early A:update B:update A:late B:late "
+              "A:disable A:destroy B:disable B:destroy Fresh:awake Fresh:enable");
+    EXPECT_EQ(world.activePaths(), (std::vector<std::string>{"Fresh", "Keeper"}));
+    frame();
+    EXPECT_EQ(log.take(), "Fresh:start Fresh:early Fresh:update Fresh:late");
+}
+
+TEST_F(SceneTest, TemplatesBuildFreshTreesUnderTheirParent) {
+    world.addTemplate("EnemyA", [](World& w, SceneObject* parent) -> SceneObject& {
+        SceneObject& e = w.create("EnemyA", parent);
+        e.createChild("Body").createChild("Gun");
+        return e;
+    });
+    EXPECT_TRUE(world.hasTemplate("EnemyA"));
+    SceneObject& field = world.create("Field");
+    SceneObject* one = world.instantiate("EnemyA", &field);
+    SceneObject* two = world.instantiate("EnemyA");
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(one->path(), "Field/EnemyA");
+    EXPECT_EQ(two->path(), "EnemyA");
+    EXPECT_EQ(one->find("Body/Gun")->path(), "Field/EnemyA/Body/Gun");
+
+    EXPECT_EQ(world.instantiate("NoSuchThing"), nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("NoSuchThing"), std::string::npos);
+}
+
+TEST_F(SceneTest, FindByPathExactOrBySuffixPreferringActiveObjects) {
+    SceneObject& ui = world.create("UIRoot");
+    SceneObject& mainWin = ui.createChild("MainWindow");
+    SceneObject& buyA = mainWin.createChild("BuyButton");
+    SceneObject& shop = ui.createChild("ShopWindow");
+    SceneObject& buyB = shop.createChild("BuyButton");
+    SceneObject& mgr = world.create("AudioMgr", &world.persistent());
+    mainWin.setActive(false);
+
+    struct Case {
+        const char* path;
+        SceneObject* want;
+    };
+    const Case cases[] = {
+        {"UIRoot/MainWindow/BuyButton", &buyA},  // exact, even though inactive
+        {"BuyButton", &buyB},                    // suffix: the active one wins
+        {"MainWindow/BuyButton", &buyA},         // suffix: the only match
+        {"AudioMgr", &mgr},                      // persistent objects are top level too
+        {"ShopWindow/Nope", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(world.find(c.path), c.want) << c.path;
+
+    buyB.destroy();
+    EXPECT_EQ(world.find("BuyButton"), &buyA);
+    EXPECT_EQ(world.activePaths(), (std::vector<std::string>{"UIRoot", "UIRoot/ShopWindow", "AudioMgr"}));
+}
+
+TEST_F(SceneTest, WorldPositionComposesParentPositionAndScale) {
+    SceneObject& p = world.create("P");
+    p.transform().position = {10, 20, 0};
+    p.transform().scale = {2, 3, 1};
+    SceneObject& c = p.createChild("C");
+    c.transform().position = {1, 1, 5};
+    EXPECT_EQ(c.worldPosition(), (Vec3{12, 23, 5}));
+    EXPECT_EQ(c.worldScale(), (Vec3{2, 3, 1}));
+    c.setWorldPosition({0, 0, 0});
+    EXPECT_EQ(c.transform().position, (Vec3{-5, -20.f / 3, 0}));
+
+    c.setSiblingIndex(0);
+    SceneObject& d = p.createChild("D");
+    d.setSiblingIndex(0);
+    EXPECT_EQ(c.siblingIndex(), 1);
+    d.setAsLastSibling();
+    EXPECT_EQ(d.siblingIndex(), 1);
+}
+
+TEST_F(SceneTest, PlatformNoticesReachOnlyActiveComponentsAndTeardownSaysGoodbye) {
+    HookLog local;
+    {
+        World w{prefs, clock, 1};
+        SceneObject& on = w.create("On");
+        SceneObject& off = w.create("Off");
+        SceneObject& kept = w.create("Kept", &w.persistent());
+        on.add<Probe>(local, "On");
+        off.add<Probe>(local, "Off");
+        kept.add<Probe>(local, "Kept");
+        off.setActive(false);
+        local.take();
+        InputEvent pause;
+        pause.type = InputEvent::Type::Pause;
+        w.frame(0.01, {pause});
+        EXPECT_EQ(local.take(), "On:pause Kept:pause Kept:start On:start");
+    }
+    EXPECT_EQ(local.take(), "On:disable On:destroy Off:destroy Kept:disable Kept:destroy");
+}
+
+}  // namespace
+}  // namespace eng
