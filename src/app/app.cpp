@@ -319,13 +319,18 @@ int runGame(const AppOptions& o) {
     eng::PlatformOptions po;
     po.headless = o.headless;
     po.sound = !o.headless;
+    if (o.headless) {
+        // Pictures of a headless run are taken at the canvas's own size.
+        po.windowWidth = 720;
+        po.windowHeight = 1280;
+    }
     std::string perr;
     auto platform = eng::createSdlPlatform(po, [](eng::LogLevel, std::string_view m) { Debugger::Log(m); }, &perr);
     if (!platform) {
         std::fprintf(stderr, "No display could be opened (%s)\n", perr.c_str());
         return 1;
     }
-    registerGameSprites(platform->sprites());
+    art::registerGameSprites(platform->sprites());
 
     bool quitRequested = false;
     ExitTip::quitApplication = [&] { quitRequested = true; };

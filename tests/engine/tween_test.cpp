@@ -56,6 +56,17 @@ TEST_F(TweenTest, ALongTweenAtSixtyFramesASecondEndsOnItsLastFrame) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweenTest, ATweenLoopingForEverKeepsItsPaceAfterADay) {
+    target.transform().position = {0, 0, 0};
+    TweenPtr t = tweenMove(target, {10, 0, 0}, 1);
+    t->setEase(Ease::Linear).setLoops(-1);
+    t->seek(86400);
+    for (int i = 1; i <= 3; ++i) {
+        t->advance(0.1f);
+        EXPECT_NEAR(x(), i, 1e-3) << i;
+    }
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndEveryCurveRunsFromZeroToOne) {
     target.transform().position = {0, 0, 0};
     world.tweens().add(tweenMove(target, {100, 0, 0}, 2.0f));
@@ -89,8 +100,9 @@ TEST_F(TweenTest, DialogPopSequenceLandsOnOneAndCallsBackOnce) {
         seq->append(tweenScale(target, {1.2f, 1.2f, 1.2f}, 0.2f))
             .append(tweenScale(target, {0.9f, 0.9f, 0.9f}, 0.1f))
             .append(tweenScale(target, {1, 1, 1}, 0.05f))
-            .appendCallback([&] { ++called; });
-        EXPECT_FLOAT_EQ(seq->duration(), 0.35f);
+            .appendCallback([&] { ++called; })
+            .appendInterval(0.1f);  // the callback falls inside the sequence, not at its end
+        EXPECT_FLOAT_EQ(seq->duration(), 0.45f);
         world.tweens().add(seq);
         double at = 0;
         for (size_t i = 0; i + 1 < frames.size(); ++i) {

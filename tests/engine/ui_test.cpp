@@ -331,6 +331,13 @@ TEST_F(UiTest, InactiveOrDestroyedElementsReceiveNothing) {
     card.setActive(false);
     play({move(350, 420), up(350, 420)});
     EXPECT_EQ(join(log), "");
+    // Hidden before the press became a drag: no drag, so nothing to drop.
+    card.setActive(true);
+    box("Tray", 300, 500, 100, 100).add<DropZone>(log);
+    play({down(350, 350)});
+    card.setActive(false);
+    play({move(350, 550), up(350, 550)});
+    EXPECT_EQ(join(log), "");
 
     // Gone while pressed or hovered: later events find nothing to call.
     SceneObject& doomed = box("Doomed", 500, 500, 100, 100);

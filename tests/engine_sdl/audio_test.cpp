@@ -123,6 +123,9 @@ TEST(SdlAudioDevice, NoDeviceMeansSilenceAndOneLine) {
 
     // A windowed platform on such a machine still starts, and plays silently.
     ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    // Software drawing, so that no GL driver is loaded for a window nobody sees.
+    ScopedEnv render("SDL_RENDER_DRIVER", "software");
+    ScopedEnv surface("SDL_FRAMEBUFFER_ACCELERATION", "0");
     Logged plog;
     PlatformOptions o;
     o.windowWidth = 90;

@@ -170,7 +170,9 @@ TEST_F(RenderTest, RoundedCornersAreCutAndSoftened) {
     EXPECT_TRUE(s.at(102, 302).near(kClear)) << s.at(102, 302);  // the corner is cut
     EXPECT_TRUE(s.at(300, 302).near(fill)) << s.at(300, 302);    // the edge between corners is not
     EXPECT_TRUE(s.at(102, 450).near(fill)) << s.at(102, 450);
-    EXPECT_TRUE(s.at(300, 450).near(fill)) << s.at(300, 450);
+    // The slices meet without a seam, along and across.
+    for (float y = 304; y < 597; y += 1.6f) ASSERT_TRUE(s.at(300, y).near(fill)) << y << " " << s.at(300, y);
+    for (float x = 104; x < 497; x += 1.6f) ASSERT_TRUE(s.at(x, 450).near(fill)) << x << " " << s.at(x, 450);
     // Along the corner's diagonal the edge passes through in-between shades, not a hard step.
     int soft = 0;
     for (float t = 0; t < 60; t += 0.5f) {

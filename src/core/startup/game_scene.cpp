@@ -131,7 +131,8 @@ void buildLoadingScene(eng::World& world, const DeveloperSettings& dev, std::fun
     loading.prepareStep = [steps] { return ++*steps >= 3 ? 1.f : static_cast<float>(*steps) / 3.f; };
     eng::World* w = &world;
     loading.activate = [w, dev, onStarted] {
-        w->loadScene([&](eng::World& world) { buildGameScene(world, dev, onStarted); });
+        // The scene change runs after this loading scene (and so this function) is gone: copy what it needs.
+        w->loadScene([dev, onStarted](eng::World& world) { buildGameScene(world, dev, onStarted); });
     };
 }
 

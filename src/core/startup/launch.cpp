@@ -109,6 +109,8 @@ eng::Routine Loading::LoadScene() {
         co_await eng::nextFrame();
     }
     while (!operation.allowSceneActivation) co_await eng::nextFrame();
+    // Activation takes effect on the next frame, so the full bar is on screen for one frame first.
+    co_await eng::nextFrame();
     operation.isDone = true;
     if (activate) activate();
 }

@@ -199,6 +199,22 @@ void SdlRenderer::draw(const DrawCmd& c, const Letterbox& lb) {
     }
 }
 
+bool SdlRenderer::pixelRect(const DrawCmd& c, const Letterbox& lb, float& x, float& y, float& w, float& h) {
+    lb.toPixels(c.rect.x, c.rect.y, x, y);
+    w = c.rect.w * lb.scale;
+    h = c.rect.h * lb.scale;
+    if (c.rotation == 0) {
+        // Upright shapes sit on whole pixels, so neighbours meet with neither a gap nor a doubled row
+        // (the software renderer cuts fractional edges off).
+        const float x1 = std::round(x + w), y1 = std::round(y + h);
+        x = std::round(x);
+        y = std::round(y);
+        w = x1 - x;
+        h = y1 - y;
+    }
+    return w > 0 && h > 0;
+}
+
 SDL_Texture* SdlRenderer::cornerTexture(int radius) {
     if (auto it = corners_.find(radius); it != corners_.end()) return it->second.get();
     // A white disc whose edge pixels hold their coverage: the nine-slice source of every rounded rect.
@@ -224,11 +240,10 @@ SDL_Texture* SdlRenderer::cornerTexture(int radius) {
 
 void SdlRenderer::drawRect(const DrawCmd& c, const Letterbox& lb) {
     SDL_Renderer* r = sdl_.get();
-    float x, y;
-    lb.toPixels(c.rect.x, c.rect.y, x, y);
-    const float w = c.rect.w * lb.scale, h = c.rect.h * lb.scale;
-    if (!(w > 0) || !(h > 0)) return;
-    const float radius = std::min({c.radius > 0 ? c.radius * lb.scale : 0.f, w * 0.5f, h * 0.5f});
+    float x, y, w, h;
+    if (!pixelRect(c, lb, x, y, w, h)) return;
+    float radius = std::min({c.radius > 0 ? c.radius * lb.scale : 0.f, w * 0.5f, h * 0.5f});
+    if (c.rotation == 0) radius = std::min(std::round(radius), std::floor(std::min(w, h) * 0.5f));
     const SDL_Color col = sdlColor(c.color);
     if (radius < 0.5f && c.rotation == 0) {
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
@@ -299,10 +314,8 @@ void SdlRenderer::drawSprite(const DrawCmd& c, const Letterbox& lb) {
     if (!(c.fillAmount > 0)) return;
     SDL_Texture* tex = spriteTexture(c.sprite);
     if (!tex) return;
-    float x, y;
-    lb.toPixels(c.rect.x, c.rect.y, x, y);
-    const float w = c.rect.w * lb.scale, h = c.rect.h * lb.scale;
-    if (!(w > 0) || !(h > 0)) return;
+    float x, y, w, h;
+    if (!pixelRect(c, lb, x, y, w, h)) return;
     const SDL_Color col = sdlColor(c.color);
     if (c.fillAmount >= 1) {
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);

@@ -66,6 +66,7 @@ private:
     void draw(const DrawCmd& c, const Letterbox& lb);
     void drawRect(const DrawCmd& c, const Letterbox& lb);
     void drawSprite(const DrawCmd& c, const Letterbox& lb);
+    static bool pixelRect(const DrawCmd& c, const Letterbox& lb, float& x, float& y, float& w, float& h);
     bool applyClip(const DrawCmd& c, const Letterbox& lb);
     void setClip(const SDL_Rect& r);
     SDL_Texture* spriteTexture(const std::string& name);

@@ -23,19 +23,18 @@ Canvas unitCanvas(int w, int h, float unitsW) {
 }
 
 void bevel(Canvas& c, const Path& p, float depth, eng::Color light, eng::Color dark) {
-    BoxF b = p.bounds();
-    if (b.empty() || depth <= 0) return;
-    float pad = depth + 2;
-    Path frame = Path::rect(b.x0 - pad, b.y0 - pad, b.x1 - b.x0 + 2 * pad, b.y1 - b.y0 + 2 * pad);
+    if (p.bounds().empty() || depth <= 0) return;
+    // The shape minus itself moved down-right leaves a crescent along the upper-left edge, and the other
+    // way round for the lower-right. Clipping (not even-odd tricks) keeps shapes made of overlapping
+    // pieces whole.
     c.save();
     c.clip(p);
-    // The frame minus the shape moved down-right leaves a crescent along the upper-left edge.
-    Path lit = frame;
-    lit.add(p.transformed(Affine::translation(depth * 0.7f, depth)));
-    c.fill(lit, light, FillRule::EvenOdd);
-    Path shaded = frame;
-    shaded.add(p.transformed(Affine::translation(-depth * 0.7f, -depth)));
-    c.fill(shaded, dark, FillRule::EvenOdd);
+    c.save();
+    c.clipOut(p.transformed(Affine::translation(depth * 0.7f, depth)));
+    c.fill(p, light);
+    c.restore();
+    c.clipOut(p.transformed(Affine::translation(-depth * 0.7f, -depth)));
+    c.fill(p, dark);
     c.restore();
 }
 

@@ -147,6 +147,23 @@ void Canvas::clip(const Path& p, FillRule rule) {
     state_.clip = std::move(mask);
 }
 
+void Canvas::clipOut(const Path& p, FillRule rule) {
+    auto mask = std::make_shared<ClipMask>();
+    if (state_.clip) {
+        *mask = *state_.clip;
+    } else {
+        mask->w = w_, mask->h = h_;
+        mask->a.assign(px_.size(), 1.0f);
+    }
+    ClipMask& m = *mask;
+    rasterize(p.flatten(state_.m, tolerance()), rule, w_, h_, [&](int y, int xa, int xb, const float* cov) {
+        if (y < m.y0 || y >= m.y0 + m.h) return;
+        float* row = m.a.data() + static_cast<size_t>(y - m.y0) * static_cast<size_t>(m.w);
+        for (int x = std::max(xa, m.x0); x <= std::min(xb, m.x0 + m.w - 1); ++x) row[x - m.x0] *= 1 - cov[x - xa];
+    });
+    state_.clip = std::move(mask);
+}
+
 bool Canvas::clipSpan(int y, int& x0, int& x1, const float*& clipRow, int& skip) const {
     skip = 0;
     clipRow = nullptr;
@@ -401,14 +418,15 @@ eng::Bitmap Canvas::toBitmap() const {
     bmp.pixels.resize(px_.size());
     for (size_t i = 0; i < px_.size(); ++i) {
         const Px& p = px_[i];
-        eng::Color c;
-        if (p.a >= 1.0f - 0.5f / 255.0f) {
-            c = {toByte(p.r), toByte(p.g), toByte(p.b), 255};  // opaque: nothing to divide
-        } else {
-            c = unpremul(p);
+        if (p.a < 0.5f / 255.0f) {
+            bmp.pixels[i] = 0;  // empty: its colour would only be noise
+            continue;
         }
-        bmp.pixels[i] = (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) |
-                        (static_cast<uint32_t>(c.g) << 8) | static_cast<uint32_t>(c.b);
+        float a = std::min(p.a, 1.0f);
+        float inv = 255.0f / a;
+        auto channel = [inv](float v) { return static_cast<uint32_t>(std::clamp(v * inv, 0.0f, 255.0f) + 0.5f); };
+        bmp.pixels[i] = (static_cast<uint32_t>(a * 255.0f + 0.5f) << 24) | (channel(p.r) << 16) |
+                        (channel(p.g) << 8) | channel(p.b);
     }
     return bmp;
 }

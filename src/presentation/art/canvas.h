@@ -78,6 +78,8 @@ public:
     void setBlend(Blend b) { state_.blend = b; }
     // Narrows painting to the inside of `p` (anti-aliased); clips stack by intersection.
     void clip(const Path& p, FillRule rule = FillRule::NonZero);
+    // Narrows painting to the outside of `p`.
+    void clipOut(const Path& p, FillRule rule = FillRule::NonZero);
 
     void fill(const Path& p, const Paint& paint, FillRule rule = FillRule::NonZero);
     void stroke(const Path& p, float width, const Paint& paint, LineCap cap = LineCap::Round);

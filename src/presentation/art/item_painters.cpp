@@ -1,5 +1,6 @@
 // Currencies, crates and the parking pads of the airfield.
 #include <algorithm>
+#include <cmath>
 
 #include "presentation/art/art_kit.h"
 #include "presentation/art/sprites.h"
@@ -107,20 +108,29 @@ eng::Bitmap paintCrate(int size, int level) {
     Canvas c = unitCanvas(size, size, 100);
     c.fill(Path::ellipse(50, 91, 36, 6), Paint::radial({50, 91}, 36, 6, {{0, alpha(Shadow, 0.4f)}, {1, alpha(Shadow, 0)}}));
 
-    // The folded parachute rides on top, tied down to the box's corners.
+    // The parachute, open above the box, its lines running down to the box's top corners.
     Path canopy;
-    canopy.moveTo(26, 28).cubicTo(26, 6, 74, 6, 74, 28).quadTo(62, 24, 50, 28).quadTo(38, 24, 26, 28).close();
-    for (float x : {24.0f, 76.0f}) {
-        c.stroke(Path().moveTo(x < 50 ? 27 : 73, 27).lineTo(x, 42), 2.4f, alpha(Ink, 0.8f));
-        c.stroke(Path().moveTo(x < 50 ? 27 : 73, 27).lineTo(x, 42), 1.0f, SteelLight);
+    canopy.moveTo(14, 26).cubicTo(14, -2, 86, -2, 86, 26);
+    for (int i = 3; i >= 0; --i) {
+        float x0 = 14 + static_cast<float>(i + 1) * 18, x1 = 14 + static_cast<float>(i) * 18;
+        canopy.quadTo((x0 + x1) * 0.5f, 20, x1, 26);
     }
+    canopy.close();
+    Path lines;
+    for (float x : {14.0f, 32.0f, 50.0f, 68.0f, 86.0f}) {
+        float to = x < 50 ? 24.0f : x > 50 ? 76.0f : 50.0f;
+        lines.moveTo(x, 25).lineTo(to, 37);
+    }
+    c.stroke(lines, 2.2f, alpha(Ink, 0.75f));
+    c.stroke(lines, 0.9f, SteelLight);
     piece(c, canopy, strap, Shade::Dome, 1.8f, 1.5f);
     c.save();
     c.clip(canopy);
-    for (float x : {38.0f, 50.0f, 62.0f}) {
-        c.stroke(Path().moveTo(x, 4).quadTo(x + (x - 50) * 0.3f, 18, x, 30), 1.0f, alpha(strap.dark, 0.6f));
-    }
-    c.fill(Path::rect(20, 4, 60, 24), Paint::linear({0, 4}, {0, 28}, {{0, alpha(White, 0.35f)}, {1, alpha(White, 0)}}));
+    Path gores;
+    for (float x : {32.0f, 50.0f, 68.0f}) gores.moveTo(x, 26).quadTo(50 + (x - 50) * 0.5f, 4, 50 + (x - 50) * 0.3f, 2);
+    c.stroke(gores, 1.2f, alpha(strap.dark, 0.55f));
+    Path panels = Path().moveTo(32, 26).quadTo(41, 4, 45, 3).lineTo(55, 3).quadTo(59, 4, 68, 26).close();
+    c.fill(panels, alpha(White, 0.35f));
     c.restore();
 
     // The box: a lit top face above the front face.
@@ -172,11 +182,25 @@ eng::Bitmap paintSlot(int size, bool highlighted) {
     c.fill(inner, Paint::radial({50, 40}, 60, {{0, highlighted ? lighten(TarmacLight, 0.15f) : TarmacLight},
                                                 {1, highlighted ? TarmacLight : Tarmac}}));
     bevel(c, inner, 1.5f, alpha(Shadow, 0.35f), alpha(White, 0.15f));
-    // Parking markings: a centre ring with a lead-in line and yellow corner brackets.
-    eng::Color mark = highlighted ? MarkingYellow : alpha(Marking, 0.55f);
-    c.stroke(Path::circle(50, 50, 22), 2.2f, mark);
-    c.stroke(Path().moveTo(50, 20).lineTo(50, 36), 2.2f, mark);
-    c.stroke(Path().moveTo(42, 50).lineTo(58, 50), 1.6f, alpha(mark, 0.7f));
+    // Parking markings: a dashed stand ring with a centre cross, and yellow corner brackets.
+    eng::Color mark = highlighted ? MarkingYellow : alpha(Marking, 0.5f);
+    Path dashes;
+    for (int i = 0; i < 12; ++i) {
+        float a0 = static_cast<float>(i) * 30.0f + 6.0f;
+        Path dash;
+        for (int k = 0; k <= 3; ++k) {
+            float a = (a0 + static_cast<float>(k) * 6.0f) * 3.14159265f / 180.0f;
+            Vec2 v{50 + 24 * std::cos(a), 50 + 24 * std::sin(a)};
+            if (k == 0) {
+                dash.moveTo(v);
+            } else {
+                dash.lineTo(v);
+            }
+        }
+        dashes.add(dash);
+    }
+    c.stroke(dashes, 2.4f, mark, LineCap::Butt);
+    c.stroke(Path().moveTo(50, 43).lineTo(50, 57).moveTo(43, 50).lineTo(57, 50), 2.0f, alpha(mark, 0.8f));
     eng::Color corner = highlighted ? White : MarkingYellow;
     for (int i = 0; i < 4; ++i) {
         c.save();

@@ -1,6 +1,7 @@
 #include "presentation/art/raster.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -90,8 +91,13 @@ void rasterize(const std::vector<Polyline>& outline, FillRule rule, int width, i
     const float w = 1.0f / kSubRows;
     const float left = static_cast<float>(bx0);
 
+    // Blocks of 16 pixels that spans touched in this row: hollow shapes (strokes of big outlines) then
+    // cost only what they cover, not the whole width between their sides.
+    constexpr int kBlock = 16;
+    std::vector<uint8_t> touched(static_cast<size_t>(span + 2) / kBlock + 1, 0);
+    bool any = false;
     for (int y = by0; y < by1; ++y) {
-        float lo = limit, hi = 0;
+        any = false;
         for (int s = 0; s < kSubRows; ++s) {
             float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * w;
             size_t kept = 0;
@@ -143,27 +149,34 @@ void rasterize(const std::vector<Polyline>& outline, FillRule rule, int width, i
                 float xa = std::clamp(xs[i].x, 0.0f, limit), xb = std::clamp(xs[i + 1].x, 0.0f, limit);
                 if (xb <= xa) continue;
                 addSpan(xa, xb, weight, cov, acc);
-                lo = std::min(lo, xa);
-                hi = std::max(hi, xb);
+                for (int k = static_cast<int>(xa) / kBlock; k <= static_cast<int>(xb) / kBlock; ++k) {
+                    touched[static_cast<size_t>(k)] = 1;
+                }
+                any = true;
             }
             if (steady) break;
         }
-        if (hi <= lo) continue;
-        int i0 = static_cast<int>(lo), i1 = std::min(span - 1, static_cast<int>(hi));
-        float run = 0;
-        for (int i = 0; i <= i0; ++i) run += acc[static_cast<size_t>(i)];
-        // cov now holds final coverage for i0..i1; the first entry already includes its running sum.
-        cov[static_cast<size_t>(i0)] = std::min(1.0f, cov[static_cast<size_t>(i0)] + run);
-        for (int i = i0 + 1; i <= i1; ++i) {
-            run += acc[static_cast<size_t>(i)];
-            cov[static_cast<size_t>(i)] = std::min(1.0f, std::max(0.0f, cov[static_cast<size_t>(i)] + run));
+        if (!any) continue;
+        const int blocks = static_cast<int>(touched.size());
+        for (int k = 0; k < blocks; ++k) {
+            if (!touched[static_cast<size_t>(k)]) continue;
+            int k1 = k;
+            while (k1 + 1 < blocks && touched[static_cast<size_t>(k1 + 1)]) ++k1;
+            // Every span's running-sum entries lie inside the blocks it touched, so a stretch of touched
+            // blocks starts from zero.
+            int a = k * kBlock, last = std::min((k1 + 1) * kBlock - 1, span - 1);
+            float run = 0;
+            for (int i = a; i <= last; ++i) {
+                run += acc[static_cast<size_t>(i)];
+                cov[static_cast<size_t>(i)] = std::min(1.0f, std::max(0.0f, cov[static_cast<size_t>(i)] + run));
+            }
+            if (last >= a) row(y, bx0 + a, bx0 + last, cov.data() + a);
+            int end = std::min(span + 2, (k1 + 1) * kBlock);
+            std::fill(cov.begin() + a, cov.begin() + end, 0.0f);
+            std::fill(acc.begin() + a, acc.begin() + end, 0.0f);
+            std::fill(touched.begin() + k, touched.begin() + k1 + 1, uint8_t{0});
+            k = k1;
         }
-        row(y, bx0 + i0, bx0 + i1, cov.data() + i0);
-        // Only the touched stretch needs clearing for the next row.
-        auto from = cov.begin() + i0;
-        auto to = cov.begin() + std::min(span + 2, static_cast<int>(hi) + 2);
-        std::fill(from, to, 0.0f);
-        std::fill(acc.begin() + i0, acc.begin() + std::min(span + 2, static_cast<int>(hi) + 2), 0.0f);
     }
 }
 
@@ -174,7 +187,7 @@ std::vector<Polyline> strokeOutline(const std::vector<Polyline>& lines, float ha
         if (signedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
         out.push_back(Polyline{std::move(pts), true});
     };
-    int discSteps = std::clamp(static_cast<int>(std::ceil(halfWidth * 2.5f)), 8, 64);
+    int discSteps = std::clamp(static_cast<int>(std::ceil(halfWidth * 2.5f)), 12, 64);
     auto addDisc = [&](Vec2 c) {
         std::vector<Vec2> pts;
         for (int i = 0; i < discSteps; ++i) {

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "core/params.h"
+#include "engine/scene/world.h"
+#include "progression/guide_mgr.h"
+#include "services/ads_manager.h"
+#include "ui/tips.h"
+#include "ui/ui_mgr.h"
+
+namespace vx {
+namespace {
+
+// A dialog that counts its enabling and disabling, as every dialog subscribes and unsubscribes.
+class CountingDlg final : public eng::Behaviour {
+public:
+    int enabled = 0, disabled = 0;
+    void onEnable() override { ++enabled; }
+    void onDisable() override { ++disabled; }
+};
+
+// A tip that records the parameters it receives while open.
+class RecordingTip final : public eng::Behaviour {
+public:
+    std::vector<std::shared_ptr<Params>> got;
+    void onEnable() override {
+        sub = owner().get<NewUITip>()->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { got.push_back(p); });
+    }
+    void onDisable() override { sub.reset(); }
+    Subscription sub;
+};
+
+class UIMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GuideMgr::Instance().SetGuideState(GuideStep::Finish);
+        eng::World& w = s->world();
+        root = &w.create("UIRoot");
+        root->setActive(false);
+        root->add<eng::RectTransform>().stretch();
+        root->add<eng::Canvas>();
+        mgr = &root->add<UIMgr>();
+        for (auto [name, id] : {std::pair{"Main", UIWindowID::Main}, std::pair{"Playing", UIWindowID::Playing}}) {
+            eng::SceneObject& o = eng::uiElement(*root, name);
+            o.setActive(false);
+            mgr->uiWindows.push_back(&o.add<NewUIWindow>(id));
+        }
+        first = &dialog("ShopA", UIDlgId::ShopDlg);
+        second = &dialog("ShopB", UIDlgId::ShopDlg);
+        eng::SceneObject& t = eng::uiElement(*root, "Tip");
+        t.setActive(false);
+        mgr->uiTips.push_back(&t.add<NewUITip>(UITipId::KeyContainerTip));
+        tip = &t.add<RecordingTip>();
+        exit = &tipWith<ExitTip>("ExitTip", UITipId::ExitTip);
+        waiting = &tipWith<WaitingTip>("WaitingTip", UITipId::WaitingTip);
+        root->setActive(true);
+        s->advance(1.0 / 60);
+    }
+    CountingDlg& dialog(const char* name, UIDlgId id) {
+        eng::SceneObject& o = eng::uiElement(*root, name);
+        o.setActive(false);
+        mgr->uiDlgs.push_back(&o.add<NewUIDlg>(id));
+        return o.add<CountingDlg>();
+    }
+    template <class T>
+    T& tipWith(const char* name, UITipId id) {
+        eng::SceneObject& o = eng::uiElement(*root, name);
+        o.setActive(false);
+        eng::SceneObject& panel = eng::uiElement(o, "Panel");
+        mgr->uiTips.push_back(&o.add<NewUITip>(id));
+        o.add<DlgAction>().target = &panel;
+        return o.add<T>();
+    }
+    void pressKey(eng::Key k) {
+        eng::InputEvent e;
+        e.type = eng::InputEvent::Type::KeyDown;
+        e.key = k;
+        s->frame(1.0 / 60, {e});
+        e.type = eng::InputEvent::Type::KeyUp;
+        s->frame(1.0 / 60, {e});
+    }
+
+    std::unique_ptr<GameSession> s = GameSession::forTests();
+    eng::SceneObject* root = nullptr;
+    UIMgr* mgr = nullptr;
+    CountingDlg *first = nullptr, *second = nullptr;
+    RecordingTip* tip = nullptr;
+    ExitTip* exit = nullptr;
+    WaitingTip* waiting = nullptr;
+};
+
+TEST_F(UIMgrTest, StartShowsTheMainWindowOnly) {
+    EXPECT_TRUE(mgr->JudgeWindowActive(UIWindowID::Main));
+    EXPECT_FALSE(mgr->JudgeWindowActive(UIWindowID::Playing));
+    EXPECT_FALSE(s->world().input().multiTouchEnabled());
+}
+
+TEST_F(UIMgrTest, TheFirstDialogWithAnIdentifierWins) {
+    mgr->ShowDlg(UIDlgId::ShopDlg);
+    EXPECT_EQ(first->enabled, 1);
+    EXPECT_EQ(second->enabled, 0);
+    EXPECT_TRUE(mgr->JudgeDlgActive());
+    mgr->ShowDlg(UIDlgId::ShopDlg);  // already open: no second enabling step
+    EXPECT_EQ(first->enabled, 1);
+}
+
+TEST_F(UIMgrTest, AnUnknownIdentifierOpensNothing) {
+    s->recentLog.clear();
+    mgr->ShowDlg(UIDlgId::OffLineDlg);
+    mgr->ShowTip(UITipId::UnLockTip, nullptr);
+    EXPECT_FALSE(mgr->JudgeDlgActive());
+    EXPECT_EQ(s->recentLog.size(), 2u);
+}
+
+TEST_F(UIMgrTest, WindowSwitchLeavesDialogsOpen) {
+    mgr->ShowDlg(UIDlgId::ShopDlg);
+    mgr->ChangeWindow(UIWindowID::Playing);
+    EXPECT_TRUE(mgr->JudgeWindowActive(UIWindowID::Playing));
+    EXPECT_FALSE(mgr->JudgeWindowActive(UIWindowID::Main));
+    EXPECT_TRUE(first->owner().activeSelf());
+}
+
+TEST_F(UIMgrTest, TipParametersArriveAfterTheTipIsOpenEvenWhenEmpty) {
+    mgr->ShowTip(UITipId::KeyContainerTip, Params::Factory::Create(std::string("Key is collecting...(Own:1/3)")));
+    mgr->ShowTip(UITipId::KeyContainerTip, nullptr);
+    ASSERT_EQ(tip->got.size(), 2u);
+    EXPECT_EQ(tip->got[0]->GetString(), "Key is collecting...(Own:1/3)");
+    EXPECT_EQ(tip->got[1], nullptr);
+    mgr->HideTip(UITipId::KeyContainerTip);
+    EXPECT_FALSE(mgr->JudgeTipActive());
+}
+
+TEST_F(UIMgrTest, BackKeyOpensTheExitConfirmationAndAgainLeavesItOpen) {
+    pressKey(eng::Key::Escape);
+    EXPECT_TRUE(exit->owner().activeSelf());
+    pressKey(eng::Key::Escape);
+    EXPECT_TRUE(exit->owner().activeSelf());
+    int quits = 0;
+    ExitTip::quitApplication = [&] { ++quits; };
+    exit->Btn_OnSureClick();
+    s->advance(0.5);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(exit->owner().activeSelf());  // the closing animation turns the tip's root off
+    ExitTip::quitApplication = nullptr;
+}
+
+TEST_F(UIMgrTest, OpeningAnimationPopsThePanelToFullSize) {
+    mgr->ShowTip(UITipId::ExitTip, nullptr);
+    eng::SceneObject* panel = exit->owner().find("Panel");
+    EXPECT_FLOAT_EQ(panel->transform().scale.x, 0.2f);
+    s->advance(0.1);
+    EXPECT_GT(panel->transform().scale.x, 0.2f);
+    s->advance(0.4);
+    EXPECT_FLOAT_EQ(panel->transform().scale.x, 1.0f);
+}
+
+TEST_F(UIMgrTest, PauseRecordsTheLeaveTimeAndResumeDoesNot) {
+    s->prefs().deleteKey(UIMgr::Key_OffLineEarning);
+    s->world().notifyPause(false);
+    EXPECT_FALSE(s->prefs().hasKey(UIMgr::Key_OffLineEarning));
+    s->world().notifyPause(true);
+    EXPECT_EQ(s->prefs().getString(UIMgr::Key_OffLineEarning), eng::formatDateTime(s->clock().now()));
+    s->prefs().deleteKey(UIMgr::Key_OffLineEarning);
+    s->world().notifyQuit();
+    EXPECT_TRUE(s->prefs().hasKey(UIMgr::Key_OffLineEarning));
+}
+
+TEST_F(UIMgrTest, WaitingTipShowsItsSpinnerLateAndClosesItselfAfterThreeSeconds) {
+    eng::SceneObject& spinner = eng::uiElement(*waiting->owner().find("Panel"), "Spinner");
+    waiting->waitCirleGo = &spinner;
+    mgr->ShowTip(UITipId::WaitingTip, nullptr);
+    EXPECT_FALSE(spinner.activeSelf());
+    s->advance(0.6);
+    EXPECT_TRUE(spinner.activeSelf());
+    mgr->ShowTip(UITipId::WaitingTip, nullptr);  // asked again: keeps its first deadline
+    s->advance(2.3);
+    EXPECT_TRUE(waiting->owner().activeSelf());
+    s->advance(0.2);
+    EXPECT_FALSE(waiting->owner().activeSelf());
+}
+
+TEST_F(UIMgrTest, WaitingTipClosesWhenTheVideoReportsBackAndThenIgnoresIt) {
+    mgr->ShowTip(UITipId::WaitingTip, nullptr);
+    s->advance(0.5);
+    AdvertiseMgr::Instance().OnWaitingTipHideEvent();
+    EXPECT_FALSE(waiting->owner().activeSelf());
+    EXPECT_EQ(AdvertiseMgr::Instance().OnWaitingTipHideEvent.size(), 0u);  // unsubscribed when closed
+}
+
+TEST_F(UIMgrTest, VideoRewardNoticeShowsItsRecordAndKeepsItOnAnEmptyParameter) {
+    VedioHintTip& v = tipWith<VedioHintTip>("VedioHintTip", UITipId::VedioHintTip);
+    eng::SceneObject& txt = eng::uiElement(v.owner(), "Text");
+    v.awardText = &txt.add<eng::Text>();
+    v.owner().setActive(true);
+    v.owner().get<NewUITip>()->SetParam(Params::Factory::Create(std::any(VedioAwardInfo{"gem", "+50 gems", VedioAwardType::Jewel})));
+    EXPECT_EQ(v.awardText->text, "+50 gems");
+    EXPECT_EQ(v._type, VedioAwardType::Jewel);
+    v.owner().get<NewUITip>()->SetParam(nullptr);
+    EXPECT_EQ(v.awardText->text, "+50 gems");
+}
+
+}  // namespace
+}  // namespace vx
