@@ -72,8 +72,18 @@ public:
         session_.frame(dt, events_);
         elapsed_ += dt;
         drawnThisFrame_ = false;
-        if (!platform_.headless() || forceDraw) drawFrame();
+        // The first frame with the main window up is always drawn: that is when the player sees the game.
+        const bool firstMain = !startupReported_ && Launch::Instance() && Launch::Instance()->finished();
+        if (!platform_.headless() || forceDraw || firstMain) drawFrame();
+        if (firstMain) {
+            startupReported_ = true;
+            if (opt_.reportStartup) {
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opt_.processStart).count();
+                std::printf("startup: %.1f ms from process start to the first frame of the main window\n", ms);
+            }
+        }
     }
+    bool startedUp() const { return startupReported_; }
 
     bool screenshot(const std::string& path, std::string* err) {
         if (!drawnThisFrame_) drawFrame();
@@ -225,6 +235,7 @@ private:
     double elapsed_ = 0;
     bool quit_ = false;
     bool drawnThisFrame_ = false;
+    bool startupReported_ = false;
     eng::Vec2 last_pos_;
 };
 
@@ -342,10 +353,7 @@ int runGame(const AppOptions& o) {
     // Without a script or a time limit a window plays until closed, and a headless run only starts up.
     const double limit = o.seconds ? *o.seconds : (!script.empty() || o.headless ? 0.0 : -1.0);
     if (o.headless && !o.seconds && script.empty()) {
-        while (!runner.quit() && !quitRequested && !(Launch::Instance() && Launch::Instance()->finished()) &&
-               runner.elapsed() < 30)
-            runner.frame();
-        runner.frame();
+        while (!runner.quit() && !quitRequested && !runner.startedUp() && runner.elapsed() < 30) runner.frame();
     }
     runner.resetClock();
     const double start = runner.elapsed();

@@ -1,4 +1,5 @@
 // Vantorix: the command line and the game.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/options.h"
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = vx::parseOptions(args, &error);
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorix: %s\n", error.c_str());
         return 2;
     }
+    options->processStart = processStart;
     if (options->help) {
         std::fputs(vx::usageText().c_str(), stdout);
         return 0;

@@ -27,6 +27,7 @@ Developer:
   --test-level N        with --test-mode: start at stage N
   --test-plane N        with --test-mode: fly plane level N with all 12 slots open
   --debug-log           keep the log on after start-up
+  --report-startup      print the time from process start to the main window's first frame
   --help                this text
 )";
 }
@@ -58,6 +59,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--dump-scene") o.dumpScene = true;
         else if (a == "--test-mode") o.dev.isOpenTest = true;
         else if (a == "--debug-log") o.dev.isDebug = true;
+        else if (a == "--report-startup") o.reportStartup = true;
         else if (a == "--save-dir") { if (!value(o.saveDir)) return fail("--save-dir needs a folder"); }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
         else if (a == "--export-save") { if (!value(o.exportSave)) return fail("--export-save needs a file"); }

@@ -1,5 +1,6 @@
 #pragma once
 // The game's command line.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct AppOptions {
     std::string script;
     DeveloperSettings dev;
     bool help = false;
+    bool reportStartup = false;      // print the time from process start to the main window's first frame
+    std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };
 
 // Parses argv; on a mistake returns nothing and sets `error`.

@@ -1,9 +1,9 @@
 // What the game reads of the player's input each frame: the primary pointer, touches, keys, multi-touch.
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/input/input.h"
 
 namespace eng {
 namespace {
@@ -32,23 +32,26 @@ struct Primary {
     float x;
     bool operator==(const Primary&) const = default;
 };
-Primary primaryOf(const Input& in) { return {in.pointerPressed(), in.pointerHeld(), in.pointerReleased(), in.pointerX()}; }
+Primary primaryOf(const Input& in) {
+    return {in.pointerPressed(), in.pointerHeld(), in.pointerReleased(), in.pointerX()};
+}
 
 TEST(InputTest, PrimaryPointerPressHoldAndRelease) {
     Input in;
     const std::vector<std::vector<InputEvent>> frames = {
-        {move(0, 5, 5)},                     // the mouse moves unpressed
+        {move(0, 5, 5)},  // the mouse moves unpressed
         {down(0, 10, 10)},
         {},
         {move(0, 30, 10)},
         {up(0, 40, 10)},
         {},
-        {down(1, 70, 0), up(1, 80, 0)},      // a quick tap inside one frame
+        {down(1, 70, 0), up(1, 80, 0)},  // a quick tap inside one frame
         {},
     };
     const std::vector<Primary> want = {
-        {false, false, false, 5}, {true, true, false, 10},  {false, true, false, 10}, {false, true, false, 30},
-        {false, false, true, 40}, {false, false, false, 40}, {true, false, true, 80},  {false, false, false, 80},
+        {false, false, false, 5}, {true, true, false, 10},   {false, true, false, 10},
+        {false, true, false, 30}, {false, false, true, 40},  {false, false, false, 40},
+        {true, false, true, 80},  {false, false, false, 80},
     };
     for (size_t i = 0; i < frames.size(); ++i) {
         in.beginFrame(frames[i]);

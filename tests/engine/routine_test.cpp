@@ -161,7 +161,8 @@ TEST_F(RoutineTest, EndOfFrameAlsoServesObjectsThatCameAliveDuringTheFrame) {
         at = static_cast<int>(w.frameIndex());
     };
     host.onUpdate = [&] {
-        if (world.frameIndex() == 2) world.create("Popup").add<StartsOnEnable>([&] { return r(world, resumedAt); });
+        if (world.frameIndex() == 2)
+            world.create("Popup").add<StartsOnEnable>([&] { return r(world, resumedAt); });
     };
     frame(0.01);
     frame(0.01);

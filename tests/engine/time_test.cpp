@@ -1,4 +1,6 @@
 // Frame time and fixed steps, the session's random source, and the stored date-time text.
+#include "engine/time/time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/time/random.h"
-#include "engine/time/time.h"
 #include "engine/time/wall_clock.h"
 
 namespace eng {
@@ -20,7 +21,8 @@ TEST(TimeTest, FixedStepsPerFrameWithTheirCaps) {
         std::vector<double> frames;
         std::vector<int> steps;
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"50 Hz frames", {0.02, 0.02, 0.02}, {1, 1, 1}},
         {"100 Hz frames", {0.01, 0.01, 0.01, 0.01}, {0, 1, 0, 1}},
@@ -120,25 +122,25 @@ TEST(WallClockTest, DateTextRoundTrips) {
 TEST(WallClockTest, DateTextRejectsAnythingElse) {
     const char* bad[] = {
         "",
-        "2026-13-01T00:00:00",   // month 13
-        "2026-00-10T00:00:00",   // month 0
-        "2026-04-31T00:00:00",   // April has 30 days
-        "2026-01-00T00:00:00",   // day 0
-        "2023-02-29T00:00:00",   // not a leap year
-        "1900-02-29T00:00:00",   // centuries are not, unless divisible by 400
+        "2026-13-01T00:00:00",  // month 13
+        "2026-00-10T00:00:00",  // month 0
+        "2026-04-31T00:00:00",  // April has 30 days
+        "2026-01-00T00:00:00",  // day 0
+        "2023-02-29T00:00:00",  // not a leap year
+        "1900-02-29T00:00:00",  // centuries are not, unless divisible by 400
         "2026-12-22T24:00:00",
         "2026-12-22T20:60:00",
         "2026-12-22T20:37:60",
-        "2026-12-22 20:37:04",   // wrong separators
+        "2026-12-22 20:37:04",  // wrong separators
         "2026/12/22T20:37:04",
         "2026-12-22t20:37:04",
         "2026-12-22T20.37.04",
         "2026-12-22T20:37:04Z",  // trailing text
         "2026-12-22T20:37:04 ",
         " 2026-12-22T20:37:04",
-        "2026-12-22T20:37:4",    // short field
+        "2026-12-22T20:37:4",  // short field
         "2026-1-22T20:37:041",
-        "+026-12-22T20:37:04",   // signs are not digits
+        "+026-12-22T20:37:04",  // signs are not digits
         "2026-12-22T-0:37:04",
         "2026-12-22T20:37",
         "2026-12-22",

@@ -159,7 +159,8 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
         float at1_25;  // value 1.25 s in (0 → 10 over 1 s, linear)
         float end;     // where it rests after all its loops
     };
-    const Case cases[] = {{LoopType::Restart, 2, 2.5f, 10}, {LoopType::Yoyo, 2, 7.5f, 0}, {LoopType::Yoyo, 3, 7.5f, 10}};
+    const Case cases[] = {
+        {LoopType::Restart, 2, 2.5f, 10}, {LoopType::Yoyo, 2, 7.5f, 0}, {LoopType::Yoyo, 3, 7.5f, 10}};
     for (const Case& c : cases) {
         target.transform().position = {0, 0, 0};
         int completions = 0;
@@ -207,9 +208,9 @@ TEST_F(TweenTest, KillStopsWhereItIsUnlessAskedToComplete) {
     // A sequence killed with completion finishes every step and its callbacks, once.
     int called = 0;
     auto seq = std::make_shared<Sequence>();
-    seq->append(tweenMove(target, {20, 0, 0}, 1)).append(tweenScale(target, {3, 3, 3}, 1)).appendCallback([&] {
-        ++called;
-    });
+    seq->append(tweenMove(target, {20, 0, 0}, 1))
+        .append(tweenScale(target, {3, 3, 3}, 1))
+        .appendCallback([&] { ++called; });
     world.tweens().add(seq);
     frame(0.1);
     seq->kill(true);

@@ -1,5 +1,7 @@
 // The UI toolkit: rect maths, drawing order, raycasts, and pointer events routed through a canvas by frames
 // of hand-made input events.
+#include "engine/ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "engine/scene/world.h"
 #include "engine/store/prefs_store.h"
-#include "engine/ui/ui.h"
 
 namespace eng {
 namespace {
@@ -63,9 +64,15 @@ InputEvent pointerEvent(InputEvent::Type type, float x, float y, int pointer) {
     e.y = y;
     return e;
 }
-InputEvent down(float x, float y, int pointer = 1) { return pointerEvent(InputEvent::Type::PointerDown, x, y, pointer); }
-InputEvent move(float x, float y, int pointer = 1) { return pointerEvent(InputEvent::Type::PointerMove, x, y, pointer); }
-InputEvent up(float x, float y, int pointer = 1) { return pointerEvent(InputEvent::Type::PointerUp, x, y, pointer); }
+InputEvent down(float x, float y, int pointer = 1) {
+    return pointerEvent(InputEvent::Type::PointerDown, x, y, pointer);
+}
+InputEvent move(float x, float y, int pointer = 1) {
+    return pointerEvent(InputEvent::Type::PointerMove, x, y, pointer);
+}
+InputEvent up(float x, float y, int pointer = 1) {
+    return pointerEvent(InputEvent::Type::PointerUp, x, y, pointer);
+}
 
 class UiTest : public ::testing::Test {
 protected:
@@ -224,7 +231,7 @@ TEST_F(UiTest, RectMaskClipsDrawingAndRaycasts) {
     view.add<RectMask>();
     SceneObject& wide = box(view, "Wide", -50, -50, 400, 400);
     EXPECT_EQ(canvas.raycast({120, 120}), &wide);
-    EXPECT_EQ(canvas.raycast({60, 60}), &back);    // inside the child, outside the mask
+    EXPECT_EQ(canvas.raycast({60, 60}), &back);  // inside the child, outside the mask
     EXPECT_EQ(canvas.raycast({320, 320}), &back);
     DrawList dl;
     canvas.draw(dl);
@@ -389,7 +396,7 @@ TEST_F(UiTest, ScrollViewKeepsItsContentWithinBounds) {
     EXPECT_GE(left(), -600);
 
     sv.setNormalizedPosition(0);
-    play({down(50, 50), up(50, 50)});  // a tap on an item still clicks
+    play({down(50, 50), up(50, 50)});                // a tap on an item still clicks
     play({down(50, 50), move(30, 50), up(30, 50)});  // a drag that starts on it scrolls instead
     EXPECT_EQ(join(log), "Item:click");
 

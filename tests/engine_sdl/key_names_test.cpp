@@ -24,11 +24,11 @@ TEST(KeyNames, LooseSpellingsAreAcceptedAndNonsenseIsNot) {
         const char* name;
         std::optional<Key> key;
     };
-    for (const Case& c : {Case{"escape", Key::Escape}, Case{"ESC", Key::Escape}, Case{"back", Key::Escape},
-                          Case{"return", Key::Enter}, Case{"space", Key::Space}, Case{"q", Key::Q},
-                          Case{"Num7", Key::Num7}, Case{"7", Key::Num7}, Case{"", std::nullopt},
-                          Case{"Num", std::nullopt}, Case{"NumX", std::nullopt}, Case{"F5", std::nullopt},
-                          Case{"Escape ", std::nullopt}, Case{"AA", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"escape", Key::Escape}, Case{"ESC", Key::Escape}, Case{"back", Key::Escape},
+          Case{"return", Key::Enter}, Case{"space", Key::Space}, Case{"q", Key::Q}, Case{"Num7", Key::Num7},
+          Case{"7", Key::Num7}, Case{"", std::nullopt}, Case{"Num", std::nullopt}, Case{"NumX", std::nullopt},
+          Case{"F5", std::nullopt}, Case{"Escape ", std::nullopt}, Case{"AA", std::nullopt}}) {
         EXPECT_EQ(keyFromName(c.name), c.key) << '"' << c.name << '"';
     }
 }

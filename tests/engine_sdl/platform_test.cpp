@@ -1,4 +1,6 @@
 // The event pump of the headless platform: injected and raw SDL events in, InputEvents out.
+#include "engine/platform/platform.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -6,8 +8,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/platform/platform.h"
 
 namespace eng {
 namespace {
@@ -22,7 +22,8 @@ protected:
         o.windowWidth = 450;  // canvas scale 0.625: whole window pixels are 1.6 canvas units apart
         o.windowHeight = 900;
         std::string error;
-        platform = createSdlPlatform(o, [](LogLevel, std::string_view) {}, &error);
+        platform = createSdlPlatform(
+            o, [](LogLevel, std::string_view) {}, &error);
         ASSERT_TRUE(platform) << error;
         poll();  // whatever the window said on opening
     }
@@ -135,6 +136,23 @@ TEST_F(PlatformTest, FingersGetSmallIdsInTheOrderTheyWentDown) {
     EXPECT_NEAR(got[4].y, (0.75f * 900 - 50) / 0.625f, 0.01f);
 }
 
+TEST_F(PlatformTest, InjectedTouchesKeepTheirNumbers) {
+    for (int id : {2, 5}) {
+        InputEvent e;
+        e.type = T::PointerDown;
+        e.pointer = id;
+        e.x = 100;
+        e.y = 200;
+        platform->pushEvent(e);
+    }
+    pushRaw(finger(SDL_FINGERDOWN, 7, 9000));  // a real finger takes the lowest free number
+    const auto got = poll();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].pointer, 2);
+    EXPECT_EQ(got[1].pointer, 5);
+    EXPECT_EQ(got[2].pointer, 1);
+}
+
 TEST_F(PlatformTest, WithMultiTouchOffOnlyTheFirstFingerCounts) {
     platform->setMultiTouch(false);
     pushRaw(finger(SDL_FINGERDOWN, 7, 1));
@@ -155,9 +173,10 @@ TEST_F(PlatformTest, KeysMapToGameKeysWithoutRepeats) {
         SDL_Keycode sym;
         Key key;
     };
-    for (const Case& c : {Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape}, Case{SDLK_a, Key::A},
-                          Case{SDLK_z, Key::Z}, Case{SDLK_7, Key::Num7}, Case{SDLK_RETURN, Key::Enter},
-                          Case{SDLK_SPACE, Key::Space}, Case{SDLK_DOWN, Key::Down}}) {
+    for (const Case& c :
+         {Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape}, Case{SDLK_a, Key::A},
+          Case{SDLK_z, Key::Z}, Case{SDLK_7, Key::Num7}, Case{SDLK_RETURN, Key::Enter},
+          Case{SDLK_SPACE, Key::Space}, Case{SDLK_DOWN, Key::Down}}) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = c.sym;
@@ -213,7 +232,8 @@ TEST_F(PlatformTest, GoingAwayPausesOnceAndComingBackResumesOnce) {
 }
 
 TEST_F(PlatformTest, PushedNoticesTakeThePlayersPath) {
-    for (T t : {T::FocusLost, T::Pause, T::FocusGained, T::Resume, T::Quit}) platform->pushEvent(InputEvent{t});
+    for (T t : {T::FocusLost, T::Pause, T::FocusGained, T::Resume, T::Quit})
+        platform->pushEvent(InputEvent{t});
     EXPECT_EQ(types(poll()), (std::vector<T>{T::FocusLost, T::Pause, T::FocusGained, T::Resume, T::Quit}));
 }
 

@@ -46,7 +46,8 @@ struct Shot {
         const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
         uint32_t v;
         std::memcpy(&v, row + x * 4, 4);
-        return Px{static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+        return Px{static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255),
+                  static_cast<int>(v & 255)};
     }
     Px at(float cx, float cy) const {
         float px, py;
@@ -60,7 +61,8 @@ struct Shot {
         lb.toPixels(r.x + r.w, r.y + r.h, x1, y1);
         int n = 0;
         for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y) {
-            for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) n += pixel(x, y).near(bg, 8) ? 0 : 1;
+            for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+                n += pixel(x, y).near(bg, 8) ? 0 : 1;
         }
         return n;
     }
@@ -79,7 +81,8 @@ protected:
         o.windowHeight = 900;
         o.fontDir = fontDir;
         std::string error;
-        platform = createSdlPlatform(o, [this](LogLevel, std::string_view m) { logs.emplace_back(m); }, &error);
+        platform = createSdlPlatform(
+            o, [this](LogLevel, std::string_view m) { logs.emplace_back(m); }, &error);
         ASSERT_TRUE(platform) << error;
         platform->sprites().add("white", [] { return solid(8, 8, 0xFFFFFFFF); });
     }
@@ -88,9 +91,10 @@ protected:
 
     Shot frame(const DrawList& ui, const DrawList& world = {}) {
         platform->renderer().drawFrame(world, ui, kClear);
-        const std::string path = (std::filesystem::path(::testing::TempDir()) / "vx_render" /
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() / "shot.png")
-                                     .string();
+        const std::string path =
+            (std::filesystem::path(::testing::TempDir()) / "vx_render" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() / "shot.png")
+                .string();
         std::string error;
         Shot s;
         s.lb = platform->renderer().letterbox();
@@ -166,7 +170,13 @@ TEST_F(RenderTest, RoundedCornersAreCutAndSoftened) {
     const Color fill = rgb(0xF0F0F0);
     DrawList ui;
     ui.cmds.push_back(rect({100, 300, 400, 300}, fill, 80));
+    ui.cmds.push_back(rect({100, 700, 401, 301}, rgb(0xFFFFFF, 100), 40));  // see-through, odd size
     const Shot s = frame(ui);
+    // Where the slices meet nothing is drawn twice or left out: the see-through panel is one shade.
+    const Px glass = s.at(300, 850);
+    for (float y = 704; y < 997; y += 1.6f) ASSERT_EQ(s.at(300, y).r, glass.r) << y;
+    for (float x = 104; x < 497; x += 1.6f) ASSERT_EQ(s.at(x, 850).r, glass.r) << x;
+    for (float x = 144; x < 457; x += 1.6f) ASSERT_EQ(s.at(x, 703).r, glass.r) << x;
     EXPECT_TRUE(s.at(102, 302).near(kClear)) << s.at(102, 302);  // the corner is cut
     EXPECT_TRUE(s.at(300, 302).near(fill)) << s.at(300, 302);    // the edge between corners is not
     EXPECT_TRUE(s.at(102, 450).near(fill)) << s.at(102, 450);
@@ -207,10 +217,12 @@ TEST_F(RenderTest, FillCropsTheSprite) {
     const std::vector<Case> cases = {
         {FillMethod::Horizontal, 0.5f, {{0.25f, 0.5f, true}, {0.75f, 0.5f, false}}},
         {FillMethod::Vertical, 0.25f, {{0.5f, 0.9f, true}, {0.5f, 0.6f, false}, {0.5f, 0.1f, false}}},
-        {FillMethod::Radial, 0.25f,
+        {FillMethod::Radial,
+         0.25f,
          {{0.75f, 0.25f, true}, {0.25f, 0.25f, false}, {0.75f, 0.75f, false}, {0.25f, 0.75f, false}}},
         {FillMethod::Radial, 0.5f, {{0.75f, 0.2f, true}, {0.75f, 0.8f, true}, {0.25f, 0.5f, false}}},
-        {FillMethod::Radial, 0.75f,
+        {FillMethod::Radial,
+         0.75f,
          {{0.75f, 0.25f, true}, {0.75f, 0.75f, true}, {0.25f, 0.75f, true}, {0.25f, 0.25f, false}}},
         {FillMethod::Radial, 0.f, {{0.75f, 0.25f, false}, {0.25f, 0.75f, false}}},
     };
@@ -225,8 +237,8 @@ TEST_F(RenderTest, FillCropsTheSprite) {
         const Shot s = frame(ui);
         for (auto [u, v, drawn] : c.samples) {
             const Px p = s.at(r.x + u * r.w, r.y + v * r.h);
-            EXPECT_EQ(p.near(tint), drawn) << "method " << static_cast<int>(c.method) << " amount " << c.amount
-                                           << " at " << u << "," << v << " " << p;
+            EXPECT_EQ(p.near(tint), drawn) << "method " << static_cast<int>(c.method) << " amount "
+                                           << c.amount << " at " << u << "," << v << " " << p;
             if (!drawn) {
                 EXPECT_TRUE(p.near(kClear)) << p;
             }
@@ -269,7 +281,8 @@ TEST_F(RenderTest, TextIsDrawnWhereItsAlignmentPutsIt) {
     s.lb.toPixels(60, 700, x0, y0);
     s.lb.toPixels(660, 780, x1, y1);
     for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y) {
-        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) red += s.pixel(x, y).near(rgb(0xFF0000), 30);
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+            red += s.pixel(x, y).near(rgb(0xFF0000), 30);
     }
     EXPECT_GT(red, 50);
     EXPECT_TRUE(logs.empty()) << logs.front();

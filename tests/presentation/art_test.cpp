@@ -256,13 +256,14 @@ TEST(CanvasClip, ClipAndClipOutBoundPaintingUntilRestore) {
 }
 
 TEST(CanvasShadow, BlurredFillSpreadsButKeepsItsMass) {
-    Canvas sharp(80, 80), soft(80, 80);
-    sharp.fill(Path::rect(30, 30, 20, 20), rgb(0x000000));
-    soft.fillBlurred(Path::rect(30, 30, 20, 20), rgb(0x000000), 6);
+    Canvas sharp(100, 100), soft(100, 100);
+    sharp.fill(Path::rect(30, 30, 40, 40), rgb(0x000000));
+    soft.fillBlurred(Path::rect(30, 30, 40, 40), rgb(0x000000), 6);
     EXPECT_NEAR(alphaSum(soft), alphaSum(sharp), alphaSum(sharp) * 0.03);
-    EXPECT_GT(soft.pixel(27, 40).a, 0);     // beyond the edge
-    EXPECT_LT(soft.pixel(30, 40).a, 250);   // the edge is soft
-    EXPECT_GT(soft.pixel(40, 40).a, 240);   // the middle is still dark
+    EXPECT_GT(soft.pixel(27, 50).a, 0);     // beyond the edge
+    EXPECT_LT(soft.pixel(30, 50).a, 200);   // the edge is soft
+    EXPECT_GT(soft.pixel(50, 50).a, 245);   // the middle is still dark
+    for (int d = 1; d < 12; ++d) EXPECT_NEAR(soft.pixel(50 - d, 50).a, soft.pixel(49 + d, 50).a, 2) << d;
     Canvas offset(80, 80);
     offset.fillBlurred(Path::rect(30, 30, 20, 20), rgb(0x000000), 2, {10, 0});
     EXPECT_GT(offset.pixel(55, 40).a, 240);

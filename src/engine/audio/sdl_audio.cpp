@@ -60,8 +60,8 @@ void SdlAudio::registerSound(const std::string& name, Pcm pcm) {
     } else if (!pcm.samples.empty()) {
         SDL_AudioCVT cvt;
         const size_t bytes = pcm.samples.size() * sizeof(int16_t);
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, pcm.sampleRate, format_, static_cast<Uint8>(channelsOut_),
-                              freq_) < 0 ||
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, pcm.sampleRate, format_,
+                              static_cast<Uint8>(channelsOut_), freq_) < 0 ||
             bytes > static_cast<size_t>(INT_MAX / std::max(1, cvt.len_mult * 2))) {
             if (log_) log_(LogLevel::Error, "Sound " + name + " cannot be converted: " + SDL_GetError());
         } else {

@@ -7,11 +7,13 @@ namespace eng {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, 46> kNames = {
     "Unknown", "Escape", "Space", "Enter", "Backspace", "Tab", "Left", "Right", "Up", "Down",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
     "T", "U", "V", "W", "X", "Y", "Z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+// clang-format on
 static_assert(static_cast<size_t>(Key::Num9) + 1 == kNames.size(), "one name for every key");
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -40,9 +42,10 @@ std::optional<Key> keyFromName(std::string_view name) {
         std::string_view name;
         Key key;
     };
-    static constexpr Alias kAliases[] = {{"Esc", Key::Escape}, {"Back", Key::Escape}, {"Return", Key::Enter},
-                                         {"Left Arrow", Key::Left}, {"Right Arrow", Key::Right},
-                                         {"Up Arrow", Key::Up}, {"Down Arrow", Key::Down}};
+    static constexpr Alias kAliases[] = {{"Esc", Key::Escape},        {"Back", Key::Escape},
+                                         {"Return", Key::Enter},      {"Left Arrow", Key::Left},
+                                         {"Right Arrow", Key::Right}, {"Up Arrow", Key::Up},
+                                         {"Down Arrow", Key::Down}};
     for (const Alias& a : kAliases) {
         if (sameLetters(name, a.name)) return a.key;
     }

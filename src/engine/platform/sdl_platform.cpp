@@ -27,22 +27,34 @@ constexpr SDL_TouchID kPushedTouchId = 0x5658;
 Key keyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDLK_KP_1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDLK_KP_1));
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;  // a phone's back button is the game's back key
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // a phone's back button is the game's back key
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
         case SDLK_RETURN2:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_KP_0: return Key::Num0;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_KP_0:
+            return Key::Num0;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -51,16 +63,26 @@ SDL_Keycode sdlFromKey(Key k) {
     if (k >= Key::A && k <= Key::Z) return SDLK_a + (i - static_cast<int>(Key::A));
     if (k >= Key::Num0 && k <= Key::Num9) return SDLK_0 + (i - static_cast<int>(Key::Num0));
     switch (k) {
-        case Key::Escape: return SDLK_ESCAPE;
-        case Key::Space: return SDLK_SPACE;
-        case Key::Enter: return SDLK_RETURN;
-        case Key::Backspace: return SDLK_BACKSPACE;
-        case Key::Tab: return SDLK_TAB;
-        case Key::Left: return SDLK_LEFT;
-        case Key::Right: return SDLK_RIGHT;
-        case Key::Up: return SDLK_UP;
-        case Key::Down: return SDLK_DOWN;
-        default: return SDLK_UNKNOWN;
+        case Key::Escape:
+            return SDLK_ESCAPE;
+        case Key::Space:
+            return SDLK_SPACE;
+        case Key::Enter:
+            return SDLK_RETURN;
+        case Key::Backspace:
+            return SDLK_BACKSPACE;
+        case Key::Tab:
+            return SDLK_TAB;
+        case Key::Left:
+            return SDLK_LEFT;
+        case Key::Right:
+            return SDLK_RIGHT;
+        case Key::Up:
+            return SDLK_UP;
+        case Key::Down:
+            return SDLK_DOWN;
+        default:
+            return SDLK_UNKNOWN;
     }
 }
 
@@ -121,8 +143,10 @@ bool SdlPlatform::start(std::string* error) {
     if (!video_->ok()) return fail("cannot start video");
 
     const int w = std::clamp(opts_.windowWidth, 1, 16384), h = std::clamp(opts_.windowHeight, 1, 16384);
-    const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (opts_.headless ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
-    window_.reset(SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+    const Uint32 flags =
+        SDL_WINDOW_ALLOW_HIGHDPI | (opts_.headless ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
+    window_.reset(
+        SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
     if (!window_) return fail("cannot open a window");
 
     SdlRendererOptions ro;
@@ -148,7 +172,8 @@ void SdlPlatform::windowScale(float& sx, float& sy) const {
     sy = wh > 0 && oh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.f;
 }
 
-void SdlPlatform::pointer(std::vector<InputEvent>& out, InputEvent::Type t, int id, float px, float py) const {
+void SdlPlatform::pointer(std::vector<InputEvent>& out, InputEvent::Type t, int id, float px,
+                          float py) const {
     InputEvent e;
     e.type = t;
     e.pointer = id;
@@ -214,9 +239,18 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             if (fingers_.count(key)) break;
             // With multi-touch off a second finger is not there at all until the first one lifts.
             if (!multiTouch_ && !fingers_.empty()) break;
-            int id = 1;  // the lowest number no finger holds
-            while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }))
-                ++id;
+            auto taken = [this](SDL_FingerID id) {
+                return std::any_of(fingers_.begin(), fingers_.end(),
+                                   [id](const auto& f) { return f.second == id; });
+            };
+            // An injected touch keeps the number the script gave it; a real one gets the lowest free number.
+            const SDL_FingerID own = e.tfinger.fingerId;
+            int id = 1;
+            if (e.tfinger.touchId == kPushedTouchId && own >= 1 && own <= 1000 && !taken(own)) {
+                id = static_cast<int>(own);
+            } else {
+                while (taken(id)) ++id;
+            }
             fingers_[key] = id;
             finger(T::PointerDown, id, e.tfinger);
             break;
@@ -251,16 +285,28 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
                     out.push_back(InputEvent{T::FocusGained});
                     resume(out);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: pause(out); break;
-                case SDL_WINDOWEVENT_RESTORED: resume(out); break;
-                default: break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    pause(out);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    resume(out);
+                    break;
+                default:
+                    break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: pause(out); break;
-        case SDL_APP_DIDENTERFOREGROUND: resume(out); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            pause(out);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            resume(out);
+            break;
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: out.push_back(InputEvent{T::Quit}); break;
-        default: break;
+        case SDL_APP_TERMINATING:
+            out.push_back(InputEvent{T::Quit});
+            break;
+        default:
+            break;
     }
 }
 
@@ -269,7 +315,8 @@ void SdlPlatform::push(SDL_Event& ev) {
     if ((ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP))
         pushedMouse_.erase(ev.button.which & ~kPushedMouseMask);
     if (ev.type == SDL_MOUSEMOTION) pushedMouse_.erase(ev.motion.which & ~kPushedMouseMask);
-    if (!pushFailed_ && log_) log_(LogLevel::Error, std::string("An injected event was lost: ") + SDL_GetError());
+    if (!pushFailed_ && log_)
+        log_(LogLevel::Error, std::string("An injected event was lost: ") + SDL_GetError());
     pushFailed_ = true;
 }
 
@@ -340,11 +387,18 @@ void SdlPlatform::pushEvent(const InputEvent& e) {
         case T::FocusGained:
             ev.type = SDL_WINDOWEVENT;
             ev.window.windowID = windowId;
-            ev.window.event = e.type == T::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+            ev.window.event =
+                e.type == T::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
             break;
-        case T::Pause: ev.type = SDL_APP_WILLENTERBACKGROUND; break;
-        case T::Resume: ev.type = SDL_APP_DIDENTERFOREGROUND; break;
-        case T::Quit: ev.type = SDL_QUIT; break;
+        case T::Pause:
+            ev.type = SDL_APP_WILLENTERBACKGROUND;
+            break;
+        case T::Resume:
+            ev.type = SDL_APP_DIDENTERFOREGROUND;
+            break;
+        case T::Quit:
+            ev.type = SDL_QUIT;
+            break;
     }
     push(ev);
 }

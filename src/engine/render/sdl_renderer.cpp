@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -48,8 +49,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, SpriteRegis
     if (!opts.software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         r = SDL_CreateRenderer(window, -1, flags);
-        if (!r && log) log(LogLevel::Info, std::string("No accelerated renderer (") + SDL_GetError() +
-                                               "); drawing in software.");
+        if (!r && log)
+            log(LogLevel::Info,
+                std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
     }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
@@ -59,9 +61,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, SpriteRegis
     return std::make_unique<SdlRenderer>(Token{}, r, sprites, opts, std::move(log));
 }
 
-SdlRenderer::SdlRenderer(Token, SDL_Renderer* renderer, SpriteRegistry& sprites, const SdlRendererOptions& opts,
-                         LogSink log)
-    : sdl_(renderer), sprites_(sprites), log_(log), text_(renderer, resolveFontDir(opts.fontDir), log),
+SdlRenderer::SdlRenderer(Token, SDL_Renderer* renderer, SpriteRegistry& sprites,
+                         const SdlRendererOptions& opts, LogSink log)
+    : sdl_(renderer),
+      sprites_(sprites),
+      log_(log),
+      text_(renderer, resolveFontDir(opts.fontDir), log),
       generation_(sprites.generation()) {
     IMG_Init(IMG_INIT_PNG);
 }
@@ -117,7 +122,8 @@ void SdlRenderer::drawFrame(const DrawList& world, const DrawList& ui, Color cle
     if (w <= 0 || h <= 0) return;
     bool toTexture = ensureFrameTexture(w, h);
     if (toTexture && SDL_SetRenderTarget(r, frame_.get()) != 0) {
-        logOnce("target", std::string("Frame texture unusable (") + SDL_GetError() + "); drawing to the window.");
+        logOnce("target",
+                std::string("Frame texture unusable (") + SDL_GetError() + "); drawing to the window.");
         frame_.reset();
         targetFailed_ = true;
         toTexture = false;
@@ -193,9 +199,15 @@ void SdlRenderer::draw(const DrawCmd& c, const Letterbox& lb) {
         return;
     if (!applyClip(c, lb)) return;
     switch (c.kind) {
-        case DrawKind::Rect: drawRect(c, lb); break;
-        case DrawKind::Sprite: drawSprite(c, lb); break;
-        case DrawKind::Text: text_.draw(c, lb); break;
+        case DrawKind::Rect:
+            drawRect(c, lb);
+            break;
+        case DrawKind::Sprite:
+            drawSprite(c, lb);
+            break;
+        case DrawKind::Text:
+            text_.draw(c, lb);
+            break;
     }
 }
 
@@ -226,10 +238,12 @@ SDL_Texture* SdlRenderer::cornerTexture(int radius) {
             const float dx = static_cast<float>(i) + 0.5f - rr, dy = static_cast<float>(j) + 0.5f - rr;
             const float cover = std::clamp(rr - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
             const auto a = static_cast<uint32_t>(cover * 255.f + 0.5f);
-            px[static_cast<size_t>(j) * static_cast<size_t>(size) + static_cast<size_t>(i)] = (a << 24) | 0xFFFFFFu;
+            px[static_cast<size_t>(j) * static_cast<size_t>(size) + static_cast<size_t>(i)] =
+                (a << 24) | 0xFFFFFFu;
         }
     }
-    SdlTexturePtr t(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size));
+    SdlTexturePtr t(
+        SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size));
     if (!t) return nullptr;
     SDL_UpdateTexture(t.get(), nullptr, px.data(), size * 4);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
@@ -291,7 +305,8 @@ SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
         return nullptr;
     }
     SdlTexturePtr t;
-    const size_t need = static_cast<size_t>(std::max(bm->width, 0)) * static_cast<size_t>(std::max(bm->height, 0));
+    const size_t need =
+        static_cast<size_t>(std::max(bm->width, 0)) * static_cast<size_t>(std::max(bm->height, 0));
     if (bm->width <= 0 || bm->height <= 0 || bm->pixels.size() < need) {
         logOnce("sprite:" + name, "Sprite " + name + " has no pixels to draw.");
     } else {
@@ -331,25 +346,35 @@ void SdlRenderer::drawSprite(const DrawCmd& c, const Letterbox& lb) {
     // A partial fill is the part of the picture the crop leaves, as textured triangles: the rect's own
     // 0..1 coordinates double as the texture's.
     const float f = c.fillAmount;
-    std::vector<SDL_FPoint> poly;
+    std::array<SDL_FPoint, 8> poly;
+    int n = 0;
+    auto add = [&](SDL_FPoint p) { poly[static_cast<size_t>(n++)] = p; };
     switch (c.fillMethod) {
-        case FillMethod::Horizontal: poly = {{0, 0}, {f, 0}, {f, 1}, {0, 1}}; break;
-        case FillMethod::Vertical: poly = {{0, 1 - f}, {1, 1 - f}, {1, 1}, {0, 1}}; break;
-        case FillMethod::Radial: {
-            // A clockwise pie from 12 o'clock, fanned from the centre through the corners it passes.
-            poly = {{0.5f, 0.5f}, radialEdge(0)};
-            for (float corner : {0.125f, 0.375f, 0.625f, 0.875f}) {
-                if (corner < f) poly.push_back(radialEdge(corner));
-            }
-            poly.push_back(radialEdge(f));
+        case FillMethod::Horizontal:
+            for (SDL_FPoint p : {SDL_FPoint{0, 0}, {f, 0}, {f, 1}, {0, 1}}) add(p);
             break;
-        }
+        case FillMethod::Vertical:
+            for (SDL_FPoint p : {SDL_FPoint{0, 1 - f}, {1, 1 - f}, {1, 1}, {0, 1}}) add(p);
+            break;
+        case FillMethod::Radial:
+            // A clockwise pie from 12 o'clock, fanned from the centre through the corners it passes.
+            add({0.5f, 0.5f});
+            add(radialEdge(0));
+            for (float corner : {0.125f, 0.375f, 0.625f, 0.875f}) {
+                if (corner < f) add(radialEdge(corner));
+            }
+            add(radialEdge(f));
+            break;
     }
     const Frame fr(x, y, w, h, c.rotation);
     geo_.verts.clear();
     geo_.indices.clear();
-    for (const SDL_FPoint& p : poly) geo_.verts.push_back(SDL_Vertex{fr.at(p.x, p.y), col, p});
-    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) geo_.indices.insert(geo_.indices.end(), {0, i, i + 1});
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint p = poly[static_cast<size_t>(i)];
+        geo_.verts.push_back(SDL_Vertex{fr.at(p.x, p.y), col, p});
+    }
+    for (int i = 1; i + 1 < n; ++i)
+        geo_.indices.insert(geo_.indices.end(), {0, i, i + 1});
     // The tint rides on the vertices here; the texture's own modulation must not apply it twice.
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -376,7 +401,8 @@ bool SdlRenderer::screenshot(const std::string& path, std::string* error) {
     const int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
     if (fromTexture) SDL_SetRenderTarget(r, nullptr);
     if (read != 0) return fail(std::string("cannot read the frame back: ") + SDL_GetError());
-    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) return fail("cannot write " + path + ": " + IMG_GetError());
+    if (IMG_SavePNG(shot.get(), path.c_str()) != 0)
+        return fail("cannot write " + path + ": " + IMG_GetError());
     return true;
 }
 

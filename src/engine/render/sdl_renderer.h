@@ -20,7 +20,7 @@ namespace eng {
 struct SdlRendererOptions {
     bool software = false;  // headless: the software renderer gives the same pixels everywhere
     bool vsync = true;
-    std::string fontDir;    // empty: beside the executable (see resolveFontDir)
+    std::string fontDir;  // empty: beside the executable (see resolveFontDir)
 };
 
 // What the renderer had to build, for checking that caches hold.
@@ -38,7 +38,8 @@ class SdlRenderer final : public Renderer {
 public:
     // An accelerated renderer with vsync, or the software one when asked or when no other can be had.
     static std::unique_ptr<SdlRenderer> create(SDL_Window* window, SpriteRegistry& sprites,
-                                               const SdlRendererOptions& opts, LogSink log, std::string* error);
+                                               const SdlRendererOptions& opts, LogSink log,
+                                               std::string* error);
     SdlRenderer(Token, SDL_Renderer* renderer, SpriteRegistry& sprites, const SdlRendererOptions& opts,
                 LogSink log);  // through create() only
     ~SdlRenderer() override;

@@ -21,9 +21,12 @@ bool hasFont(const std::string& dir) {
 
 int alignedX(HAlign a, int room, int w) {
     switch (a) {
-        case HAlign::Left: return 0;
-        case HAlign::Right: return room - w;
-        case HAlign::Center: break;
+        case HAlign::Left:
+            return 0;
+        case HAlign::Right:
+            return room - w;
+        case HAlign::Center:
+            break;
     }
     return (room - w) / 2;
 }
@@ -189,8 +192,8 @@ void SdlText::draw(const DrawCmd& cmd, const Letterbox& lb) {
         rq.outline = std::max(1, static_cast<int>(std::lround(rq.px * 0.08f)));
         rq.fill = Color{cmd.color.r, cmd.color.g, cmd.color.b, 255};
         const int rel = std::clamp(static_cast<int>(std::lround(cmd.outline.a * 32.f / cmd.color.a)), 1, 32);
-        rq.outlineColor = Color{cmd.outline.r, cmd.outline.g, cmd.outline.b,
-                                static_cast<uint8_t>(std::min(255, rel * 8))};
+        rq.outlineColor =
+            Color{cmd.outline.r, cmd.outline.g, cmd.outline.b, static_cast<uint8_t>(std::min(255, rel * 8))};
     } else {
         rq.fill = Color{255, 255, 255, 255};  // tinted when drawn, so a colour change costs nothing
     }
@@ -202,7 +205,8 @@ void SdlText::draw(const DrawCmd& cmd, const Letterbox& lb) {
         const Color& f = rq.fill;
         const Color& o = rq.outlineColor;
         keyBuf_ += '|' + std::to_string((f.r << 16) | (f.g << 8) | f.b) + '|' +
-                   std::to_string((o.r << 24) | (o.g << 16) | (o.b << 8) | o.a) + '|' + std::to_string(rq.outline);
+                   std::to_string((o.r << 24) | (o.g << 16) | (o.b << 8) | o.a) + '|' +
+                   std::to_string(rq.outline);
     }
     keyBuf_ += '\x1f';
     keyBuf_ += cmd.text;
@@ -238,15 +242,27 @@ void SdlText::draw(const DrawCmd& cmd, const Letterbox& lb) {
     const float w = cmd.rect.w * lb.scale, h = cmd.rect.h * lb.scale;
     float tx = x;
     switch (cmd.hAlign) {
-        case HAlign::Left: tx = x; break;
-        case HAlign::Center: tx = x + (w - static_cast<float>(e->w)) * 0.5f; break;
-        case HAlign::Right: tx = x + w - static_cast<float>(e->w); break;
+        case HAlign::Left:
+            tx = x;
+            break;
+        case HAlign::Center:
+            tx = x + (w - static_cast<float>(e->w)) * 0.5f;
+            break;
+        case HAlign::Right:
+            tx = x + w - static_cast<float>(e->w);
+            break;
     }
     float ty = y;
     switch (cmd.vAlign) {
-        case VAlign::Top: ty = y; break;
-        case VAlign::Middle: ty = y + (h - static_cast<float>(e->h)) * 0.5f; break;
-        case VAlign::Bottom: ty = y + h - static_cast<float>(e->h); break;
+        case VAlign::Top:
+            ty = y;
+            break;
+        case VAlign::Middle:
+            ty = y + (h - static_cast<float>(e->h)) * 0.5f;
+            break;
+        case VAlign::Bottom:
+            ty = y + h - static_cast<float>(e->h);
+            break;
     }
     SDL_Texture* t = e->texture.get();
     if (outlined) {
@@ -257,7 +273,8 @@ void SdlText::draw(const DrawCmd& cmd, const Letterbox& lb) {
     SDL_SetTextureAlphaMod(t, cmd.color.a);
     if (cmd.rotation == 0) {
         // Whole pixels keep unrotated glyphs as crisp as they were rasterised.
-        const SDL_FRect dst{std::round(tx), std::round(ty), static_cast<float>(e->w), static_cast<float>(e->h)};
+        const SDL_FRect dst{std::round(tx), std::round(ty), static_cast<float>(e->w),
+                            static_cast<float>(e->h)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     } else {
         const SDL_FRect dst{tx, ty, static_cast<float>(e->w), static_cast<float>(e->h)};

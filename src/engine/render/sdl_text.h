@@ -70,7 +70,8 @@ private:
     const Entry* lookup(const std::string& key);
     SdlSurfacePtr rasterise(const std::string& text, const Request& rq);
     std::vector<std::string> layout(TTF_Font* f, const std::string& text, int wrap) const;
-    SdlSurfacePtr compose(TTF_Font* f, const std::vector<std::string>& lines, Color c, HAlign align, int skip);
+    SdlSurfacePtr compose(TTF_Font* f, const std::vector<std::string>& lines, Color c, HAlign align,
+                          int skip);
     void logOnce(const std::string& what, const std::string& message);
 
     SDL_Renderer* renderer_;

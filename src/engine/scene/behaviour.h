@@ -2,7 +2,7 @@
 // A component on a scene object, with the lifecycle hooks the game is written against:
 //   awake        the first time its object is active in the scene (or at once, if it is)
 //   onEnable     each time it becomes active in the hierarchy; onDisable each time it stops being so
-//   start        before its first update
+//   start        before its first frame hook (earlyUpdate, fixedUpdate, update)
 //   update, lateUpdate, fixedUpdate (50 Hz), earlyUpdate (before update: input dispatch)
 //   onDestroy    when its object leaves the scene
 //   onApplicationPause / onApplicationFocus / onApplicationQuit   platform notices

@@ -62,7 +62,8 @@ SceneObject* World::find(std::string_view path) const {
     // Otherwise the object whose path ends with these names, preferring one that is active.
     SceneObject* inactiveMatch = nullptr;
     SceneObject* activeMatch = nullptr;
-    const std::string suffix = "/" + std::string(path);
+    std::string suffix(1, '/');  // (built in two steps: GCC 12 misreports "/" + string as an overlap)
+    suffix.append(path);
     std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
         if (activeMatch) return;
         for (auto& c : o.children_) {

@@ -2,8 +2,8 @@
 // The world of one game session: its scene tree, the objects kept across scene changes, templates, and
 // the services every component reaches through its object (time, input, random, prefs, wall clock, tweens).
 // `frame()` runs one frame in a fixed order:
-//   input → earlyUpdate (UI events) → fixedUpdate ×n → start/update → routines → lateUpdate → tweens
-//   → end-of-frame routines → deferred destruction.
+//   input → start (new components) → earlyUpdate (UI events) → fixedUpdate ×n → update → routines
+//   → lateUpdate → tweens → end-of-frame routines → deferred destruction.
 #include <functional>
 #include <map>
 #include <memory>

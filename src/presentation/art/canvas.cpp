@@ -8,7 +8,7 @@ namespace vx::art {
 namespace {
 
 constexpr int kMaxSide = 8192;
-constexpr float kTolerance = 0.2f;  // pixels of curve flattening error
+constexpr float kTolerance = 0.1f;  // pixels of curve flattening error
 
 Paint::Premul premul(eng::Color c) {
     float a = static_cast<float>(c.a) / 255.0f;
@@ -341,10 +341,16 @@ void Canvas::fillBlurred(const Path& p, eng::Color c, float blur, Vec2 offset, f
     rasterize(outline, FillRule::NonZero, lw, lh, toMask);
     if (grow > 0) rasterize(strokeOutline(outline, grow * inv, LineCap::Round), FillRule::NonZero, lw, lh, toMask);
     blurMask(mask, lw, lh, radius * inv);
-    if (f == 1) {
+    paintAlphaScaled(mask, lw, lh, f, mx, my, mw, mh, c);
+}
+
+void Canvas::paintAlphaScaled(const std::vector<float>& mask, int lw, int lh, int f, int mx, int my, int mw, int mh,
+                              eng::Color c) {
+    if (f <= 1) {
         paintAlpha(mask, mx, my, mw, mh, c);
         return;
     }
+    const float inv = 1.0f / static_cast<float>(f);
     std::vector<float> full(static_cast<size_t>(mw) * static_cast<size_t>(mh));
     // Bilinear: the sample columns and weights are the same on every row.
     std::vector<int> cx0(static_cast<size_t>(mw)), cx1(static_cast<size_t>(mw));
@@ -372,26 +378,50 @@ void Canvas::fillBlurred(const Path& p, eng::Color c, float blur, Vec2 offset, f
     paintAlpha(full, mx, my, mw, mh, c);
 }
 
-void Canvas::shadowBehind(eng::Color c, float blur, Vec2 offset) {
-    if (w_ == 0 || h_ == 0 || c.a == 0) return;
-    Vec2 o = state_.m.apply(offset) - state_.m.apply({0, 0});
-    int ox = static_cast<int>(std::lround(o.x)), oy = static_cast<int>(std::lround(o.y));
-    std::vector<float> mask(px_.size(), 0.0f);
-    for (int y = 0; y < h_; ++y) {
-        int sy = y - oy;
-        if (sy < 0 || sy >= h_) continue;
-        for (int x = 0; x < w_; ++x) {
-            int sx = x - ox;
-            if (sx >= 0 && sx < w_) {
-                mask[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)] =
-                    px_[static_cast<size_t>(sy) * static_cast<size_t>(w_) + static_cast<size_t>(sx)].a;
-            }
+void Canvas::shadowBehind(const std::vector<SoftLayer>& layers) {
+    if (w_ == 0 || h_ == 0) return;
+    // The picture's alpha, at full and at half resolution (wide blurs work on the smaller one).
+    std::vector<float> snap[3];
+    auto snapshot = [&](int f) -> const std::vector<float>& {
+        std::vector<float>& s = snap[f];
+        if (!s.empty()) return s;
+        int lw = (w_ + f - 1) / f, lh = (h_ + f - 1) / f;
+        s.assign(static_cast<size_t>(lw) * static_cast<size_t>(lh), 0.0f);
+        const float share = 1.0f / static_cast<float>(f * f);
+        for (int y = 0; y < h_; ++y) {
+            float* row = s.data() + static_cast<size_t>(y / f) * static_cast<size_t>(lw);
+            const Px* src = px_.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
+            for (int x = 0; x < w_; ++x) row[x / f] += src[x].a * share;
         }
-    }
-    blurMask(mask, w_, h_, blur * state_.m.meanScale());
+        return s;
+    };
+    // Both snapshots are taken before any layer is painted.
+    snapshot(1);
+    snapshot(2);
     Blend keep = state_.blend;
     state_.blend = Blend::Behind;
-    paintAlpha(mask, 0, 0, w_, h_, c);
+    for (const SoftLayer& l : layers) {
+        if (l.color.a == 0) continue;
+        float radius = std::max(0.0f, l.blur * state_.m.meanScale());
+        int f = radius >= 4 ? 2 : 1;
+        int lw = (w_ + f - 1) / f, lh = (h_ + f - 1) / f;
+        Vec2 o = state_.m.apply(l.offset) - state_.m.apply({0, 0});
+        int ox = static_cast<int>(std::lround(o.x / static_cast<float>(f)));
+        int oy = static_cast<int>(std::lround(o.y / static_cast<float>(f)));
+        const std::vector<float>& src = snap[f];
+        std::vector<float> mask(src.size(), 0.0f);
+        for (int y = std::max(0, oy); y < std::min(lh, lh + oy); ++y) {
+            const float* from = src.data() + static_cast<size_t>(y - oy) * static_cast<size_t>(lw);
+            float* to = mask.data() + static_cast<size_t>(y) * static_cast<size_t>(lw);
+            for (int x = std::max(0, ox); x < std::min(lw, lw + ox); ++x) to[x] = from[x - ox];
+        }
+        blurMask(mask, lw, lh, radius / static_cast<float>(f));
+        if (l.gain != 1) {
+            float g = std::max(0.0f, l.gain);
+            for (float& v : mask) v = std::min(1.0f, v * g);
+        }
+        paintAlphaScaled(mask, lw, lh, f, 0, 0, w_, h_, l.color);
+    }
     state_.blend = keep;
 }
 

@@ -86,8 +86,17 @@ public:
     // A blurred copy of the shape, grown by `spread` first; `blur`, `offset` and `spread` are in the current
     // units: soft shadows and glows.
     void fillBlurred(const Path& p, eng::Color c, float blur, Vec2 offset = {}, float spread = 0);
-    // A shadow of everything painted so far, laid underneath it.
-    void shadowBehind(eng::Color c, float blur, Vec2 offset);
+    // Soft copies of everything painted so far, laid underneath it: ground shadows and glows. All
+    // layers are made from the same picture (a glow does not cast a shadow); each goes under the ones
+    // before it. `gain` > 1 thickens the blurred alpha so a glow reaches further out.
+    struct SoftLayer {
+        eng::Color color;
+        float blur = 0;
+        Vec2 offset;
+        float gain = 1;
+    };
+    void shadowBehind(const std::vector<SoftLayer>& layers);
+    void shadowBehind(eng::Color c, float blur, Vec2 offset) { shadowBehind({SoftLayer{c, blur, offset, 1}}); }
     // Runs `draw` twice: as is, then mirrored across x = axisX (in current units).
     void mirrored(float axisX, const std::function<void(Canvas&)>& draw);
 
@@ -116,6 +125,9 @@ private:
     void blendSpan(int y, int x0, int x1, const float* cov, const Paint& paint);
     // Paints colour c through an alpha mask placed with its top-left at (mx, my).
     void paintAlpha(const std::vector<float>& mask, int mx, int my, int mw, int mh, eng::Color c);
+    // The same from a mask at 1/f resolution covering mw x mh pixels, scaled up smoothly.
+    void paintAlphaScaled(const std::vector<float>& low, int lw, int lh, int f, int mx, int my, int mw, int mh,
+                          eng::Color c);
 
     int w_ = 0, h_ = 0;
     std::vector<Px> px_;

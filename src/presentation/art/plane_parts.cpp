@@ -53,7 +53,6 @@ Path PlaneShop::surfaces(Vec2 rootFront, Vec2 tipFront, Vec2 tipBack, Vec2 rootB
 
 void PlaneShop::part(const Path& p, const Tone& t, Shade shade, float outline) {
     piece(c_, p, t, shade, outline, 1.1f);
-    silhouette_.add(p);
 }
 
 void PlaneShop::canopy(Vec2 o, float rx, float ry) {
@@ -68,7 +67,6 @@ void PlaneShop::canopy(Vec2 o, float rx, float ry) {
     c_.fill(Path::ellipse(o.x - rx * 0.35f, o.y - ry * 0.35f, rx * 0.3f, ry * 0.42f), alpha(White, 0.75f));
     c_.stroke(Path().moveTo(o.x - rx * 0.9f, o.y + ry * 0.25f).lineTo(o.x + rx * 0.9f, o.y + ry * 0.25f), 0.7f,
               alpha(look_.body.outline, 0.6f));
-    silhouette_.add(glass);
 }
 
 void PlaneShop::propeller(Vec2 hub, float radius, int blades) {
@@ -89,7 +87,6 @@ void PlaneShop::propeller(Vec2 hub, float radius, int blades) {
     }
     Path spinner = Path::circle(hub.x, hub.y, radius * 0.22f);
     piece(c_, spinner, toneOf({SteelLight, Steel, SteelDark}), Shade::Dome, 0.8f, 0.4f);
-    silhouette_.add(spinner);
 }
 
 void PlaneShop::jetFlame(Vec2 nozzle, float r, float length) {
@@ -159,14 +156,13 @@ void PlaneShop::starBadge(Vec2 at, float r) {
 }
 
 void PlaneShop::finish() {
-    c_.save();
-    c_.setBlend(Blend::Behind);
+    std::vector<Canvas::SoftLayer> layers;
     if (look_.glow > 0) {
-        // The aura grows out of a fattened silhouette so it reaches well past the outline.
-        c_.fillBlurred(silhouette_, alpha(look_.glowColor, 0.85f * look_.glow), 4.0f, {}, 1.5f + 2.0f * look_.glow);
+        // A thickened blur of the whole plane: the aura reaches well past the outline.
+        layers.push_back({alpha(look_.glowColor, 0.9f * look_.glow), 4.5f, {}, 1.8f + look_.glow});
     }
-    c_.fillBlurred(silhouette_, alpha(Shadow, 0.32f), 2.0f, {2.2f, 4.0f});
-    c_.restore();
+    layers.push_back({alpha(Shadow, 0.32f), 2.0f, {2.2f, 4.0f}, 1});
+    c_.shadowBehind(layers);
 }
 
 }  // namespace vx::art

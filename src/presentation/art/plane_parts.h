@@ -30,7 +30,7 @@ public:
     // root back (x measured from the axis).
     Path surfaces(Vec2 rootFront, Vec2 tipFront, Vec2 tipBack, Vec2 rootBack, float round) const;
 
-    // Draws a part and adds it to the silhouette the shadow and glow are made from.
+    // Draws a part: outline, shaded body, bevel.
     void part(const Path& p, const Tone& t, Shade shade, float outline = 1.6f);
     void canopy(Vec2 centre, float rx, float ry);
     void propeller(Vec2 hub, float radius, int blades);
@@ -56,7 +56,6 @@ private:
 
     Canvas& c_;
     const PlaneLook& look_;
-    Path silhouette_;
 };
 
 }  // namespace vx::art
