@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/script.h"
 #include "core/config/game_tables.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ui.h"
 #include "presentation/art/game_sprites.h"
 #include "ui/tips.h"
+#include "ui/ui_mgr.h"
 
 namespace vx {
 
@@ -62,18 +64,26 @@ public:
         platform_.pollEvents(events_);
         double dt = kHeadlessStep;
         if (!platform_.headless()) {
+            // In the background the game sleeps instead of spinning; otherwise frames are paced to about
+            // 60 a second even where the display gives no vertical sync.
+            const auto since = std::chrono::steady_clock::now() - last_;
+            const auto pace = paused_ ? std::chrono::milliseconds(50) : std::chrono::microseconds(16000);
+            if (since < pace) std::this_thread::sleep_for(pace - since);
             const auto now = std::chrono::steady_clock::now();
             dt = std::min(0.1, std::chrono::duration<double>(now - last_).count());
             last_ = now;
         }
-        for (const auto& e : events_)
+        for (const auto& e : events_) {
             if (e.type == eng::InputEvent::Type::Quit) quit_ = true;
+            if (e.type == eng::InputEvent::Type::Pause) paused_ = true;
+            if (e.type == eng::InputEvent::Type::Resume) paused_ = false;
+        }
         platform_.setMultiTouch(session_.world().input().multiTouchEnabled());
         session_.frame(dt, events_);
         elapsed_ += dt;
         drawnThisFrame_ = false;
         // The first frame with the main window up is always drawn: that is when the player sees the game.
-        const bool firstMain = !startupReported_ && Launch::Instance() && Launch::Instance()->finished();
+        const bool firstMain = !startupReported_ && UIMgr::Instance() && UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main);
         if (!platform_.headless() || forceDraw || firstMain) drawFrame();
         if (firstMain) {
             startupReported_ = true;
@@ -236,6 +246,7 @@ private:
     bool quit_ = false;
     bool drawnThisFrame_ = false;
     bool startupReported_ = false;
+    bool paused_ = false;
     eng::Vec2 last_pos_;
 };
 

@@ -2,6 +2,7 @@
 // game makes about its art (sizes, transparency, planes that grow grander level by level).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -320,6 +321,13 @@ TEST_F(PlaneLadder, EveryLevelIsTheRightSizeClearAroundAndSolidInTheMiddle) {
         EXPECT_EQ(alphaOf(b, kSize - 1, 0), 0) << level;
         EXPECT_EQ(alphaOf(b, 0, kSize - 1), 0) << level;
         EXPECT_EQ(alphaOf(b, kSize / 2, kSize / 2), 255) << level;
+        // Aura, exhaust and shadow fade out inside the square: a cut-off glow would show a hard edge.
+        int edge = 0;
+        for (int i = 0; i < kSize; ++i) {
+            edge = std::max({edge, int{alphaOf(b, i, 0)}, int{alphaOf(b, i, kSize - 1)}, int{alphaOf(b, 0, i)},
+                             int{alphaOf(b, kSize - 1, i)}});
+        }
+        EXPECT_LE(edge, 16) << level;
     }
 }
 

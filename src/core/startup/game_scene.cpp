@@ -71,6 +71,34 @@ void buildTips(eng::SceneObject& root, UIMgr& mgr) {
         mgr.uiTips.push_back(t);
 }
 
+struct LoadingPicture {
+    eng::SceneObject* root;
+    eng::Image* bar;
+    eng::Text* text;
+};
+
+// The loading picture: the backdrop, the title, the bar and its text.
+LoadingPicture loadingPicture(eng::World& world, const char* name, float fill) {
+    eng::SceneObject& canvas = world.create(name);
+    canvas.add<eng::RectTransform>().stretch();
+    canvas.add<eng::Canvas>();
+    eng::SceneObject& bg = eng::uiElement(canvas, "Background");
+    eng::rectOf(bg).stretch();
+    ui::image(bg, "background");
+    ui::labelChild(canvas, "Title", "VANTORIX", 96, ui::centered(0, -220, 700, 140), {255, 236, 150}, true);
+    ui::labelChild(canvas, "Subtitle", "Merge planes. Clear the skies.", 32, ui::centered(0, -120, 700, 60), kInk);
+    eng::SceneObject& barBg = eng::uiElement(canvas, "LoadingBarBg");
+    ui::place(barBg, ui::centered(0, 380, 560, 44));
+    ui::image(barBg, "bar_bg");
+    eng::SceneObject& bar = eng::uiElement(barBg, "LoadingBar");
+    eng::rectOf(bar).stretch(4);
+    auto& bar_ = ui::image(bar, "bar_fill");
+    bar_.fillAmount = fill;
+    auto& text = ui::labelChild(canvas, "LoadingText", std::to_string(static_cast<int>(fill * 100)) + "%", 34,
+                                ui::centered(0, 440, 300, 60), kInk, true);
+    return {&canvas, &bar_, &text};
+}
+
 }  // namespace
 
 Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::function<void()> onStarted) {
@@ -89,6 +117,9 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     mgr.uiWindows.push_back(&mainWindow.add<NewUIWindow>(UIWindowID::Main));
     buildTips(uiRoot, mgr);
 
+    // The full bar stays up while the saved state loads: only the picture, nothing loads behind it.
+    LoadingPicture cover = loadingPicture(world, "LoadingCover", 1);
+
     eng::SceneObject& launchObj = world.create("Launch");
     launchObj.add<VersionMgr>().curVersion = "0.1.0";
     Launch& launch = launchObj.add<Launch>();
@@ -101,31 +132,16 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     launch.sceneStart = &start;
     launch.uiMgr = &uiRoot;
     launch.cameras = &cameras;
+    launch.cover = cover.root;
     launch.onStarted = std::move(onStarted);
     return launch;
 }
 
 void buildLoadingScene(eng::World& world, const DeveloperSettings& dev, std::function<void()> onStarted) {
-    eng::SceneObject& canvas = world.create("LoadingScene");
-    canvas.add<eng::RectTransform>().stretch();
-    canvas.add<eng::Canvas>();
-    eng::SceneObject& bg = eng::uiElement(canvas, "Background");
-    eng::rectOf(bg).stretch();
-    ui::image(bg, "background");
-    ui::labelChild(canvas, "Title", "VANTORIX", 96, ui::centered(0, -220, 700, 140), {255, 236, 150}, true);
-    ui::labelChild(canvas, "Subtitle", "Merge planes. Clear the skies.", 32, ui::centered(0, -120, 700, 60), kInk);
-    eng::SceneObject& barBg = eng::uiElement(canvas, "LoadingBarBg");
-    ui::place(barBg, ui::centered(0, 380, 560, 44));
-    ui::image(barBg, "bar_bg");
-    eng::SceneObject& bar = eng::uiElement(barBg, "LoadingBar");
-    eng::rectOf(bar).stretch(4);
-    auto& fill = ui::image(bar, "bar_fill");
-    fill.fillAmount = 0;
-    auto& text = ui::labelChild(canvas, "LoadingText", "0%", 34, ui::centered(0, 440, 300, 60), kInk, true);
-
-    Loading& loading = canvas.add<Loading>();
-    loading.loadingSlider = &fill;
-    loading.loadingText = &text;
+    LoadingPicture picture = loadingPicture(world, "LoadingScene", 0);
+    Loading& loading = picture.root->add<Loading>();
+    loading.loadingSlider = picture.bar;
+    loading.loadingText = picture.text;
     loading.loadingSpeed = 9;  // about a third of a second from empty to full
     auto steps = std::make_shared<int>(0);
     loading.prepareStep = [steps] { return ++*steps >= 3 ? 1.f : static_cast<float>(*steps) / 3.f; };

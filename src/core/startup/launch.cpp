@@ -86,6 +86,7 @@ eng::Routine Launch::StartRoutine() {
     co_await LoadingRoutine();
     if (uiMgr) uiMgr->setActive(true);
     if (cameras) cameras->setActive(true);
+    if (cover) cover->destroy();
     StatisticsData::SendData(StatisticsID::CurMaxPlaneLevel, PlaneMergeMgr::Instance().GetCurPlaneLevel());
     StatisticsData::SendData(StatisticsID::CurMaxLevel, SceneManager::Instance().CurLevel());
     Debugger::setDebug(isDebug);

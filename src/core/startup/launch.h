@@ -37,6 +37,9 @@ public:
     eng::SceneObject* sceneStart = nullptr;
     eng::SceneObject* uiMgr = nullptr;
     eng::SceneObject* cameras = nullptr;
+    // Covers the screen while the saved state loads (the loading picture at 100 %), so the player never
+    // sees an empty frame between the loading scene and the main window.
+    eng::SceneObject* cover = nullptr;
     // The record tables live in the session (GameSession::tables()); the template lists are here.
     EnemyListConfig _enemyListConfig;
     EnemyPropertyListConfig _enemyPropertyListConfig;

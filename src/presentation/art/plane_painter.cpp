@@ -243,10 +243,11 @@ eng::Bitmap paintPlane(int level, int size) {
     PlaneLook look = PlaneLook::forLevel(level);
     Canvas c = unitCanvas(size, size, 100);
     // Each level flies a little larger, so the merge ladder reads at a glance.
-    float grow = 0.8f + 0.2f * static_cast<float>(look.level - 1) / 39.0f;
-    c.translate(A, 51);
+    // The grand ones keep a margin for their aura and exhaust inside the square.
+    float grow = 0.76f + 0.13f * static_cast<float>(look.level - 1) / 39.0f;
+    c.translate(A, 49);
     c.scale(grow, grow);
-    c.translate(-A, -51);
+    c.translate(-A, -49);
     PlaneShop shop(c, look);
     switch (look.band) {
         case 0: trainer(shop); break;

@@ -159,7 +159,7 @@ void PlaneShop::finish() {
     std::vector<Canvas::SoftLayer> layers;
     if (look_.glow > 0) {
         // A thickened blur of the whole plane: the aura reaches well past the outline.
-        layers.push_back({alpha(look_.glowColor, 0.9f * look_.glow), 4.5f, {}, 1.8f + look_.glow});
+        layers.push_back({alpha(look_.glowColor, 0.9f * look_.glow), 4.0f, {}, 1.6f + 0.8f * look_.glow});
     }
     layers.push_back({alpha(Shadow, 0.32f), 2.0f, {2.2f, 4.0f}, 1});
     c_.shadowBehind(layers);
