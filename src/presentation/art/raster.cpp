@@ -29,19 +29,25 @@ float signedArea(const std::vector<Vec2>& pts) {
     return s * 0.5f;
 }
 
-// Adds the span [xa, xb) (pixels relative to the row start) with weight w: partial pixels directly,
-// whole pixels through a running-sum array so a wide span costs the same as a narrow one.
-void addSpan(float xa, float xb, float w, std::vector<float>& cov, std::vector<float>& acc) {
+// Coverage is summed in fixed point: whole integers make the running sum below a one-cycle chain.
+constexpr int32_t kFull = 1 << 16;
+
+int32_t fixedOf(float v) { return static_cast<int32_t>(v * static_cast<float>(kFull) + 0.5f); }
+
+// Adds the span [xa, xb) (pixels relative to the row start) with weight w (a share of kFull): partial
+// pixels directly, whole pixels through a running-sum array so a wide span costs the same as a narrow one.
+void addSpan(float xa, float xb, float w, std::vector<int32_t>& cov, std::vector<int32_t>& acc) {
     if (xb <= xa) return;
     int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
     if (ia == ib) {
-        cov[ia] += (xb - xa) * w;
+        cov[static_cast<size_t>(ia)] += fixedOf((xb - xa) * w);
         return;
     }
-    cov[ia] += (static_cast<float>(ia + 1) - xa) * w;
-    acc[ia + 1] += w;
-    acc[ib] -= w;
-    cov[ib] += (xb - static_cast<float>(ib)) * w;
+    const int32_t whole = fixedOf(w);
+    cov[static_cast<size_t>(ia)] += fixedOf((static_cast<float>(ia + 1) - xa) * w);
+    acc[static_cast<size_t>(ia) + 1] += whole;
+    acc[static_cast<size_t>(ib)] -= whole;
+    cov[static_cast<size_t>(ib)] += fixedOf((xb - static_cast<float>(ib)) * w);
 }
 
 }  // namespace
@@ -81,7 +87,8 @@ void rasterize(const std::vector<Polyline>& outline, FillRule rule, int width, i
 
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
     const int span = bx1 - bx0;
-    std::vector<float> cov(static_cast<size_t>(span) + 2), acc(static_cast<size_t>(span) + 2);
+    std::vector<int32_t> cov(static_cast<size_t>(span) + 2), acc(static_cast<size_t>(span) + 2);
+    std::vector<float> out(static_cast<size_t>(span) + 2);
     // Edges crossing the current sample line, kept in order of x: from one line to the next the order
     // barely changes, so an insertion sort keeps it in linear time.
     std::vector<Crossing> xs;
@@ -165,15 +172,18 @@ void rasterize(const std::vector<Polyline>& outline, FillRule rule, int width, i
             // Every span's running-sum entries lie inside the blocks it touched, so a stretch of touched
             // blocks starts from zero.
             int a = k * kBlock, last = std::min((k1 + 1) * kBlock - 1, span - 1);
-            float run = 0;
+            int32_t run = 0;
+            constexpr float kScale = 1.0f / static_cast<float>(kFull);
             for (int i = a; i <= last; ++i) {
                 run += acc[static_cast<size_t>(i)];
-                cov[static_cast<size_t>(i)] = std::min(1.0f, std::max(0.0f, cov[static_cast<size_t>(i)] + run));
+                float v = static_cast<float>(cov[static_cast<size_t>(i)] + run) * kScale;
+                v = v < 0.0f ? 0.0f : v;
+                out[static_cast<size_t>(i)] = v > 1.0f ? 1.0f : v;
             }
-            if (last >= a) row(y, bx0 + a, bx0 + last, cov.data() + a);
+            if (last >= a) row(y, bx0 + a, bx0 + last, out.data() + a);
             int end = std::min(span + 2, (k1 + 1) * kBlock);
-            std::fill(cov.begin() + a, cov.begin() + end, 0.0f);
-            std::fill(acc.begin() + a, acc.begin() + end, 0.0f);
+            std::fill(cov.begin() + a, cov.begin() + end, 0);
+            std::fill(acc.begin() + a, acc.begin() + end, 0);
             std::fill(touched.begin() + k, touched.begin() + k1 + 1, uint8_t{0});
             k = k1;
         }
