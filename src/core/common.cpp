@@ -131,4 +131,30 @@ std::optional<std::vector<int32_t>> Common::ParseCommaStringStrict(std::string_v
     return out;
 }
 
+std::vector<std::string_view> Common::SplitNonEmpty(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(sep, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<int32_t> Common::ParseStoredList(std::string_view text, char sep, int& bad, bool (*accept)(int32_t)) {
+    std::vector<int32_t> out;
+    for (std::string_view piece : SplitNonEmpty(text, sep)) {
+        auto v = ParseInt32(piece);
+        if (!v || (accept && !accept(*v))) {
+            ++bad;
+            out.push_back(0);
+        } else {
+            out.push_back(*v);
+        }
+    }
+    return out;
+}
+
 }  // namespace vx

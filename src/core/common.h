@@ -33,6 +33,13 @@ public:
 
     // One decimal 32-bit integer with an optional sign and nothing around it.
     static std::optional<int32_t> ParseInt32(std::string_view piece);
+
+    // The non-empty pieces of `text` between `sep`s.
+    static std::vector<std::string_view> SplitNonEmpty(std::string_view text, char sep);
+    // A stored list of integers ("5;3;0;-2;"): each piece keeps its place, and one that is not a whole
+    // number, or fails `accept`, reads as 0 and is counted in `bad`.
+    static std::vector<int32_t> ParseStoredList(std::string_view text, char sep, int& bad,
+                                                bool (*accept)(int32_t) = nullptr);
 };
 
 }  // namespace vx

@@ -7,22 +7,6 @@
 
 namespace vx {
 
-namespace {
-
-std::vector<std::string_view> splitNonEmpty(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t end = s.find(sep, start);
-        if (end == std::string_view::npos) end = s.size();
-        if (end > start) out.push_back(s.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
-}  // namespace
-
 // ---- TimerItem ----
 
 void TimerItem::StartTimer(int totalSeconds, std::function<void()> cb) {
@@ -85,8 +69,8 @@ void TimerMgr::LoadTimersData() {
     if (text.empty()) return;
     const double now = clock().now();
     bool bad = false;
-    for (std::string_view piece : splitNonEmpty(text, ';')) {
-        auto parts = splitNonEmpty(piece, ',');
+    for (std::string_view piece : Common::SplitNonEmpty(text, ';')) {
+        auto parts = Common::SplitNonEmpty(piece, ',');
         if (parts.size() < 2) continue;
         const std::string name(parts[0]);
         auto end = eng::parseDateTime(parts[1]);

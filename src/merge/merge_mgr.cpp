@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/common.h"
 #include "merge/plane_merge_mgr.h"
 
 namespace vx {
@@ -27,24 +28,9 @@ void MergeMgr::GetData() {
         SaveData(planeList);
         return;
     }
+    // A slot that does not read as a plane, a box or empty becomes an empty slot.
     int bad = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) {
-            std::string_view piece(text.data() + start, end - start);
-            int v = 0;
-            auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
-            // A slot that does not read as a plane, a box or empty becomes an empty slot.
-            if (ec != std::errc{} || p != piece.data() + piece.size() || std::abs(static_cast<long>(v)) > 1000) {
-                v = 0;
-                ++bad;
-            }
-            planeList.push_back(v);
-        }
-        start = end + 1;
-    }
+    planeList = Common::ParseStoredList(text, ';', bad, [](int32_t v) { return v >= -1000 && v <= 1000; });
     if (planeList.empty()) {
         planeList.assign(static_cast<size_t>(std::max(1, GetCurVacancyNumber())), 0);
         planeList[0] = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/common.h"
 #include "core/config/game_tables.h"
 #include "merge/merge_mgr.h"
 #include "services/ads_manager.h"
@@ -68,24 +69,9 @@ void PlaneMergeMgr::GetPayNumData() {
         _payNumList.assign(static_cast<size_t>(std::max(0, GetPlaneNumber())), 0);
         return;
     }
-    bool bad = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) {
-            std::string_view piece(text.data() + start, end - start);
-            int v = 0;
-            auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
-            // An unreadable count keeps its place (so later levels keep theirs) and counts as no purchase.
-            if (ec != std::errc{} || p != piece.data() + piece.size() || v < 0) {
-                v = 0;
-                bad = true;
-            }
-            _payNumList.push_back(v);
-        }
-        start = end + 1;
-    }
+    // An unreadable count keeps its place (so later levels keep theirs) and counts as no purchase.
+    int bad = 0;
+    _payNumList = Common::ParseStoredList(text, ';', bad, [](int32_t v) { return v >= 0; });
     if (bad) Debugger::LogError(std::string(Key_Vantorix_PayNumber) + " holds \"" + text + "\": unreadable counts taken as 0");
     // A catalogue that grew since the save: the new levels start unbought.
     while (static_cast<int>(_payNumList.size()) < GetPlaneNumber()) _payNumList.push_back(0);

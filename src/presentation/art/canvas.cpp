@@ -453,7 +453,7 @@ eng::Bitmap Canvas::toBitmap() const {
             continue;
         }
         float a = std::min(p.a, 1.0f);
-        float inv = 255.0f / a;
+        float inv = a >= 1.0f - 0.5f / 255.0f ? 255.0f : 255.0f / a;
         auto channel = [inv](float v) { return static_cast<uint32_t>(std::clamp(v * inv, 0.0f, 255.0f) + 0.5f); };
         bmp.pixels[i] = (static_cast<uint32_t>(a * 255.0f + 0.5f) << 24) | (channel(p.r) << 16) |
                         (channel(p.g) << 8) | channel(p.b);

@@ -99,13 +99,24 @@ eng::Bitmap paintBackground(int w, int h) {
     // Drawn on the 720 x 1280 layout, stretched to fit whatever size was asked for.
     float sx = W / 720.0f, sy = H / 1280.0f;
     c.scale(sx, sy);
-    c.fill(Path::rect(0, 0, 720, 1280), Paint::linear({0, 0}, {0, 1280}, {{0, GrassLight}, {0.5f, Grass}, {1, GrassDark}}));
-    // Mown stripes.
+    // The apron will cover the middle of the field, so the grass and its mown stripes leave a hole there
+    // (well inside the apron's edge, so no seam can show).
+    const float apronX = 28, apronY = 380, apronW = 664, apronH = 680, apronR = 36;
+    Path grass = Path::rect(0, 0, 720, 1280);
+    grass.add(Path::rect(apronX + 12, apronY + 12, apronW - 24, apronH - 24).reversed());
+    c.fill(grass, Paint::linear({0, 0}, {0, 1280}, {{0, GrassLight}, {0.5f, Grass}, {1, GrassDark}}));
+    // Mown stripes, above and below the apron.
     Path mown;
-    for (int i = -6; i < 12; i += 2) {
-        float x = static_cast<float>(i) * 110;
-        mown.add(Path::polygon({{x, 0}, {x + 110, 0}, {x + 110 + 500, 1280}, {x + 500, 1280}}));
-    }
+    auto stripes = [&](float y0, float y1) {
+        for (int i = -6; i < 12; i += 2) {
+            // Each stripe leans 500 px to the right over the full height.
+            float x = static_cast<float>(i) * 110;
+            float a = x + 500 * y0 / 1280, b = x + 500 * y1 / 1280;
+            mown.add(Path::polygon({{a, y0}, {a + 110, y0}, {b + 110, y1}, {b, y1}}));
+        }
+    };
+    stripes(0, apronY + 14);
+    stripes(apronY + apronH - 14, 1280);
     c.fill(mown, alpha(White, 0.07f));
 
     // Runway across the top, with its threshold keys and centre dashes.
@@ -120,14 +131,42 @@ eng::Bitmap paintBackground(int w, int h) {
     c.fill(dashes, alpha(Marking, 0.8f));
     c.fill(Path::rect(-10, 175, 740, 3), alpha(Marking, 0.6f));
     c.fill(Path::rect(-10, 282, 740, 3), alpha(Marking, 0.6f));
+    // Edge lights along both sides of the runway.
+    Path lights;
+    for (float x = 30; x < 720; x += 60) lights.add(Path::circle(x, 166, 3.5f)).add(Path::circle(x, 294, 3.5f));
+    c.fill(lights, MarkingYellow);
+    c.stroke(lights, 1.5f, alpha(Ink, 0.5f));
 
     // Taxiway down to the apron, its yellow centre line curving in.
     c.fill(Path::rect(560, 288, 90, 110), Tarmac);
-    c.stroke(Path().moveTo(605, 230).lineTo(605, 400), 5, MarkingYellow, LineCap::Butt);
+    c.stroke(Path().moveTo(605, 400).lineTo(605, 300).quadTo(605, 262, 560, 258).lineTo(420, 258), 5,
+             alpha(MarkingYellow, 0.9f), LineCap::Butt);
+
+    // A windsock by the runway, and flowers dotted over the grass.
+    c.fill(Path::rect(662, 318, 4, 40), SteelDark);
+    for (int i = 0; i < 4; ++i) {
+        float x0 = 666 + static_cast<float>(i) * 9, x1 = x0 + 9;
+        float h0 = 9 - static_cast<float>(i) * 1.4f, h1 = h0 - 1.4f;
+        c.fill(Path::polygon({{x0, 322 - h0 * 0.5f + 4}, {x1, 322 - h1 * 0.5f + 4}, {x1, 322 + h1 * 0.5f + 4},
+                              {x0, 322 + h0 * 0.5f + 4}}),
+               i % 2 == 0 ? Orange : White);
+    }
+    Path flowers;
+    for (int i = 0; i < 60; ++i) {
+        float x = static_cast<float>((i * 137) % 700) + 10;
+        float y = static_cast<float>((i * 71) % 1100) + 120;
+        bool onApron = x > apronX - 8 && x < apronX + apronW + 8 && y > apronY - 8 && y < apronY + apronH + 8;
+        bool onRunway = y > 150 && y < 310;
+        if (!onApron && !onRunway) flowers.add(Path::circle(x, y, 2.2f + static_cast<float>(i % 3) * 0.6f));
+    }
+    c.fill(flowers, alpha(White, 0.8f));
 
     // The apron where the planes park.
-    Path apron = Path::roundedRect(28, 380, 664, 680, 36);
-    c.fillBlurred(apron, alpha(GrassDeep, 0.5f), 10, {0, 6});
+    Path apron = Path::roundedRect(apronX, apronY, apronW, apronH, apronR);
+    // Its soft shadow only shows around the edge: blur a wide ring rather than the whole slab.
+    Path rim = apron;
+    rim.add(Path::roundedRect(apronX + 40, apronY + 40, apronW - 80, apronH - 80, 8).reversed());
+    c.fillBlurred(rim, alpha(GrassDeep, 0.5f), 10, {0, 6});
     c.fill(apron, Paint::linear({0, 380}, {0, 1060}, {{0, TarmacLight}, {1, Tarmac}}));
     // Expansion joints of the concrete slabs, kept inside the apron's straight edges.
     Path joints;
