@@ -18,12 +18,21 @@ void BM_PlaneAt256(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(paintPlane(level, 256));
 }
-BENCHMARK(BM_PlaneAt256)->Arg(1)->Arg(8)->Arg(18)->Arg(23)->Arg(28)->Arg(33)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaneAt256)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(18)
+    ->Arg(23)
+    ->Arg(28)
+    ->Arg(33)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond);
 
 // Every plane at its sprite size: the cost if a player's board needed them all at once.
 void BM_AllPlaneSprites(benchmark::State& state) {
     for (auto _ : state) {
-        for (int level = 1; level <= kMaxPlaneLevel; ++level) benchmark::DoNotOptimize(paintPlane(level, kPlaneSpritePx));
+        for (int level = 1; level <= kMaxPlaneLevel; ++level)
+            benchmark::DoNotOptimize(paintPlane(level, kPlaneSpritePx));
     }
 }
 BENCHMARK(BM_AllPlaneSprites)->Unit(benchmark::kMillisecond);

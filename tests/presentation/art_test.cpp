@@ -22,7 +22,9 @@ using eng::Bitmap;
 using eng::Color;
 using eng::rgb;
 
-uint8_t alphaOf(const Bitmap& b, int x, int y) { return static_cast<uint8_t>(b.pixels[static_cast<size_t>(y * b.width + x)] >> 24); }
+uint8_t alphaOf(const Bitmap& b, int x, int y) {
+    return static_cast<uint8_t>(b.pixels[static_cast<size_t>(y * b.width + x)] >> 24);
+}
 
 int opaqueCount(const Bitmap& b, uint8_t threshold = 128) {
     int n = 0;
@@ -74,8 +76,8 @@ TEST(CanvasCoverage, FractionalRectanglesCoverTheirShareOfAPixel) {
         float x0, y0, x1, y1, want;
     };
     const Case cases[] = {
-        {10, 10, 10.5f, 11, 0.5f},     // half across
-        {10, 10, 11, 10.25f, 0.25f},   // a quarter down
+        {10, 10, 10.5f, 11, 0.5f},    // half across
+        {10, 10, 11, 10.25f, 0.25f},  // a quarter down
         {10.25f, 10, 10.75f, 10.5f, 0.25f},
         {9.5f, 9.5f, 10.5f, 10.5f, 0.25f},  // a pixel's corner
     };
@@ -149,8 +151,8 @@ TEST(CanvasCompositing, BlendModesBehindAndAdd) {
     c.fill(Path::rect(0, 0, 5, 4), rgb(0x00FF00));
     c.setBlend(Blend::Behind);
     c.fill(Path::rect(0, 0, 10, 4), rgb(0xFF0000));
-    expectColor(c.pixel(2, 2), {0, 255, 0, 255});   // already painted: untouched
-    expectColor(c.pixel(7, 2), {255, 0, 0, 255});   // empty: filled from behind
+    expectColor(c.pixel(2, 2), {0, 255, 0, 255});  // already painted: untouched
+    expectColor(c.pixel(7, 2), {255, 0, 0, 255});  // empty: filled from behind
     c.setBlend(Blend::Add);
     c.fill(Path::rect(0, 0, 10, 4), rgb(0x0000FF, 128));
     expectColor(c.pixel(2, 2), {0, 255, 128, 255});
@@ -171,7 +173,8 @@ TEST(CanvasCompositing, OpacityScalesAndRestoreBringsItBack) {
 
 TEST(CanvasPaint, LinearAndRadialGradientsRunBetweenTheirStops) {
     Canvas c(100, 10);
-    c.fill(Path::rect(0, 0, 100, 10), Paint::linear({0, 0}, {100, 0}, {{0, rgb(0xFF0000)}, {1, rgb(0x0000FF)}}));
+    c.fill(Path::rect(0, 0, 100, 10),
+           Paint::linear({0, 0}, {100, 0}, {{0, rgb(0xFF0000)}, {1, rgb(0x0000FF)}}));
     EXPECT_GT(c.pixel(2, 5).r, 240);
     EXPECT_GT(c.pixel(97, 5).b, 240);
     expectColor(c.pixel(50, 5), {127, 0, 128, 255}, 4);
@@ -185,7 +188,8 @@ TEST(CanvasPaint, LinearAndRadialGradientsRunBetweenTheirStops) {
 TEST(CanvasPaint, GradientFadeToTransparentKeepsItsColour) {
     // Blending in premultiplied form: half way to "transparent black" is the same red, half as opaque.
     Canvas c(100, 4);
-    c.fill(Path::rect(0, 0, 100, 4), Paint::linear({0, 0}, {100, 0}, {{0, rgb(0xFF0000)}, {1, rgb(0x000000, 0)}}));
+    c.fill(Path::rect(0, 0, 100, 4),
+           Paint::linear({0, 0}, {100, 0}, {{0, rgb(0xFF0000)}, {1, rgb(0x000000, 0)}}));
     Color mid = c.pixel(50, 2);
     EXPECT_GT(mid.r, 250);
     EXPECT_NEAR(mid.a, 128, 4);
@@ -202,10 +206,11 @@ TEST(CanvasTransform, TranslateRotateScaleMoveShapesAndGradientsAlike) {
     EXPECT_EQ(c.pixel(45, 30).a, 0);
     Canvas s(60, 60);
     s.scale(2, 2);
-    s.fill(Path::rect(10, 10, 5, 5), Paint::linear({10, 0}, {15, 0}, {{0, rgb(0x000000)}, {1, rgb(0xFFFFFF)}}));
+    s.fill(Path::rect(10, 10, 5, 5),
+           Paint::linear({10, 0}, {15, 0}, {{0, rgb(0x000000)}, {1, rgb(0xFFFFFF)}}));
     EXPECT_EQ(s.pixel(25, 25).a, 255);
     EXPECT_EQ(s.pixel(31, 25).a, 0);
-    EXPECT_LT(s.pixel(20, 25).r, 40);   // the gradient scaled with its shape
+    EXPECT_LT(s.pixel(20, 25).r, 40);  // the gradient scaled with its shape
     EXPECT_GT(s.pixel(29, 25).r, 215);
 }
 
@@ -261,9 +266,9 @@ TEST(CanvasShadow, BlurredFillSpreadsButKeepsItsMass) {
     sharp.fill(Path::rect(30, 30, 40, 40), rgb(0x000000));
     soft.fillBlurred(Path::rect(30, 30, 40, 40), rgb(0x000000), 6);
     EXPECT_NEAR(alphaSum(soft), alphaSum(sharp), alphaSum(sharp) * 0.03);
-    EXPECT_GT(soft.pixel(27, 50).a, 0);     // beyond the edge
-    EXPECT_LT(soft.pixel(30, 50).a, 200);   // the edge is soft
-    EXPECT_GT(soft.pixel(50, 50).a, 245);   // the middle is still dark
+    EXPECT_GT(soft.pixel(27, 50).a, 0);    // beyond the edge
+    EXPECT_LT(soft.pixel(30, 50).a, 200);  // the edge is soft
+    EXPECT_GT(soft.pixel(50, 50).a, 245);  // the middle is still dark
     for (int d = 1; d < 12; ++d) EXPECT_NEAR(soft.pixel(50 - d, 50).a, soft.pixel(49 + d, 50).a, 2) << d;
     Canvas offset(80, 80);
     offset.fillBlurred(Path::rect(30, 30, 20, 20), rgb(0x000000), 2, {10, 0});
@@ -324,8 +329,8 @@ TEST_F(PlaneLadder, EveryLevelIsTheRightSizeClearAroundAndSolidInTheMiddle) {
         // Aura, exhaust and shadow fade out inside the square: a cut-off glow would show a hard edge.
         int edge = 0;
         for (int i = 0; i < kSize; ++i) {
-            edge = std::max({edge, int{alphaOf(b, i, 0)}, int{alphaOf(b, i, kSize - 1)}, int{alphaOf(b, 0, i)},
-                             int{alphaOf(b, kSize - 1, i)}});
+            edge = std::max({edge, int{alphaOf(b, i, 0)}, int{alphaOf(b, i, kSize - 1)},
+                             int{alphaOf(b, 0, i)}, int{alphaOf(b, kSize - 1, i)}});
         }
         EXPECT_LE(edge, 16) << level;
     }
@@ -407,8 +412,9 @@ TEST(Painters, HighlightedSlotStandsOut) {
 TEST(GameSprites, EveryRegisteredNamePaintsItsDocumentedPicture) {
     eng::SpriteRegistry reg;
     registerGameSprites(reg);
-    std::vector<std::string> names{"coin", "gem", "key", "slot", "slot_hi", "background", "panel", "button_green",
-                                   "button_orange", "button_blue", "bar_bg", "bar_fill", "white", "crate"};
+    std::vector<std::string> names{"coin",       "gem",      "key",          "slot",          "slot_hi",
+                                   "background", "panel",    "button_green", "button_orange", "button_blue",
+                                   "bar_bg",     "bar_fill", "white",        "crate"};
     for (int l = 1; l <= kMaxPlaneLevel; ++l) {
         names.push_back("plane_" + std::to_string(l));
         names.push_back("crate_" + std::to_string(l));
@@ -426,9 +432,10 @@ TEST(GameSprites, EveryRegisteredNamePaintsItsDocumentedPicture) {
         const char* name;
         int w, h;
     };
-    for (Size s : {Size{"plane_1", kPlaneSpritePx, kPlaneSpritePx}, Size{"background", 720, 1280},
-                   Size{"icon_gift", kIconSpritePx, kIconSpritePx}, Size{"panel", 600, 400}, Size{"white", 4, 4},
-                   Size{"bar_fill", kBarW, kBarH}, Size{"crate_17", kCrateSpritePx, kCrateSpritePx}}) {
+    for (Size s :
+         {Size{"plane_1", kPlaneSpritePx, kPlaneSpritePx}, Size{"background", 720, 1280},
+          Size{"icon_gift", kIconSpritePx, kIconSpritePx}, Size{"panel", 600, 400}, Size{"white", 4, 4},
+          Size{"bar_fill", kBarW, kBarH}, Size{"crate_17", kCrateSpritePx, kCrateSpritePx}}) {
         const Bitmap* b = reg.get(s.name);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->width, s.w) << s.name;

@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "ui/main_window.h"
 #include "ui/tips.h"
+#include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 #include "ui/widgets.h"
 
@@ -116,6 +117,13 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     eng::SceneObject& mainWindow = MainWindow::build(uiRoot);
     mgr.uiWindows.push_back(&mainWindow.add<NewUIWindow>(UIWindowID::Main));
     buildTips(uiRoot, mgr);
+    // Flying rewards and floating notices go over everything else.
+    eng::SceneObject& effects = eng::uiElement(uiRoot, "Effects");
+    effects.add<eng::SortingOrder>(100);
+    UIEffectMgr& fx = effects.add<UIEffectMgr>();
+    fx.goldTrans = mainWindow.find("TopBar/GoldPill/GoldIcon");
+    fx.jewelTrans = mainWindow.find("TopBar/JewelPill/JewelIcon");
+    fx.keyTrans = mainWindow.find("TopBar/KeyPill/KeyIcon");
 
     // The full bar stays up while the saved state loads: only the picture, nothing loads behind it.
     LoadingPicture cover = loadingPicture(world, "LoadingCover", 1);

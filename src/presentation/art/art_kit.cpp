@@ -10,7 +10,8 @@ int clampSide(int px) { return std::clamp(px, 1, kMaxSpriteSide); }
 eng::Color mix(eng::Color a, eng::Color b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     auto m = [t](uint8_t x, uint8_t y) {
-        return static_cast<uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
+        return static_cast<uint8_t>(static_cast<float>(x) +
+                                    (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
     };
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
@@ -56,11 +57,13 @@ void glint(Canvas& c, Vec2 at, float r, eng::Color col) {
 void lamp(Canvas& c, Vec2 at, float r, eng::Color col) {
     c.save();
     c.setBlend(Blend::Add);
-    c.fill(Path::circle(at.x, at.y, r * 2.4f),
-           Paint::radial(at, r * 2.4f, {{0, alpha(col, 0.7f)}, {0.4f, alpha(col, 0.25f)}, {1, alpha(col, 0)}}));
+    c.fill(
+        Path::circle(at.x, at.y, r * 2.4f),
+        Paint::radial(at, r * 2.4f, {{0, alpha(col, 0.7f)}, {0.4f, alpha(col, 0.25f)}, {1, alpha(col, 0)}}));
     c.restore();
-    c.fill(Path::circle(at.x, at.y, r), Paint::radial({at.x - r * 0.3f, at.y - r * 0.3f}, r * 1.2f,
-                                                      {{0, palette::White}, {0.5f, lighten(col, 0.4f)}, {1, col}}));
+    c.fill(Path::circle(at.x, at.y, r),
+           Paint::radial({at.x - r * 0.3f, at.y - r * 0.3f}, r * 1.2f,
+                         {{0, palette::White}, {0.5f, lighten(col, 0.4f)}, {1, col}}));
 }
 
 Tone toneOf(const palette::Hue& h) { return {h.light, h.base, h.dark, mix(h.dark, palette::Ink, 0.55f)}; }

@@ -36,6 +36,7 @@ struct Tone {
 Tone toneOf(const palette::Hue& h);
 
 // Outline (outside the shape), shaded fill and bevel: the finish of every game piece.
-void piece(Canvas& c, const Path& p, const Tone& t, Shade shade, float outline = 2.0f, float bevelDepth = 1.2f);
+void piece(Canvas& c, const Path& p, const Tone& t, Shade shade, float outline = 2.0f,
+           float bevelDepth = 1.2f);
 
 }  // namespace vx::art

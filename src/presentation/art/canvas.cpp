@@ -110,13 +110,16 @@ void Canvas::clip(const Path& p, FillRule rule) {
     float fx0 = 1e30f, fy0 = 1e30f, fx1 = -1e30f, fy1 = -1e30f;
     for (const Polyline& pl : outline) {
         for (const Vec2& v : pl.pts) {
-            fx0 = std::min(fx0, v.x), fy0 = std::min(fy0, v.y), fx1 = std::max(fx1, v.x), fy1 = std::max(fy1, v.y);
+            fx0 = std::min(fx0, v.x), fy0 = std::min(fy0, v.y), fx1 = std::max(fx1, v.x),
+            fy1 = std::max(fy1, v.y);
         }
     }
     auto mask = std::make_shared<ClipMask>();
     if (fx0 <= fx1 && std::isfinite(fx0) && std::isfinite(fx1) && std::isfinite(fy0) && std::isfinite(fy1)) {
-        int x0 = std::max(0, static_cast<int>(std::floor(fx0))), y0 = std::max(0, static_cast<int>(std::floor(fy0)));
-        int x1 = std::min(w_, static_cast<int>(std::ceil(fx1)) + 1), y1 = std::min(h_, static_cast<int>(std::ceil(fy1)) + 1);
+        int x0 = std::max(0, static_cast<int>(std::floor(fx0))),
+            y0 = std::max(0, static_cast<int>(std::floor(fy0)));
+        int x1 = std::min(w_, static_cast<int>(std::ceil(fx1)) + 1),
+            y1 = std::min(h_, static_cast<int>(std::ceil(fy1)) + 1);
         if (state_.clip) {
             const ClipMask& o = *state_.clip;
             x0 = std::max(x0, o.x0), y0 = std::max(y0, o.y0);
@@ -132,13 +135,15 @@ void Canvas::clip(const Path& p, FillRule rule) {
         rasterize(outline, rule, w_, h_, [&](int y, int xa, int xb, const float* cov) {
             if (y < m.y0 || y >= m.y0 + m.h) return;
             float* row = m.a.data() + static_cast<size_t>(y - m.y0) * static_cast<size_t>(m.w);
-            for (int x = std::max(xa, m.x0); x <= std::min(xb, m.x0 + m.w - 1); ++x) row[x - m.x0] = cov[x - xa];
+            for (int x = std::max(xa, m.x0); x <= std::min(xb, m.x0 + m.w - 1); ++x)
+                row[x - m.x0] = cov[x - xa];
         });
         if (state_.clip) {
             const ClipMask& o = *state_.clip;
             for (int y = 0; y < m.h; ++y) {
                 float* row = m.a.data() + static_cast<size_t>(y) * static_cast<size_t>(m.w);
-                const float* old = o.a.data() + static_cast<size_t>(y + m.y0 - o.y0) * static_cast<size_t>(o.w) +
+                const float* old = o.a.data() +
+                                   static_cast<size_t>(y + m.y0 - o.y0) * static_cast<size_t>(o.w) +
                                    (m.x0 - o.x0);
                 for (int x = 0; x < m.w; ++x) row[x] *= old[x];
             }
@@ -159,7 +164,8 @@ void Canvas::clipOut(const Path& p, FillRule rule) {
     rasterize(p.flatten(state_.m, tolerance()), rule, w_, h_, [&](int y, int xa, int xb, const float* cov) {
         if (y < m.y0 || y >= m.y0 + m.h) return;
         float* row = m.a.data() + static_cast<size_t>(y - m.y0) * static_cast<size_t>(m.w);
-        for (int x = std::max(xa, m.x0); x <= std::min(xb, m.x0 + m.w - 1); ++x) row[x - m.x0] *= 1 - cov[x - xa];
+        for (int x = std::max(xa, m.x0); x <= std::min(xb, m.x0 + m.w - 1); ++x)
+            row[x - m.x0] *= 1 - cov[x - xa];
     });
     state_.clip = std::move(mask);
 }
@@ -175,7 +181,8 @@ bool Canvas::clipSpan(int y, int& x0, int& x1, const float*& clipRow, int& skip)
     skip = nx0 - x0;
     x0 = nx0;
     x1 = nx1;
-    clipRow = m.a.data() + static_cast<size_t>(y - m.y0) * static_cast<size_t>(m.w) + static_cast<size_t>(x0 - m.x0);
+    clipRow = m.a.data() + static_cast<size_t>(y - m.y0) * static_cast<size_t>(m.w) +
+              static_cast<size_t>(x0 - m.x0);
     return true;
 }
 
@@ -237,7 +244,8 @@ struct RadialSource {
 };
 
 template <Blend B, class Source>
-void spanAs(Paint::Premul* row, const float* cov, const float* clipRow, int x0, int x1, float op, Source src) {
+void spanAs(Paint::Premul* row, const float* cov, const float* clipRow, int x0, int x1, float op,
+            Source src) {
     for (int x = x0; x <= x1; ++x) {
         float a = cov[x - x0] * op;
         if (clipRow) a *= clipRow[x - x0];
@@ -250,9 +258,15 @@ template <class Source>
 void spanBlend(Blend b, Paint::Premul* row, const float* cov, const float* clipRow, int x0, int x1, float op,
                Source src) {
     switch (b) {
-        case Blend::Over: spanAs<Blend::Over>(row, cov, clipRow, x0, x1, op, src); break;
-        case Blend::Add: spanAs<Blend::Add>(row, cov, clipRow, x0, x1, op, src); break;
-        case Blend::Behind: spanAs<Blend::Behind>(row, cov, clipRow, x0, x1, op, src); break;
+        case Blend::Over:
+            spanAs<Blend::Over>(row, cov, clipRow, x0, x1, op, src);
+            break;
+        case Blend::Add:
+            spanAs<Blend::Add>(row, cov, clipRow, x0, x1, op, src);
+            break;
+        case Blend::Behind:
+            spanAs<Blend::Behind>(row, cov, clipRow, x0, x1, op, src);
+            break;
     }
 }
 
@@ -331,7 +345,8 @@ void Canvas::fillBlurred(const Path& p, eng::Color c, float blur, Vec2 offset, f
     const float inv = 1.0f / static_cast<float>(f);
     const int lw = (mw + f - 1) / f, lh = (mh + f - 1) / f;
     for (Polyline& pl : outline) {
-        for (Vec2& v : pl.pts) v = {(v.x - static_cast<float>(mx)) * inv, (v.y - static_cast<float>(my)) * inv};
+        for (Vec2& v : pl.pts)
+            v = {(v.x - static_cast<float>(mx)) * inv, (v.y - static_cast<float>(my)) * inv};
     }
     std::vector<float> mask(static_cast<size_t>(lw) * static_cast<size_t>(lh), 0.0f);
     auto toMask = [&](int y, int xa, int xb, const float* cov) {
@@ -339,13 +354,14 @@ void Canvas::fillBlurred(const Path& p, eng::Color c, float blur, Vec2 offset, f
         for (int x = xa; x <= xb; ++x) row[x] = std::max(row[x], cov[x - xa]);
     };
     rasterize(outline, FillRule::NonZero, lw, lh, toMask);
-    if (grow > 0) rasterize(strokeOutline(outline, grow * inv, LineCap::Round), FillRule::NonZero, lw, lh, toMask);
+    if (grow > 0)
+        rasterize(strokeOutline(outline, grow * inv, LineCap::Round), FillRule::NonZero, lw, lh, toMask);
     blurMask(mask, lw, lh, radius * inv);
     paintAlphaScaled(mask, lw, lh, f, mx, my, mw, mh, c);
 }
 
-void Canvas::paintAlphaScaled(const std::vector<float>& mask, int lw, int lh, int f, int mx, int my, int mw, int mh,
-                              eng::Color c) {
+void Canvas::paintAlphaScaled(const std::vector<float>& mask, int lw, int lh, int f, int mx, int my, int mw,
+                              int mh, eng::Color c) {
     if (f <= 1) {
         paintAlpha(mask, mx, my, mw, mh, c);
         return;
@@ -366,8 +382,10 @@ void Canvas::paintAlphaScaled(const std::vector<float>& mask, int lw, int lh, in
         float v = (static_cast<float>(j) + 0.5f) * inv - 0.5f;
         int y0 = static_cast<int>(std::floor(v));
         float fy = v - static_cast<float>(y0);
-        const float* r0 = mask.data() + static_cast<size_t>(std::clamp(y0, 0, lh - 1)) * static_cast<size_t>(lw);
-        const float* r1 = mask.data() + static_cast<size_t>(std::clamp(y0 + 1, 0, lh - 1)) * static_cast<size_t>(lw);
+        const float* r0 =
+            mask.data() + static_cast<size_t>(std::clamp(y0, 0, lh - 1)) * static_cast<size_t>(lw);
+        const float* r1 =
+            mask.data() + static_cast<size_t>(std::clamp(y0 + 1, 0, lh - 1)) * static_cast<size_t>(lw);
         float* out = full.data() + static_cast<size_t>(j) * static_cast<size_t>(mw);
         for (size_t i = 0; i < static_cast<size_t>(mw); ++i) {
             float top = r0[cx0[i]] + (r0[cx1[i]] - r0[cx0[i]]) * cfx[i];
@@ -454,7 +472,9 @@ eng::Bitmap Canvas::toBitmap() const {
         }
         float a = std::min(p.a, 1.0f);
         float inv = a >= 1.0f - 0.5f / 255.0f ? 255.0f : 255.0f / a;
-        auto channel = [inv](float v) { return static_cast<uint32_t>(std::clamp(v * inv, 0.0f, 255.0f) + 0.5f); };
+        auto channel = [inv](float v) {
+            return static_cast<uint32_t>(std::clamp(v * inv, 0.0f, 255.0f) + 0.5f);
+        };
         bmp.pixels[i] = (static_cast<uint32_t>(a * 255.0f + 0.5f) << 24) | (channel(p.r) << 16) |
                         (channel(p.g) << 8) | channel(p.b);
     }

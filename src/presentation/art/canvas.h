@@ -96,7 +96,9 @@ public:
         float gain = 1;
     };
     void shadowBehind(const std::vector<SoftLayer>& layers);
-    void shadowBehind(eng::Color c, float blur, Vec2 offset) { shadowBehind({SoftLayer{c, blur, offset, 1}}); }
+    void shadowBehind(eng::Color c, float blur, Vec2 offset) {
+        shadowBehind({SoftLayer{c, blur, offset, 1}});
+    }
     // Runs `draw` twice: as is, then mirrored across x = axisX (in current units).
     void mirrored(float axisX, const std::function<void(Canvas&)>& draw);
 
@@ -126,8 +128,8 @@ private:
     // Paints colour c through an alpha mask placed with its top-left at (mx, my).
     void paintAlpha(const std::vector<float>& mask, int mx, int my, int mw, int mh, eng::Color c);
     // The same from a mask at 1/f resolution covering mw x mh pixels, scaled up smoothly.
-    void paintAlphaScaled(const std::vector<float>& low, int lw, int lh, int f, int mx, int my, int mw, int mh,
-                          eng::Color c);
+    void paintAlphaScaled(const std::vector<float>& low, int lw, int lh, int f, int mx, int my, int mw,
+                          int mh, eng::Color c);
 
     int w_ = 0, h_ = 0;
     std::vector<Px> px_;

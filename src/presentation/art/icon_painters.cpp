@@ -75,12 +75,14 @@ void trash(Canvas& c) {
 void cart(Canvas& c) {
     inkLine(c, Path().moveTo(8, 18).lineTo(20, 18).lineTo(28, 66).lineTo(78, 66), 6, SteelDark);
     part(c, Path::roundedPolygon({{22, 28}, {90, 28}, {82, 58}, {28, 58}}, {4}), kOrange, Shade::Plate);
-    for (float x : {42.0f, 56.0f, 70.0f}) c.stroke(Path().moveTo(x, 32).lineTo(x - 2, 54), 3, alpha(OrangeDark, 0.8f));
+    for (float x : {42.0f, 56.0f, 70.0f})
+        c.stroke(Path().moveTo(x, 32).lineTo(x - 2, 54), 3, alpha(OrangeDark, 0.8f));
     for (float x : {34.0f, 72.0f}) part(c, Path::circle(x, 80, 8), kSteel);
 }
 
 void lightning(Canvas& c) {
-    Path bolt = Path::roundedPolygon({{58, 6}, {22, 56}, {46, 56}, {36, 94}, {78, 40}, {54, 40}, {66, 6}}, {2.5f});
+    Path bolt =
+        Path::roundedPolygon({{58, 6}, {22, 56}, {46, 56}, {36, 94}, {78, 40}, {54, 40}, {66, 6}}, {2.5f});
     part(c, bolt, kYellow, Shade::Plate);
     c.fill(Path::polygon({{56, 12}, {30, 50}, {38, 50}, {60, 14}}), alpha(White, 0.6f));
 }
@@ -106,8 +108,9 @@ void calendar(Canvas& c) {
     for (float x : {32.0f, 68.0f}) part(c, Path::roundedRect(x - 4, 8, 8, 20, 4), kSteel);
     for (int r = 0; r < 3; ++r) {
         for (int k = 0; k < 4; ++k) {
-            c.fill(Path::roundedRect(22 + static_cast<float>(k) * 15, 46 + static_cast<float>(r) * 13, 9, 8, 2),
-                   alpha(InkSoft, 0.35f));
+            c.fill(
+                Path::roundedRect(22 + static_cast<float>(k) * 15, 46 + static_cast<float>(r) * 13, 9, 8, 2),
+                alpha(InkSoft, 0.35f));
         }
     }
     inkLine(c, Path().moveTo(40, 64).lineTo(50, 74).lineTo(68, 50), 6, Green);
@@ -148,7 +151,13 @@ void cards(Canvas& c) {
 void hanger(Canvas& c) {
     Path hook = arc(50, 22, 9, 180, 395);
     hook.lineTo(50, 40);
-    Path frame = Path().moveTo(50, 40).lineTo(10, 74).quadTo(6, 80, 14, 80).lineTo(86, 80).quadTo(94, 80, 90, 74).close();
+    Path frame = Path()
+                     .moveTo(50, 40)
+                     .lineTo(10, 74)
+                     .quadTo(6, 80, 14, 80)
+                     .lineTo(86, 80)
+                     .quadTo(94, 80, 90, 74)
+                     .close();
     inkLine(c, hook, 6, SteelLight);
     c.stroke(frame, 14, Ink);
     c.stroke(frame, 8, Purple);
@@ -165,7 +174,8 @@ void clock(Canvas& c) {
     for (int i = 0; i < 12; ++i) {
         float a = static_cast<float>(i) * 30 * kPi / 180;
         float r0 = i % 3 == 0 ? 23 : 26;
-        c.stroke(Path().moveTo(50 + r0 * std::cos(a), 52 + r0 * std::sin(a))
+        c.stroke(Path()
+                     .moveTo(50 + r0 * std::cos(a), 52 + r0 * std::sin(a))
                      .lineTo(50 + 29 * std::cos(a), 52 + 29 * std::sin(a)),
                  2.2f, alpha(InkSoft, 0.7f));
     }
@@ -189,8 +199,9 @@ void gift(Canvas& c) {
 void closeX(Canvas& c) {
     Path x;
     for (float a : {45.0f, -45.0f}) {
-        x.add(Path::roundedRect(40, 8, 20, 84, 10).transformed(Affine::translation(50, 50) * Affine::rotation(a) *
-                                                                Affine::translation(-50, -50)));
+        x.add(Path::roundedRect(40, 8, 20, 84, 10)
+                  .transformed(Affine::translation(50, 50) * Affine::rotation(a) *
+                               Affine::translation(-50, -50)));
     }
     part(c, x, kRed, Shade::Plate);
 }
@@ -223,9 +234,9 @@ using IconPainter = void (*)(Canvas&);
 
 const std::map<std::string_view, IconPainter>& painters() {
     static const std::map<std::string_view, IconPainter> table{
-        {"settings", gear},  {"trash", trash},    {"shop", cart},         {"speed", lightning},
-        {"task", clipboard}, {"signin", calendar}, {"wheel", wheel},      {"cards", cards},
-        {"skin", hanger},    {"play", playTriangle}, {"clock", clock},    {"gift", gift},
+        {"settings", gear},  {"trash", trash},       {"shop", cart},    {"speed", lightning},
+        {"task", clipboard}, {"signin", calendar},   {"wheel", wheel},  {"cards", cards},
+        {"skin", hanger},    {"play", playTriangle}, {"clock", clock},  {"gift", gift},
         {"close", closeX},   {"video", videoCamera}, {"lock", padlock},
     };
     return table;

@@ -49,19 +49,17 @@ eng::Bitmap paintGem(int size) {
     Path outline = Path::polygon({tl, tr, r, tip, l});
     c.fillBlurred(outline, alpha(Shadow, 0.35f), 3, {0, 4});
     c.stroke(outline, 5, GemDeep, LineCap::Round);
-    c.fill(outline, Paint::linear({20, 15}, {80, 90}, {{0, GemCyan}, {0.45f, GemBlue}, {0.75f, GemViolet}, {1, GemMagenta}}));
+    c.fill(outline, Paint::linear({20, 15}, {80, 90},
+                                  {{0, GemCyan}, {0.45f, GemBlue}, {0.75f, GemViolet}, {1, GemMagenta}}));
     // Facets, each lit a little differently.
     struct Facet {
         std::vector<Vec2> pts;
         eng::Color tint;
     };
     const Facet facets[] = {
-        {{tl, tr, ir, il}, alpha(White, 0.45f)},
-        {{l, tl, il}, alpha(White, 0.3f)},
-        {{ir, tr, r}, alpha(GemDeep, 0.15f)},
-        {{l, il, tip}, alpha(White, 0.12f)},
-        {{il, ir, tip}, alpha(GemMagenta, 0.25f)},
-        {{ir, r, tip}, alpha(GemDeep, 0.35f)},
+        {{tl, tr, ir, il}, alpha(White, 0.45f)},   {{l, tl, il}, alpha(White, 0.3f)},
+        {{ir, tr, r}, alpha(GemDeep, 0.15f)},      {{l, il, tip}, alpha(White, 0.12f)},
+        {{il, ir, tip}, alpha(GemMagenta, 0.25f)}, {{ir, r, tip}, alpha(GemDeep, 0.35f)},
     };
     for (const Facet& f : facets) c.fill(Path::polygon(f.pts), f.tint);
     for (const Facet& f : facets) c.stroke(Path::polygon(f.pts), 1.1f, alpha(White, 0.45f));
@@ -98,15 +96,16 @@ eng::Bitmap paintCrate(int size, int level) {
     int band = (std::clamp(level, 1, 40) - 1) / 5;
     const Hue& hue = Liveries[static_cast<size_t>(band) % Liveries.size()];
     // Wood for the early bands, steel for the middle, dark steel with gold for the grand ones.
-    Tone box = band < 3    ? Tone{WoodLight, Wood, WoodDark, mix(WoodDark, Ink, 0.5f)}
-               : band < 6  ? Tone{SteelLight, Steel, SteelDark, mix(SteelDark, Ink, 0.5f)}
-                           : Tone{mix(SteelDark, hue.light, 0.25f), mix(TarmacDark, hue.dark, 0.3f),
-                                  mix(Ink, hue.dark, 0.2f), Shadow};
+    Tone box = band < 3   ? Tone{WoodLight, Wood, WoodDark, mix(WoodDark, Ink, 0.5f)}
+               : band < 6 ? Tone{SteelLight, Steel, SteelDark, mix(SteelDark, Ink, 0.5f)}
+                          : Tone{mix(SteelDark, hue.light, 0.25f), mix(TarmacDark, hue.dark, 0.3f),
+                                 mix(Ink, hue.dark, 0.2f), Shadow};
     Tone trim = band < 6 ? Tone{SteelLight, Steel, SteelDark, mix(SteelDark, Ink, 0.5f)} : kGold;
     Tone strap = toneOf(hue);
 
     Canvas c = unitCanvas(size, size, 100);
-    c.fill(Path::ellipse(50, 91, 36, 6), Paint::radial({50, 91}, 36, 6, {{0, alpha(Shadow, 0.4f)}, {1, alpha(Shadow, 0)}}));
+    c.fill(Path::ellipse(50, 91, 36, 6),
+           Paint::radial({50, 91}, 36, 6, {{0, alpha(Shadow, 0.4f)}, {1, alpha(Shadow, 0)}}));
 
     // The parachute, open above the box, its lines running down to the box's top corners.
     Path canopy;
@@ -127,7 +126,8 @@ eng::Bitmap paintCrate(int size, int level) {
     c.save();
     c.clip(canopy);
     Path gores;
-    for (float x : {32.0f, 50.0f, 68.0f}) gores.moveTo(x, 26).quadTo(50 + (x - 50) * 0.5f, 4, 50 + (x - 50) * 0.3f, 2);
+    for (float x : {32.0f, 50.0f, 68.0f})
+        gores.moveTo(x, 26).quadTo(50 + (x - 50) * 0.5f, 4, 50 + (x - 50) * 0.3f, 2);
     c.stroke(gores, 1.2f, alpha(strap.dark, 0.55f));
     Path panels = Path().moveTo(32, 26).quadTo(41, 4, 45, 3).lineTo(55, 3).quadTo(59, 4, 68, 26).close();
     c.fill(panels, alpha(White, 0.35f));
@@ -144,10 +144,12 @@ eng::Bitmap paintCrate(int size, int level) {
     c.save();
     c.clip(front);
     if (band < 3) {
-        for (float y : {56.5f, 67.0f, 77.5f}) c.stroke(Path().moveTo(14, y).lineTo(86, y), 1.2f, alpha(box.outline, 0.55f));
+        for (float y : {56.5f, 67.0f, 77.5f})
+            c.stroke(Path().moveTo(14, y).lineTo(86, y), 1.2f, alpha(box.outline, 0.55f));
         c.stroke(Path().moveTo(18, 50).lineTo(82, 84), 4, alpha(box.dark, 0.45f));
     } else {
-        for (float x : {26.0f, 38.0f, 62.0f, 74.0f}) c.stroke(Path().moveTo(x, 48).lineTo(x, 86), 1.2f, alpha(box.outline, 0.35f));
+        for (float x : {26.0f, 38.0f, 62.0f, 74.0f})
+            c.stroke(Path().moveTo(x, 48).lineTo(x, 86), 1.2f, alpha(box.outline, 0.35f));
     }
     c.restore();
     // Corner brackets.
@@ -179,8 +181,9 @@ eng::Bitmap paintSlot(int size, bool highlighted) {
     c.fill(Path::roundedRect(6, 9, 88, 88, 16), alpha(Shadow, 0.35f));
     c.fill(pad, Paint::linear({0, 6}, {0, 94}, {{0, highlighted ? TarmacLight : Tarmac}, {1, TarmacDark}}));
     Path inner = Path::roundedRect(12, 12, 76, 76, 11);
-    c.fill(inner, Paint::radial({50, 40}, 60, {{0, highlighted ? lighten(TarmacLight, 0.15f) : TarmacLight},
-                                                {1, highlighted ? TarmacLight : Tarmac}}));
+    c.fill(inner, Paint::radial({50, 40}, 60,
+                                {{0, highlighted ? lighten(TarmacLight, 0.15f) : TarmacLight},
+                                 {1, highlighted ? TarmacLight : Tarmac}}));
     bevel(c, inner, 1.5f, alpha(Shadow, 0.35f), alpha(White, 0.15f));
     // Parking markings: a dashed stand ring with a centre cross, and yellow corner brackets.
     eng::Color mark = highlighted ? MarkingYellow : alpha(Marking, 0.5f);

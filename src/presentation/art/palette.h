@@ -56,7 +56,7 @@ inline constexpr Color GlassLight = rgb(0x7FE6FF);
 // UI.
 inline constexpr Color PanelCream = rgb(0xFFF6E6);
 inline constexpr Color PanelNavy = rgb(0x1D4466);
-inline constexpr Color Ink = rgb(0x22304A);       // outlines and dark text
+inline constexpr Color Ink = rgb(0x22304A);  // outlines and dark text
 inline constexpr Color InkSoft = rgb(0x4A5A78);
 inline constexpr Color White = rgb(0xFFFFFF);
 inline constexpr Color Shadow = rgb(0x0A1A2A);
@@ -71,8 +71,8 @@ inline constexpr Color RedDark = rgb(0xD12E3C);
 inline constexpr Color Purple = rgb(0xA66BFF);
 inline constexpr Color PurpleDark = rgb(0x6A3FD1);
 inline constexpr Color Yellow = rgb(0xFFD93D);
-inline constexpr Color LightRed = rgb(0xFF3B3B);   // port wingtip light
-inline constexpr Color LightGreen = rgb(0x3BFF7A); // starboard wingtip light
+inline constexpr Color LightRed = rgb(0xFF3B3B);    // port wingtip light
+inline constexpr Color LightGreen = rgb(0x3BFF7A);  // starboard wingtip light
 
 // A livery hue in three tones: highlight, body, shade.
 struct Hue {

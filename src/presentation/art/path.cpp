@@ -36,7 +36,7 @@ Affine Affine::rotation(float degrees) {
 }
 
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
 }
 
@@ -135,8 +135,8 @@ Path Path::star(float cx, float cy, float outer, float inner, int points) {
     points = std::max(points, 2);
     std::vector<Vec2> pts;
     for (int i = 0; i < points * 2; ++i) {
-        float ang = -std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> /
-                                                          static_cast<float>(points);
+        float ang = -std::numbers::pi_v<float> / 2 +
+                    static_cast<float>(i) * std::numbers::pi_v<float> / static_cast<float>(points);
         float r = (i % 2 == 0) ? outer : inner;
         pts.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
     }
@@ -177,7 +177,8 @@ Path Path::roundedPolygon(const std::vector<Vec2>& pts, const std::vector<float>
 Path Path::symmetric(const std::vector<Vec2>& half, float axisX, const std::vector<float>& radii) {
     std::vector<Vec2> pts = half;
     std::vector<float> rs(half.size(), 0.0f);
-    for (size_t i = 0; i < half.size(); ++i) rs[i] = radii.size() == 1 ? radii[0] : (i < radii.size() ? radii[i] : 0.0f);
+    for (size_t i = 0; i < half.size(); ++i)
+        rs[i] = radii.size() == 1 ? radii[0] : (i < radii.size() ? radii[i] : 0.0f);
     std::vector<float> all = rs;
     for (size_t i = half.size(); i-- > 0;) {
         // Points on the axis are shared with the right half.

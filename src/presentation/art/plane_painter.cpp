@@ -42,7 +42,8 @@ void twinBoom(PlaneShop& s) {
     Path wing = s.surfaces({0, 38}, {44, 42}, {44, 49}, {0, 54}, 3.5f);
     if (k.step >= 3) {
         for (float side : {-1.0f, 1.0f}) {
-            s.part(Path::roundedRect(A + side * 31 - 1.3f, 33, 2.6f, 13, 1.3f), k.accent, Shade::Cylinder, 1.0f);
+            s.part(Path::roundedRect(A + side * 31 - 1.3f, 33, 2.6f, 13, 1.3f), k.accent, Shade::Cylinder,
+                   1.0f);
         }
     }
     s.part(wing, k.body, Shade::Plate);
@@ -74,7 +75,8 @@ void straightJet(PlaneShop& s) {
     s.part(wing, k.body, Shade::Plate);
     if (k.step >= 1) s.stripe(wing, 26, 30, k.accent.base);
     s.panelLine({{57, 58}, {82, 53.8f}});
-    for (float side : {-1.0f, 1.0f}) s.part(Path::ellipse(A + side * 37, 50, 3, 9.5f), k.accent, Shade::Cylinder, 1.2f);
+    for (float side : {-1.0f, 1.0f})
+        s.part(Path::ellipse(A + side * 37, 50, 3, 9.5f), k.accent, Shade::Cylinder, 1.2f);
     if (k.step >= 4) s.roundel({A + 20, 51}, 2.8f);
     s.part(s.fuselage(7, 91, 6, 40, 3.4f, 0.35f), k.body, Shade::Cylinder);
     s.intake({A + 6.4f, 36}, 1.8f, 3.6f);
@@ -91,8 +93,10 @@ void sweptJet(PlaneShop& s) {
     Path wing = s.surfaces({0, 37}, {40, 62}, {40, 68}, {0, 62}, 2);
     if (k.step >= 3) {
         for (float side : {-1.0f, 1.0f}) {
-            s.part(Path::roundedRect(A + side * 21 - 1.2f, 44, 2.4f, 14, 1.2f), steelTone(), Shade::Cylinder, 1.0f);
-            s.part(Path::roundedRect(A + side * 30 - 1.0f, 52, 2.0f, 11, 1.0f), steelTone(), Shade::Cylinder, 1.0f);
+            s.part(Path::roundedRect(A + side * 21 - 1.2f, 44, 2.4f, 14, 1.2f), steelTone(), Shade::Cylinder,
+                   1.0f);
+            s.part(Path::roundedRect(A + side * 30 - 1.0f, 52, 2.0f, 11, 1.0f), steelTone(), Shade::Cylinder,
+                   1.0f);
         }
     }
     s.part(wing, k.body, Shade::Plate);
@@ -170,17 +174,19 @@ void stealth(PlaneShop& s) {
     s.panelLine({{58, 74}, {91, 47}});
     if (k.step >= 3) {
         for (float side : {-1.0f, 1.0f}) {
-            s.part(Path::roundedRect(A + side * 25 - 1.1f, 47, 2.2f, 11, 1.1f), k.accent, Shade::Cylinder, 0.9f);
+            s.part(Path::roundedRect(A + side * 25 - 1.1f, 47, 2.2f, 11, 1.1f), k.accent, Shade::Cylinder,
+                   0.9f);
         }
     }
     s.part(s.surfaces({0, 27}, {21, 31}, {21, 36}, {0, 40}, 1), k.body, Shade::Plate, 1.3f);
     for (float side : {-1.0f, 1.0f}) {
-        Path fin = Path::roundedPolygon({{A + side * 5, 74}, {A + side * 12, 82}, {A + side * 12, 88}, {A + side * 5, 86}},
-                                        {0.8f});
+        Path fin = Path::roundedPolygon(
+            {{A + side * 5, 74}, {A + side * 12, 82}, {A + side * 12, 88}, {A + side * 5, 86}}, {0.8f});
         s.part(fin, k.accent, Shade::Plate, 1.0f);
     }
-    Path body = Path::symmetric({{A, 3}, {A + 3.5f, 12}, {A + 7.5f, 30}, {A + 8.5f, 62}, {A + 7, 84}, {A + 5, 93}, {A, 93}},
-                                A, {1.2f, 1.5f, 2, 2, 2, 1, 0});
+    Path body = Path::symmetric(
+        {{A, 3}, {A + 3.5f, 12}, {A + 7.5f, 30}, {A + 8.5f, 62}, {A + 7, 84}, {A + 5, 93}, {A, 93}}, A,
+        {1.2f, 1.5f, 2, 2, 2, 1, 0});
     s.part(body, k.body, Shade::Cylinder);
     s.panelLine({{A + 3.5f, 12}, {A + 5.5f, 32}, {A + 5.5f, 80}}, 0.3f);
     s.trimLine({{A + 3.6f, 13}, {A + 7.4f, 30}}, 0.7f, k.accent.light);
@@ -250,14 +256,30 @@ eng::Bitmap paintPlane(int level, int size) {
     c.translate(-A, -49);
     PlaneShop shop(c, look);
     switch (look.band) {
-        case 0: trainer(shop); break;
-        case 1: twinBoom(shop); break;
-        case 2: straightJet(shop); break;
-        case 3: sweptJet(shop); break;
-        case 4: delta(shop); break;
-        case 5: heavy(shop); break;
-        case 6: stealth(shop); break;
-        default: flyingWing(shop); break;
+        case 0:
+            trainer(shop);
+            break;
+        case 1:
+            twinBoom(shop);
+            break;
+        case 2:
+            straightJet(shop);
+            break;
+        case 3:
+            sweptJet(shop);
+            break;
+        case 4:
+            delta(shop);
+            break;
+        case 5:
+            heavy(shop);
+            break;
+        case 6:
+            stealth(shop);
+            break;
+        default:
+            flyingWing(shop);
+            break;
     }
     shop.finish();
     return c.toBitmap();

@@ -39,15 +39,16 @@ Path PlaneShop::fuselage(float noseY, float tailY, float halfW, float widestY, f
     h.moveTo(kAxis, noseY);
     h.cubicTo(kAxis + halfW * b, noseY, kAxis + halfW, widestY - (widestY - noseY) * (0.25f + 0.4f * b),
               kAxis + halfW, widestY);
-    h.cubicTo(kAxis + halfW, widestY + (tailY - widestY) * 0.45f, kAxis + tailHalf, tailY - (tailY - widestY) * 0.2f,
-              kAxis + tailHalf, tailY);
+    h.cubicTo(kAxis + halfW, widestY + (tailY - widestY) * 0.45f, kAxis + tailHalf,
+              tailY - (tailY - widestY) * 0.2f, kAxis + tailHalf, tailY);
     h.lineTo(kAxis, tailY);
     return h.closedWithMirrorX(kAxis);
 }
 
 Path PlaneShop::surfaces(Vec2 rootFront, Vec2 tipFront, Vec2 tipBack, Vec2 rootBack, float round) const {
     auto at = [](Vec2 v) { return Vec2{kAxis + v.x, v.y}; };
-    Path right = Path::roundedPolygon({at(rootFront), at(tipFront), at(tipBack), at(rootBack)}, {0, round, round, 0});
+    Path right =
+        Path::roundedPolygon({at(rootFront), at(tipFront), at(tipBack), at(rootBack)}, {0, round, round, 0});
     return right.withMirrorX(kAxis);
 }
 
@@ -65,8 +66,8 @@ void PlaneShop::canopy(Vec2 o, float rx, float ry) {
     c_.fill(glass, Paint::radial({o.x - rx * 0.3f, o.y - ry * 0.45f}, std::max(rx, ry) * 1.4f,
                                  {{0, shine}, {0.4f, mix(deep, shine, lit ? 0.55f : 0.3f)}, {1, deep}}));
     c_.fill(Path::ellipse(o.x - rx * 0.35f, o.y - ry * 0.35f, rx * 0.3f, ry * 0.42f), alpha(White, 0.75f));
-    c_.stroke(Path().moveTo(o.x - rx * 0.9f, o.y + ry * 0.25f).lineTo(o.x + rx * 0.9f, o.y + ry * 0.25f), 0.7f,
-              alpha(look_.body.outline, 0.6f));
+    c_.stroke(Path().moveTo(o.x - rx * 0.9f, o.y + ry * 0.25f).lineTo(o.x + rx * 0.9f, o.y + ry * 0.25f),
+              0.7f, alpha(look_.body.outline, 0.6f));
 }
 
 void PlaneShop::propeller(Vec2 hub, float radius, int blades) {
@@ -75,7 +76,8 @@ void PlaneShop::propeller(Vec2 hub, float radius, int blades) {
                           {{0, alpha(White, 0.55f)}, {0.7f, alpha(White, 0.3f)}, {1, alpha(White, 0)}}));
     Color blade = mix(Ink, SteelDark, 0.3f);
     for (int i = 0; i < blades; ++i) {
-        float a = (static_cast<float>(i) * 360.0f / static_cast<float>(blades) + 25.0f) * std::numbers::pi_v<float> / 180;
+        float a = (static_cast<float>(i) * 360.0f / static_cast<float>(blades) + 25.0f) *
+                  std::numbers::pi_v<float> / 180;
         float len = radius * std::fabs(std::cos(a));
         if (len < radius * 0.2f) continue;
         float side = std::cos(a) < 0 ? -1.0f : 1.0f;
@@ -115,7 +117,8 @@ void PlaneShop::stripe(const Path& pair, float from, float to, Color col) {
     c_.save();
     c_.clip(pair);
     Path band = Path::rect(kAxis + from, b.y0 - 1, to - from, b.y1 - b.y0 + 2).withMirrorX(kAxis);
-    c_.fill(band, Paint::linear({0, b.y0}, {0, b.y1}, {{0, lighten(col, 0.35f)}, {0.5f, col}, {1, darken(col, 0.3f)}}));
+    c_.fill(band, Paint::linear({0, b.y0}, {0, b.y1},
+                                {{0, lighten(col, 0.35f)}, {0.5f, col}, {1, darken(col, 0.3f)}}));
     c_.restore();
 }
 

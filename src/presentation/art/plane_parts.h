@@ -10,9 +10,9 @@ struct PlaneLook {
     int band = 0;  // airframe family, 0..7
     int step = 0;  // detail within the band, 0..4
     Tone body, accent;
-    eng::Color trim;    // leading-edge trim (gold on the grand planes)
+    eng::Color trim;  // leading-edge trim (gold on the grand planes)
     bool goldTrim = false;
-    float glow = 0;     // 0..1, strength of the aura
+    float glow = 0;  // 0..1, strength of the aura
     eng::Color glowColor;
 
     static PlaneLook forLevel(int level);
@@ -25,7 +25,8 @@ public:
     PlaneShop(Canvas& c, const PlaneLook& look) : c_(c), look_(look) {}
 
     // A cigar body from the nose down to a tail of half-width tailHalf; bluntness 0 (needle) .. 1 (round).
-    Path fuselage(float noseY, float tailY, float halfW, float widestY, float tailHalf, float bluntness) const;
+    Path fuselage(float noseY, float tailY, float halfW, float widestY, float tailHalf,
+                  float bluntness) const;
     // A mirrored pair of flying surfaces from the right-hand outline root front, tip front, tip back,
     // root back (x measured from the axis).
     Path surfaces(Vec2 rootFront, Vec2 tipFront, Vec2 tipBack, Vec2 rootBack, float round) const;

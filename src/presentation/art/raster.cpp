@@ -1,8 +1,8 @@
 #include "presentation/art/raster.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace vx::art {
@@ -213,7 +213,8 @@ std::vector<Polyline> strokeOutline(const std::vector<Polyline>& lines, float ha
             if (p.empty() || std::hypot(v.x - p.back().x, v.y - p.back().y) > 1e-3f) p.push_back(v);
         }
         bool closed = line.closed;
-        if (closed && p.size() > 2 && std::hypot(p.front().x - p.back().x, p.front().y - p.back().y) <= 1e-3f) {
+        if (closed && p.size() > 2 &&
+            std::hypot(p.front().x - p.back().x, p.front().y - p.back().y) <= 1e-3f) {
             p.pop_back();
         }
         if (p.size() == 1) {

@@ -53,10 +53,13 @@ eng::Bitmap paintButton(int w, int h, eng::Color color) {
                                {{0, lighten(color, 0.35f)}, {0.5f, color}, {1, darken(color, 0.08f)}}));
     // Gloss on the upper half.
     float gi = std::max(2.0f, bodyH * 0.1f);
-    Path gloss = Path::roundedRect(m + gi, m + gi * 0.6f, W - 2 * m - 2 * gi, bodyH * 0.42f, std::max(0.0f, r - gi));
-    c.fill(gloss, Paint::linear({0, m}, {0, m + bodyH * 0.5f}, {{0, alpha(White, 0.6f)}, {1, alpha(White, 0.08f)}}));
+    Path gloss =
+        Path::roundedRect(m + gi, m + gi * 0.6f, W - 2 * m - 2 * gi, bodyH * 0.42f, std::max(0.0f, r - gi));
+    c.fill(gloss,
+           Paint::linear({0, m}, {0, m + bodyH * 0.5f}, {{0, alpha(White, 0.6f)}, {1, alpha(White, 0.08f)}}));
     bevel(c, body, std::max(1.0f, H * 0.02f), alpha(White, 0.35f), alpha(darken(color, 0.3f), 0.4f));
-    c.fill(Path::ellipse(m + r * 0.9f, m + bodyH * 0.24f, std::max(1.0f, r * 0.35f), std::max(1.0f, bodyH * 0.08f)),
+    c.fill(Path::ellipse(m + r * 0.9f, m + bodyH * 0.24f, std::max(1.0f, r * 0.35f),
+                         std::max(1.0f, bodyH * 0.08f)),
            alpha(White, 0.75f));
     return c.toBitmap();
 }
@@ -77,7 +80,8 @@ eng::Bitmap paintBarFill(int w, int h, eng::Color color) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     float inset = std::max(1.0f, H * 0.1f);
     Path fill = Path::roundedRect(inset, inset, W - 2 * inset, H - 2 * inset, (H - 2 * inset) * 0.5f);
-    c.fill(fill, Paint::linear({0, inset}, {0, H - inset}, {{0, lighten(color, 0.3f)}, {0.55f, color}, {1, darken(color, 0.2f)}}));
+    c.fill(fill, Paint::linear({0, inset}, {0, H - inset},
+                               {{0, lighten(color, 0.3f)}, {0.55f, color}, {1, darken(color, 0.2f)}}));
     c.save();
     c.clip(fill);
     c.fill(Path::rect(0, inset + (H - 2 * inset) * 0.12f, W, (H - 2 * inset) * 0.3f), alpha(White, 0.4f));
@@ -133,7 +137,8 @@ eng::Bitmap paintBackground(int w, int h) {
     c.fill(Path::rect(-10, 282, 740, 3), alpha(Marking, 0.6f));
     // Edge lights along both sides of the runway.
     Path lights;
-    for (float x = 30; x < 720; x += 60) lights.add(Path::circle(x, 166, 3.5f)).add(Path::circle(x, 294, 3.5f));
+    for (float x = 30; x < 720; x += 60)
+        lights.add(Path::circle(x, 166, 3.5f)).add(Path::circle(x, 294, 3.5f));
     c.fill(lights, MarkingYellow);
     c.stroke(lights, 1.5f, alpha(Ink, 0.5f));
 
@@ -147,7 +152,9 @@ eng::Bitmap paintBackground(int w, int h) {
     for (int i = 0; i < 4; ++i) {
         float x0 = 666 + static_cast<float>(i) * 9, x1 = x0 + 9;
         float h0 = 9 - static_cast<float>(i) * 1.4f, h1 = h0 - 1.4f;
-        c.fill(Path::polygon({{x0, 322 - h0 * 0.5f + 4}, {x1, 322 - h1 * 0.5f + 4}, {x1, 322 + h1 * 0.5f + 4},
+        c.fill(Path::polygon({{x0, 322 - h0 * 0.5f + 4},
+                              {x1, 322 - h1 * 0.5f + 4},
+                              {x1, 322 + h1 * 0.5f + 4},
                               {x0, 322 + h0 * 0.5f + 4}}),
                i % 2 == 0 ? Orange : White);
     }
@@ -202,7 +209,8 @@ eng::Bitmap paintBackground(int w, int h) {
     struct Puff {
         float x, y, s;
     };
-    for (Puff cl : {Puff{110, 330, 1.0f}, Puff{600, 120, 0.8f}, Puff{620, 1100, 1.1f}, Puff{60, 1000, 0.7f}}) {
+    for (Puff cl :
+         {Puff{110, 330, 1.0f}, Puff{600, 120, 0.8f}, Puff{620, 1100, 1.1f}, Puff{60, 1000, 0.7f}}) {
         Path puff = Path::ellipse(cl.x, cl.y, 90 * cl.s, 34 * cl.s);
         puff.add(Path::circle(cl.x - 30 * cl.s, cl.y - 22 * cl.s, 36 * cl.s));
         puff.add(Path::circle(cl.x + 25 * cl.s, cl.y - 30 * cl.s, 44 * cl.s));
@@ -212,8 +220,10 @@ eng::Bitmap paintBackground(int w, int h) {
     }
 
     // Deep teal washes at the top and bottom where the HUD and the tab bar sit.
-    c.fill(Path::rect(0, 0, 720, 170), Paint::linear({0, 0}, {0, 170}, {{0, alpha(SkyDeep, 0.92f)}, {1, alpha(SkyTeal, 0)}}));
-    c.fill(Path::rect(0, 1150, 720, 130), Paint::linear({0, 1150}, {0, 1280}, {{0, alpha(SkyDeep, 0)}, {1, alpha(SkyDeep, 0.85f)}}));
+    c.fill(Path::rect(0, 0, 720, 170),
+           Paint::linear({0, 0}, {0, 170}, {{0, alpha(SkyDeep, 0.92f)}, {1, alpha(SkyTeal, 0)}}));
+    c.fill(Path::rect(0, 1150, 720, 130),
+           Paint::linear({0, 1150}, {0, 1280}, {{0, alpha(SkyDeep, 0)}, {1, alpha(SkyDeep, 0.85f)}}));
     return c.toBitmap();
 }
 
