@@ -294,7 +294,15 @@ TEST(CanvasBadInput, BrokenShapesAndSizesPaintNothingAndNeverCrash) {
     c.fill(Path(), rgb(0xFFFFFF));
     c.fillBlurred(Path::polygon({{0, 0}, {5, nan}, {10, 10}}), rgb(0xFFFFFF), 4);
     c.fill(Path::rect(-1e9f, -1e9f, 2e9f, 2e9f), rgb(0x000000, 0));
+    const float inf = std::numeric_limits<float>::infinity();
+    c.stroke(Path().moveTo(2, 2).lineTo(8, 8), inf, rgb(0xFFFFFF));
+    c.fillBlurred(Path::rect(1e30f, 1e30f, 5, 5), rgb(0xFFFFFF), 1e30f, {1e30f, 0}, 1e30f);
+    c.shadowBehind(rgb(0xFFFFFF), nan, {inf, 0});
     EXPECT_EQ(alphaSum(c), 0);
+    // Far-away geometry still paints its visible part.
+    c.fill(Path::polygon({{-1e30f, 0}, {10, 0}, {10, 20}, {-1e30f, 20}}), rgb(0xFFFFFF));
+    EXPECT_EQ(c.pixel(5, 10).a, 255);
+    EXPECT_EQ(c.pixel(15, 10).a, 0);
     Canvas none(0, -5);
     none.fill(Path::circle(0, 0, 10), rgb(0xFFFFFF));
     none.shadowBehind(rgb(0), 3, {1, 1});

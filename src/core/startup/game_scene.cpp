@@ -14,6 +14,15 @@ namespace {
 
 constexpr eng::Color kDim{6, 12, 30, 170};
 constexpr eng::Color kInk{255, 255, 255};
+constexpr eng::Color kPanelInk{40, 52, 84};
+
+// Words on the cream panels: dark, without the outline that labels over the airfield need.
+eng::Text& panelText(eng::SceneObject& parent, const std::string& name, const std::string& text, float size,
+                     const ui::Placement& where, bool bold = false) {
+    eng::Text& t = ui::labelChild(parent, name, text, size, where, kPanelInk, bold);
+    t.outline = {0, 0, 0, 0};
+    return t;
+}
 
 // A tip: a dimmed backdrop that blocks the board, a panel that pops, and its own component.
 template <class T>
@@ -35,28 +44,28 @@ void buildTips(eng::SceneObject& root, UIMgr& mgr) {
     eng::SceneObject* panel = nullptr;
 
     ExitTip& exit = tipShell<ExitTip>(root, "ExitTip", UITipId::ExitTip, 560, 340, panel);
-    ui::labelChild(*panel, "Title", "Leave the airfield?", 40, ui::centered(0, -90, 500, 60), kInk, true);
-    ui::labelChild(*panel, "Message", "Your planes keep earning while you are away.", 26, ui::centered(0, -25, 500, 60), kInk);
+    panelText(*panel, "Title", "Leave the airfield?", 40, ui::centered(0, -90, 500, 60), true);
+    panelText(*panel, "Message", "Your planes keep earning while you are away.", 26, ui::centered(0, -25, 500, 60));
     ExitTip* exitPtr = &exit;
     ui::button(*panel, "SureButton", "button_orange", "Quit", ui::centered(-125, 95, 210, 84), [exitPtr] { exitPtr->Btn_OnSureClick(); });
     DlgAction* exitAction = exit.owner().get<DlgAction>();
     ui::button(*panel, "CancelButton", "button_green", "Stay", ui::centered(125, 95, 210, 84), [exitAction] { exitAction->Hide(false); });
 
     AwardTip& award = tipShell<AwardTip>(root, "AwardTip", UITipId::AwardTip, 560, 460, panel);
-    ui::labelChild(*panel, "Title", "Congratulations!", 42, ui::centered(0, -170, 500, 60), kInk, true);
+    panelText(*panel, "Title", "Congratulations!", 42, ui::centered(0, -170, 500, 60), true);
     eng::SceneObject& aimg = eng::uiElement(*panel, "AwardImage");
     ui::place(aimg, ui::centered(0, -40, 160, 160));
     award.awardImage = &ui::image(aimg, "coin");
-    award.awardText = &ui::labelChild(*panel, "AwardText", "", 32, ui::centered(0, 70, 500, 60), kInk, true);
+    award.awardText = &panelText(*panel, "AwardText", "", 32, ui::centered(0, 70, 500, 60), true);
     DlgAction* awardAction = award.owner().get<DlgAction>();
     ui::button(*panel, "CloseButton", "button_green", "OK", ui::centered(0, 165, 240, 84), [awardAction] { awardAction->Hide(false); });
 
     VedioHintTip& video = tipShell<VedioHintTip>(root, "VedioHintTip", UITipId::VedioHintTip, 560, 460, panel);
-    ui::labelChild(*panel, "Title", "Reward", 42, ui::centered(0, -170, 500, 60), kInk, true);
+    panelText(*panel, "Title", "Reward", 42, ui::centered(0, -170, 500, 60), true);
     eng::SceneObject& vimg = eng::uiElement(*panel, "AwardImage");
     ui::place(vimg, ui::centered(0, -40, 160, 160));
     video.awardImage = &ui::image(vimg, "coin");
-    video.awardText = &ui::labelChild(*panel, "AwardText", "", 32, ui::centered(0, 70, 500, 60), kInk, true);
+    video.awardText = &panelText(*panel, "AwardText", "", 32, ui::centered(0, 70, 500, 60), true);
     VedioHintTip* videoPtr = &video;
     ui::button(*panel, "GetButton", "button_green", "Collect", ui::centered(0, 165, 260, 84), [videoPtr] { videoPtr->Btn_OnGetAwardClick(); });
 
@@ -65,7 +74,7 @@ void buildTips(eng::SceneObject& root, UIMgr& mgr) {
     ui::place(spinner, ui::centered(0, -20, 120, 120));
     ui::image(spinner, "icon_clock");
     wait.waitCirleGo = &spinner;
-    ui::labelChild(*panel, "Label", "Loading video...", 28, ui::centered(0, 95, 280, 50), kInk);
+    panelText(*panel, "Label", "Loading video...", 28, ui::centered(0, 95, 280, 50));
 
     for (auto* t : {exit.owner().get<NewUITip>(), award.owner().get<NewUITip>(), video.owner().get<NewUITip>(),
                     wait.owner().get<NewUITip>()})

@@ -116,10 +116,9 @@ void Canvas::clip(const Path& p, FillRule rule) {
     }
     auto mask = std::make_shared<ClipMask>();
     if (fx0 <= fx1 && std::isfinite(fx0) && std::isfinite(fx1) && std::isfinite(fy0) && std::isfinite(fy1)) {
-        int x0 = std::max(0, static_cast<int>(std::floor(fx0))),
-            y0 = std::max(0, static_cast<int>(std::floor(fy0)));
-        int x1 = std::min(w_, static_cast<int>(std::ceil(fx1)) + 1),
-            y1 = std::min(h_, static_cast<int>(std::ceil(fy1)) + 1);
+        int x0 = std::max(0, pixelIndex(std::floor(fx0))), y0 = std::max(0, pixelIndex(std::floor(fy0)));
+        int x1 = std::min(w_, pixelIndex(std::ceil(fx1)) + 1),
+            y1 = std::min(h_, pixelIndex(std::ceil(fy1)) + 1);
         if (state_.clip) {
             const ClipMask& o = *state_.clip;
             x0 = std::max(x0, o.x0), y0 = std::max(y0, o.y0);
@@ -324,7 +323,11 @@ void Canvas::fillBlurred(const Path& p, eng::Color c, float blur, Vec2 offset, f
     std::vector<Polyline> outline = p.flatten(m, tolerance());
     float radius = std::max(0.0f, blur * state_.m.meanScale());
     float grow = std::max(0.0f, spread * state_.m.meanScale());
-    int margin = static_cast<int>(std::ceil(radius * 1.6f + grow)) + 2;
+    // Blurs and spreads beyond a canvas's size look the same as at its size.
+    const float limit = static_cast<float>(std::max(w_, h_));
+    radius = std::min(radius, limit);
+    grow = std::min(grow, limit);
+    int margin = pixelIndex(std::ceil(radius * 1.6f + grow)) + 2;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Polyline& pl : outline) {
         for (const Vec2& v : pl.pts) {
@@ -334,10 +337,10 @@ void Canvas::fillBlurred(const Path& p, eng::Color c, float blur, Vec2 offset, f
     if (!(x0 <= x1) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
         return;
     }
-    int mx = std::max(static_cast<int>(std::floor(x0)) - margin, -margin);
-    int my = std::max(static_cast<int>(std::floor(y0)) - margin, -margin);
-    int mx1 = std::min(static_cast<int>(std::ceil(x1)) + margin, w_ + margin);
-    int my1 = std::min(static_cast<int>(std::ceil(y1)) + margin, h_ + margin);
+    int mx = std::max(pixelIndex(std::floor(x0)) - margin, -margin);
+    int my = std::max(pixelIndex(std::floor(y0)) - margin, -margin);
+    int mx1 = std::min(pixelIndex(std::ceil(x1)) + margin, w_ + margin);
+    int my1 = std::min(pixelIndex(std::ceil(y1)) + margin, h_ + margin);
     int mw = mx1 - mx, mh = my1 - my;
     if (mw <= 0 || mh <= 0) return;
     // A wide blur hides detail anyway: work at half resolution and scale the result back up.
@@ -424,8 +427,8 @@ void Canvas::shadowBehind(const std::vector<SoftLayer>& layers) {
         int f = radius >= 4 ? 2 : 1;
         int lw = (w_ + f - 1) / f, lh = (h_ + f - 1) / f;
         Vec2 o = state_.m.apply(l.offset) - state_.m.apply({0, 0});
-        int ox = static_cast<int>(std::lround(o.x / static_cast<float>(f)));
-        int oy = static_cast<int>(std::lround(o.y / static_cast<float>(f)));
+        int ox = pixelIndex(std::round(o.x / static_cast<float>(f)));
+        int oy = pixelIndex(std::round(o.y / static_cast<float>(f)));
         const std::vector<float>& src = snap[f];
         std::vector<float> mask(src.size(), 0.0f);
         for (int y = std::max(0, oy); y < std::min(lh, lh + oy); ++y) {

@@ -14,7 +14,8 @@ float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 int curveSteps(float deviation, float tolerance) {
     float n = std::ceil(std::sqrt(std::max(deviation, 0.0f) / std::max(tolerance, 1e-3f)));
-    return std::clamp(static_cast<int>(n), 1, 256);
+    if (!(n < 256.0f)) return 256;  // also catches NaN
+    return std::max(1, static_cast<int>(n));
 }
 
 float signedArea(const std::vector<Vec2>& pts) {
@@ -96,7 +97,7 @@ Path Path::rect(float x, float y, float w, float h) {
 }
 
 Path Path::roundedRect(float x, float y, float w, float h, float radius) {
-    float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    float r = std::clamp(radius, 0.0f, std::max(0.0f, std::min(w, h) * 0.5f));
     if (r <= 0) return rect(x, y, w, h);
     float k = r * (1 - kKappa);
     Path p;
@@ -132,7 +133,7 @@ Path Path::polygon(const std::vector<Vec2>& pts) {
 }
 
 Path Path::star(float cx, float cy, float outer, float inner, int points) {
-    points = std::max(points, 2);
+    points = std::clamp(points, 2, 1000);
     std::vector<Vec2> pts;
     for (int i = 0; i < points * 2; ++i) {
         float ang = -std::numbers::pi_v<float> / 2 +

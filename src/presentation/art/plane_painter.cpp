@@ -170,7 +170,7 @@ void stealth(PlaneShop& s) {
     Path wing = s.surfaces({0, 56}, {40, 38}, {42, 46}, {0, 80}, 1.2f);
     s.part(wing, k.body, Shade::Plate);
     if (k.step >= 1) s.stripe(wing, 30, 33, k.accent.base);
-    s.trimLine({{58, 53}, {90, 38.6f}}, 0.9f, k.accent.light);
+    s.trimLine({{58, 53}, {90, 38.6f}}, 0.9f, k.trim);
     s.panelLine({{58, 74}, {91, 47}});
     if (k.step >= 3) {
         for (float side : {-1.0f, 1.0f}) {

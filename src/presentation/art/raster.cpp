@@ -79,10 +79,10 @@ void rasterize(const std::vector<Polyline>& outline, FillRule rule, int width, i
         }
     }
     if (edges.empty()) return;
-    int bx0 = std::max(0, static_cast<int>(std::floor(minX)));
-    int bx1 = std::min(width, static_cast<int>(std::ceil(maxX)) + 1);
-    int by0 = std::max(0, static_cast<int>(std::floor(minY)));
-    int by1 = std::min(height, static_cast<int>(std::ceil(maxY)) + 1);
+    int bx0 = std::max(0, pixelIndex(std::floor(minX)));
+    int bx1 = std::min(width, pixelIndex(std::ceil(maxX)) + 1);
+    int by0 = std::max(0, pixelIndex(std::floor(minY)));
+    int by1 = std::min(height, pixelIndex(std::ceil(maxY)) + 1);
     if (bx0 >= bx1 || by0 >= by1) return;
 
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
@@ -192,12 +192,12 @@ void rasterize(const std::vector<Polyline>& outline, FillRule rule, int width, i
 
 std::vector<Polyline> strokeOutline(const std::vector<Polyline>& lines, float halfWidth, LineCap cap) {
     std::vector<Polyline> out;
-    if (!(halfWidth > 0)) return out;
+    if (!(halfWidth > 0) || !std::isfinite(halfWidth)) return out;
     auto addPoly = [&](std::vector<Vec2> pts) {
         if (signedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
         out.push_back(Polyline{std::move(pts), true});
     };
-    int discSteps = std::clamp(static_cast<int>(std::ceil(halfWidth * 2.5f)), 12, 64);
+    int discSteps = std::clamp(pixelIndex(std::ceil(halfWidth * 2.5f)), 12, 64);
     auto addDisc = [&](Vec2 c) {
         std::vector<Vec2> pts;
         for (int i = 0; i < discSteps; ++i) {
@@ -295,7 +295,7 @@ void blurMask(std::vector<float>& mask, int width, int height, float radius) {
     if (width <= 0 || height <= 0 || !(radius > 0.25f)) return;
     const size_t w = static_cast<size_t>(width);
     if (mask.size() < w * static_cast<size_t>(height)) return;
-    int r = std::max(1, static_cast<int>(std::lround(radius / 2.0f)));
+    int r = std::clamp(pixelIndex(std::round(radius / 2.0f)), 1, std::max(width, height));
     const float inv = 1.0f / static_cast<float>(2 * r + 1);
     std::vector<float> line(std::max(w, static_cast<size_t>(height)));
     std::vector<float> sum(w), column(mask.size());

@@ -1,6 +1,7 @@
 #pragma once
 // The canvas's inner machinery: coverage of flattened outlines, stroke outlines and blur.
 // Coverage is exact across each pixel horizontally and sampled on kSubRows lines vertically.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,13 @@ enum class FillRule { NonZero, EvenOdd };
 enum class LineCap { Butt, Round, Square };
 
 inline constexpr int kSubRows = 8;
+
+// Pixel index of a coordinate, safe for coordinates far outside any canvas (and 0 for NaN).
+inline int pixelIndex(float v) {
+    constexpr float kFar = 1e8f;
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(v < -kFar ? -kFar : v > kFar ? kFar : v);
+}
 
 // Called once per pixel row that the outline touches, with coverage (0..1, already clamped) for the
 // pixels x0..x1 inclusive: cov[0] belongs to x0.
