@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "presentation/art/game_sprites.h"
+#include "services/local_services.h"
 #include "ui/tips.h"
 #include "ui/ui_mgr.h"
 
@@ -337,6 +338,15 @@ int runGame(const AppOptions& o) {
     const uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     GameSession session(std::move(prefs), std::move(clock), seed);
     session.setTables(std::move(tables));
+    // The desktop's stand-ins for the ad network and the reporting services, with their settings.
+    LocalServiceOptions services;
+    services.ads = {o.adsNoFill, o.adsFailLoads, o.adsInstant};
+    services.adCheckPanel = o.adsCheck;
+    services.settingOverrides = o.serviceSettings;
+    if (auto err = installLocalServices(saveDir, services)) {
+        std::fprintf(stderr, "vantorix: %s\n", err->c_str());
+        return 2;
+    }
 
     eng::PlatformOptions po;
     po.headless = o.headless;

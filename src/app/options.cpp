@@ -22,6 +22,14 @@ Saves:
   --export-save FILE    write the same into FILE and exit
   --import-save FILE    replace the save with FILE (all or nothing)
 
+Ads and services:
+  --ads-no-fill         every ad load answers "no fill"
+  --ads-fail-loads N    the first N loads of each ad format fail
+  --ads-instant         ads load at once and videos end at once (scenario scripts)
+  --ads-check           show the developer's ad check panel
+  --service-setting NAME=VALUE
+                        override one service setting of services.cfg in the save folder
+
 Developer:
   --test-mode           test build switches on (tutorial done, 1000000 gems)
   --test-level N        with --test-mode: start at stage N
@@ -60,6 +68,16 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--test-mode") o.dev.isOpenTest = true;
         else if (a == "--debug-log") o.dev.isDebug = true;
         else if (a == "--report-startup") o.reportStartup = true;
+        else if (a == "--ads-no-fill") o.adsNoFill = true;
+        else if (a == "--ads-instant") o.adsInstant = true;
+        else if (a == "--ads-check") o.adsCheck = true;
+        else if (a == "--service-setting") {
+            if (!value(s) || s.find('=') == std::string::npos) return fail("--service-setting needs NAME=VALUE");
+            o.serviceSettings.push_back(s);
+        } else if (a == "--ads-fail-loads") {
+            if (!integer(n) || n < 0 || n > 1000000) return fail("--ads-fail-loads needs a count");
+            o.adsFailLoads = static_cast<int>(n);
+        }
         else if (a == "--save-dir") { if (!value(o.saveDir)) return fail("--save-dir needs a folder"); }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
         else if (a == "--export-save") { if (!value(o.exportSave)) return fail("--export-save needs a file"); }

@@ -25,6 +25,12 @@ struct AppOptions {
     bool help = false;
     bool reportStartup = false;      // print the time from process start to the main window's first frame
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+    // The local ad network and the service settings.
+    bool adsNoFill = false;
+    int adsFailLoads = 0;
+    bool adsInstant = false;
+    bool adsCheck = false;
+    std::vector<std::string> serviceSettings;  // "name=value"
 };
 
 // Parses argv; on a mistake returns nothing and sets `error`.

@@ -1,23 +1,14 @@
 #include "services/ads_manager.h"
 
-#include "engine/time/wall_clock.h"
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/scene/world.h"
+#include "services/ad_mediation.h"
+#include "services/service_platform.h"
 
 namespace vx {
-
-namespace {
-
-// Until the analytics service is built its events go to the log.
-class LoggedInstallTracking final : public InstallTracking {
-public:
-    void start(std::string_view, std::string_view) override { Debugger::Log("install tracking: start"); }
-    void trackEvent(std::string_view name, const std::map<std::string, std::string>& values) override {
-        std::string line = "install tracking event " + std::string(name);
-        for (const auto& [k, v] : values) line += " " + k + "=" + v;
-        Debugger::Log(line);
-    }
-};
-
-}  // namespace
 
 AdsManager& AdsManager::Instance() {
     GameSession& s = GameSession::current();
@@ -26,65 +17,239 @@ AdsManager& AdsManager::Instance() {
     return o.add<AdsManager>();
 }
 
-AdsManager::AdsManager() : tracking_(std::make_unique<LoggedInstallTracking>()) {}
+double AdsManager::retryDelay(int attempt) {
+    return std::pow(2.0, std::clamp(attempt, 0, kMaxRetryExponent));
+}
 
 void AdsManager::awake() {
-    if (!GameSession::current().published<AdsManager>()) GameSession::current().publish<AdsManager>(this);
+    GameSession& s = GameSession::current();
+    if (!s.published<AdsManager>()) s.publish<AdsManager>(this);
+    // The identifiers are settings of the scene, unless the scene set its own.
+    const ServiceSettings& cfg = ServicePlatform::Instance().settings;
+    auto fill = [](std::string& field, const std::string& value) {
+        if (field.empty()) field = value;
+    };
+    fill(rewardUnitID, cfg.rewardUnitID);
+    fill(interstitialUnitID, cfg.interstitialUnitID);
+    fill(bannerUnitID, cfg.bannerUnitID);
+    fill(mrecUnitID, cfg.mrecUnitID);
+    fill(ATTRIBUTION_API_KEY, cfg.attributionApiKey);
+    fill(installTrackingDevKey, cfg.installTrackingDevKey);
+    fill(installTrackingAppId, cfg.installTrackingAppId);
 }
 
-void AdsManager::start() { JudgeDateTime(); }
-
-void AdsManager::ShowBanner() { Debugger::Log("ShowBanner"); }
-void AdsManager::HideBanner() { Debugger::Log("HideBanner"); }
-void AdsManager::ShowMRecAds() { Debugger::Log("ShowMRecAds"); }
-void AdsManager::HideMRecAds() { Debugger::Log("HideMRecAds"); }
-
-void AdsManager::JudgeDateTime() {
-    if (judged_) return;
-    judged_ = true;
-    eng::PrefsStore& prefs = GameSession::current().prefs();
-    if (prefs.getInt(kFirstLaunchKey, 0) == 0) {
-        // The test period: a first launch in 2021, up to the end of October.
-        const double now = GameSession::current().clock().now();
-        const auto from = static_cast<double>(eng::civilFromFields(2021, 1, 1, 0, 0, 0));
-        const auto until = static_cast<double>(eng::civilFromFields(2021, 11, 1, 0, 0, 0));
-        if (now >= from && now < until) {
-            prefs.setInt(kErrorCodeKey, kTestPeriodErrorCode);
-            _isInTestDateTime = true;
-        } else {
-            prefs.setInt(kErrorCodeKey, 0);
-        }
-        prefs.setInt(kFirstLaunchKey, 1);
-    } else if (prefs.getInt(kErrorCodeKey, 0) > 100) {
-        _isInTestDateTime = true;
-    }
-    if (appVersion == "1.0.0") _isInTestDateTime = true;
-}
-
-void AdsManager::InitInstallTrackingSDK(int currentLevel, int curPlaneLevel) {
-    if (trackingInitialized) return;
+void AdsManager::start() {
+    // Only the instance runs the services; a second component stays idle.
+    if (GameSession::current().published<AdsManager>() != this) return;
     JudgeDateTime();
-    if (currentLevel < 60 && curPlaneLevel <= 17 && !_isInTestDateTime) return;
-    tracking_->start(installTrackingDevKey, installTrackingAppId);
-    Debugger::Log("install tracking started");
-    trackingInitialized = true;
+    InitAdMediationSDK();
+    InitAttribution();
 }
 
-void AdsManager::InstallTrackingEvent(const std::string& eventName) {
-    Debugger::Log("InstallTrackingEvent trackingInitialized " +
-                  std::string(trackingInitialized ? "True" : "False"));
-    if (!trackingInitialized) return;
-    if (eventName.empty()) {
-        Debugger::LogError("InstallTrackingEvent: an event needs a name");
+AdMediation* AdsManager::mediation() const { return ServicePlatform::Instance().mediation(); }
+
+int AdsManager::CurrentLevel() const { return ServicePlatform::Instance().stage(); }
+
+eng::Routine AdsManager::loadAfter(double seconds, void (AdsManager::*load)()) {
+    // Real time: a battle slowed down, or a game paused under a dialog, must not hold back the next ad.
+    co_await eng::realSeconds(seconds);
+    (this->*load)();
+}
+
+// ---- mediation start ----
+
+void AdsManager::InitAdMediationSDK() {
+    AdMediation* m = mediation();
+    if (!m) {
+        Debugger::Log("AdsManager: no ad network in this session; no ad will be ready");
         return;
     }
-    eng::PrefsStore& prefs = GameSession::current().prefs();
-    if (prefs.getInt(eventName, 0) > 0) return;
-    tracking_->trackEvent(eventName, {{eventName, "1"}});
-    Debugger::Log("InstallTrackingEvent " + eventName);
-    prefs.setInt(eventName, 1);
+    if (mediationStarted_) return;
+    mediationStarted_ = true;
+    sdkEvents_.push_back(m->events.sdkInitialized.subscribe([this] { OnSdkInitialized(); }));
+    m->SetSdkKey(ServicePlatform::Instance().settings.adSdkKey);
+    m->InitializeSdk();
+    if (ServicePlatform::Instance().testBuild()) m->SetVerboseLogging(true);
 }
 
-void AdsManager::OnPlaneUnlock(int level) { Debugger::Log("AdsManager: plane level " + std::to_string(level) + " unlocked"); }
+void AdsManager::OnSdkInitialized() {
+    // One set-up per run, even if the service reports twice.
+    if (adsSetUp_) return;
+    adsSetUp_ = true;
+    SetUpRewardedAds();
+    SetUpInterstitials();
+    SetUpBanner();
+    SetUpMRec();
+}
+
+// ---- rewarded ----
+
+void AdsManager::SetUpRewardedAds() {
+    AdMediationEvents& e = mediation()->events;
+    sdkEvents_.push_back(
+        e.rewardedLoaded.subscribe([this](const std::string& u) { OnRewardedAdLoadedEvent(u); }));
+    sdkEvents_.push_back(e.rewardedLoadFailed.subscribe(
+        [this](const std::string& u, int c) { OnRewardedAdLoadFailedEvent(u, c); }));
+    sdkEvents_.push_back(e.rewardedDisplayFailed.subscribe(
+        [this](const std::string& u, int c) { OnRewardedAdDisplayFailedEvent(u, c); }));
+    sdkEvents_.push_back(
+        e.rewardedDisplayed.subscribe([this](const std::string& u) { OnRewardedAdDisplayedEvent(u); }));
+    sdkEvents_.push_back(
+        e.rewardedClicked.subscribe([this](const std::string& u) { OnRewardedAdClickedEvent(u); }));
+    sdkEvents_.push_back(
+        e.rewardedHidden.subscribe([this](const std::string& u) { OnRewardedAdHiddenEvent(u); }));
+    sdkEvents_.push_back(
+        e.rewardedReward.subscribe([this](const std::string& u) { OnRewardedAdReceivedRewardEvent(u); }));
+    LoadRewardedAd();
+}
+
+void AdsManager::LoadRewardedAd() {
+    if (AdMediation* m = mediation()) m->LoadRewardedAd(rewardUnitID);
+}
+
+void AdsManager::OnRewardedAdLoadedEvent(const std::string&) { retryAttempt = 0; }
+
+void AdsManager::OnRewardedAdLoadFailedEvent(const std::string&, int errorCode) {
+    ++retryAttempt;
+    const double delay = retryDelay(retryAttempt);
+    Debugger::Log("OnRewardedAdLoadFailedEvent " + std::to_string(errorCode) + ", next load in " +
+                  std::to_string(static_cast<int>(delay)) + " s");
+    startRoutine(loadAfter(delay, &AdsManager::LoadRewardedAd));
+}
+
+void AdsManager::OnRewardedAdDisplayFailedEvent(const std::string&, int errorCode) {
+    Debugger::LogError("OnRewardedAdDisplayFailedEvent " + std::to_string(errorCode));
+    LoadRewardedAd();
+}
+
+void AdsManager::OnRewardedAdDisplayedEvent(const std::string&) {}
+
+void AdsManager::OnRewardedAdClickedEvent(const std::string&) {}
+
+void AdsManager::OnRewardedAdHiddenEvent(const std::string&) { LoadRewardedAd(); }
+
+void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&) {
+    Debugger::Log("OnRewardedAdReceivedRewardEvent");
+    if (!onAdResult) return;
+    // A video pays once: a second report of the same video finds nothing to pay.
+    auto completion = std::exchange(onAdResult, nullptr);
+    completion();
+}
+
+bool AdsManager::isRewardedAdsReady() const {
+    AdMediation* m = mediation();
+    return m && m->IsRewardedAdReady(rewardUnitID);
+}
+
+void AdsManager::ShowRewardedAds(std::function<void()> callback) {
+    if (!isRewardedAdsReady()) {
+        Debugger::Log("rewardvideo not ready");
+        return;
+    }
+    onAdResult = std::move(callback);
+    mediation()->ShowRewardedAd(rewardUnitID);
+}
+
+// ---- interstitials ----
+
+void AdsManager::SetUpInterstitials() {
+    AdMediationEvents& e = mediation()->events;
+    sdkEvents_.push_back(
+        e.interstitialLoaded.subscribe([this](const std::string& u) { OnInterstitialLoadedEvent(u); }));
+    sdkEvents_.push_back(e.interstitialLoadFailed.subscribe(
+        [this](const std::string& u, int c) { OnInterstitialFailedEvent(u, c); }));
+    sdkEvents_.push_back(e.interstitialDisplayFailed.subscribe(
+        [this](const std::string& u, int c) { OnInterstitialDisplayFailedEvent(u, c); }));
+    sdkEvents_.push_back(
+        e.interstitialHidden.subscribe([this](const std::string& u) { OnInterstitialHiddenEvent(u); }));
+    LoadInterstitial();
+}
+
+void AdsManager::LoadInterstitial() {
+    if (AdMediation* m = mediation()) m->LoadInterstitial(interstitialUnitID);
+}
+
+void AdsManager::OnInterstitialLoadedEvent(const std::string&) { retryInterAttempt = 0; }
+
+void AdsManager::OnInterstitialFailedEvent(const std::string&, int errorCode) {
+    ++retryInterAttempt;
+    startRoutine(loadAfter(retryDelay(retryInterAttempt), &AdsManager::LoadInterstitial));
+    Debugger::LogError("OnInterstitialFailedEvent " + std::to_string(errorCode));
+}
+
+void AdsManager::OnInterstitialDisplayFailedEvent(const std::string&, int) { LoadInterstitial(); }
+
+void AdsManager::OnInterstitialHiddenEvent(const std::string&) {
+    LoadInterstitial();
+    if (onAdClose) onAdClose();
+}
+
+void AdsManager::ShowInterstitialAd(std::function<void()>) { startRoutine(showInterstitialSoon()); }
+
+bool AdsManager::ShowInterstitialAfterStage(int clearedStage) {
+    const bool ask = clearedStage >= 10 || (clearedStage >= 5 && random().range(0, 100) < 50);
+    if (ask) ShowInterstitialAd();
+    return ask;
+}
+
+eng::Routine AdsManager::showInterstitialSoon() {
+    co_await eng::realSeconds(0.1);
+    AdMediation* m = mediation();
+    if (m && m->IsInterstitialReady(interstitialUnitID)) m->ShowInterstitial(interstitialUnitID);
+    Debugger::LogError("ShowInterstitialAd");
+}
+
+// ---- banner and medium rectangle ----
+
+void AdsManager::SetUpBanner() {
+    AdMediation* m = mediation();
+    sdkEvents_.push_back(
+        m->events.bannerLoaded.subscribe([this](const std::string& u) { OnBannerAdLoadedEvent(u); }));
+    m->CreateBanner(bannerUnitID, AdViewPosition::BottomCenter);
+    m->SetBannerBackgroundColor(bannerUnitID, eng::Color{0, 0, 0, 255});
+}
+
+void AdsManager::OnBannerAdLoadedEvent(const std::string&) {
+    isBannerLoaded = true;
+    // Shown only on request.
+    if (AdMediation* m = mediation()) m->HideBanner(bannerUnitID);
+}
+
+void AdsManager::ShowBanner() {
+    AdMediation* m = mediation();
+    if (m && isBannerLoaded) m->ShowBanner(bannerUnitID);
+}
+
+void AdsManager::HideBanner() {
+    if (AdMediation* m = mediation()) m->HideBanner(bannerUnitID);
+}
+
+void AdsManager::SetUpMRec() {
+    AdMediation* m = mediation();
+    sdkEvents_.push_back(
+        m->events.mrecLoaded.subscribe([this](const std::string& u) { OnMRecAdLoadedEvent(u); }));
+    m->CreateMRec(mrecUnitID, AdViewPosition::BottomCenter);
+}
+
+void AdsManager::OnMRecAdLoadedEvent(const std::string&) {
+    isMRecAdLoaded = true;
+    HideMRecAds();
+}
+
+void AdsManager::ShowMRecAds() {
+    // Early players see no large ads.
+    if (CurrentLevel() <= 4) return;
+    if (!isMRecAdLoaded) {
+        ShowBanner();
+        return;
+    }
+    if (AdMediation* m = mediation()) m->ShowMRec(mrecUnitID);
+    HideBanner();
+}
+
+void AdsManager::HideMRecAds() {
+    if (AdMediation* m = mediation()) m->HideMRec(mrecUnitID);
+    HideBanner();
+}
 
 }  // namespace vx

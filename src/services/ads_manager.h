@@ -1,24 +1,24 @@
 #pragma once
-// The advertising and attribution front. For now: the calls the dialogs make to show and hide the banner
-// and the medium rectangle (logged only, until the ad network is built), the test-period flag decided on
-// the first launch, and the install-tracking gate with its once-only events.
-#include <map>
+// The ad mediation service and the attribution services, run from one component kept across scene
+// changes. Ad side: one loaded ad per format, reloaded after every close or display failure and, after a
+// failed load, retried after 2, 4, 8, 16, 32 and then 64 s; the rewarded video's completion; interstitials;
+// the banner and the medium rectangle under dialogs. Attribution side: the test-period flag decided on
+// the first launch, the install-tracking gate with its once-only events, and the milestone events of
+// cleared stages and new planes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/game_session.h"
 #include "core/signal.h"
+#include "services/ad_control.h"
+#include "services/advertise_mgr.h"
 
 namespace vx {
 
-// The install-tracking service.
-class InstallTracking {
-public:
-    virtual ~InstallTracking() = default;
-    virtual void start(std::string_view devKey, std::string_view appId) = 0;
-    virtual void trackEvent(std::string_view name, const std::map<std::string, std::string>& values) = 0;
-};
+class AdMediation;
 
 class AdsManager final : public Published<AdsManager> {
 public:
@@ -29,55 +29,97 @@ public:
     static constexpr std::string_view kErrorCodeKey = "error_code";
     // An install whose first launch fell in the test period.
     static constexpr int kTestPeriodErrorCode = 404;
+    static constexpr int kMaxRetryExponent = 6;
+    // Seconds before the next load after `attempt` failures in a row: 2, 4, ... 64, then 64.
+    static double retryDelay(int attempt);
 
-    AdsManager();
+    // ---- ad side ----
+    std::string rewardUnitID, interstitialUnitID, bannerUnitID, mrecUnitID;
+    // The completion of the rewarded video being shown; it runs at most once.
+    std::function<void()> onAdResult;
+    // Called when an interstitial closes, if set.
+    std::function<void()> onAdClose;
+    int retryAttempt = 0;
+    int retryInterAttempt = 0;
+    bool isBannerLoaded = false;
+    bool isMRecAdLoaded = false;
 
-    // Banner and medium rectangle under dialogs and tips.
+    void InitAdMediationSDK();
+    void ShowRewardedAds(std::function<void()> callback);
+    bool isRewardedAdsReady() const;
+    // Shows an interstitial a tenth of a second from now, if one is ready then.
+    void ShowInterstitialAd(std::function<void()> action = {});
+    // The success dialog's claim button: an interstitial after stage 10 and later, after half of stages
+    // 5 to 9 (a draw from 0 to 99 below 50), never before. True when one was asked for.
+    bool ShowInterstitialAfterStage(int clearedStage);
     void ShowBanner();
     void HideBanner();
     void ShowMRecAds();
     void HideMRecAds();
+    bool isMRecAdsLoaded() const { return isMRecAdLoaded; }
+    // The stage counter.
+    int CurrentLevel() const;
 
-    // Decides the test-period flag, once per run (the first launch makes it permanent).
-    void JudgeDateTime();
-    // Starts install tracking once the player has come far enough (stage 60, or a plane above level 17)
-    // or in the test period; does nothing once started.
-    void InitInstallTrackingSDK(int currentLevel, int curPlaneLevel);
-    // Sends `eventName` at most once per installation, and only once tracking has started.
-    void InstallTrackingEvent(const std::string& eventName);
-    // A new highest plane level was reached and stored (its milestones come with the attribution work).
-    void OnPlaneUnlock(int level);
+    // The mediation service's callbacks.
+    void OnSdkInitialized();
+    void OnRewardedAdLoadedEvent(const std::string& unit);
+    void OnRewardedAdLoadFailedEvent(const std::string& unit, int errorCode);
+    void OnRewardedAdDisplayFailedEvent(const std::string& unit, int errorCode);
+    void OnRewardedAdDisplayedEvent(const std::string& unit);
+    void OnRewardedAdClickedEvent(const std::string& unit);
+    void OnRewardedAdHiddenEvent(const std::string& unit);
+    void OnRewardedAdReceivedRewardEvent(const std::string& unit);
+    void OnInterstitialLoadedEvent(const std::string& unit);
+    void OnInterstitialFailedEvent(const std::string& unit, int errorCode);
+    void OnInterstitialDisplayFailedEvent(const std::string& unit, int errorCode);
+    void OnInterstitialHiddenEvent(const std::string& unit);
+    void OnBannerAdLoadedEvent(const std::string& unit);
+    void OnMRecAdLoadedEvent(const std::string& unit);
 
-    // Replaces the install-tracking service (tests; a platform with the real service).
-    void setInstallTracking(std::unique_ptr<InstallTracking> t) { tracking_ = std::move(t); }
-
-    // The application's version text: "1.0.0" marks a test build.
-    std::string appVersion = "0.1.0";
-    // Settings of the build.
-    std::string installTrackingDevKey;
-    std::string installTrackingAppId;
-
+    // ---- attribution side ----
+    std::string ATTRIBUTION_API_KEY;
+    std::string installTrackingDevKey, installTrackingAppId;
     bool _isInTestDateTime = false;
     bool trackingInitialized = false;
 
+    // Decides the test-period flag, once per run (the first launch makes it permanent).
+    void JudgeDateTime();
+    void InitAttribution();
+    // Starts install tracking once the player has come far enough (stage 60, or a plane above level 17)
+    // or in the test period; does nothing once started.
+    void InitInstallTrackingSDK();
+    void InitInstallTrackingSDK(int currentLevel, int curPlaneLevel);
+    // Sends `eventName` to the attribution service; `isOnlyOnce` is only logged.
+    void AttributionTrackEvent(const std::string& eventName, bool isOnlyOnce);
+    // Sends `eventName` at most once per installation, and only once tracking has started.
+    void InstallTrackingEvent(const std::string& eventName);
+    // A stage was cleared (the counter has not advanced yet).
+    void OnLevelPass();
+    // A new highest plane level was reached and stored.
+    void OnPlaneUnlock(int level);
+
 protected:
     void awake() override;
-    // The first frame decides the test-period flag, after the scene has set the version text; the gate
-    // decides it itself when it comes first.
+    // The first frame: the date check, the mediation start, the attribution start, in that order.
     void start() override;
 
 private:
-    std::unique_ptr<InstallTracking> tracking_;
+    void SetUpRewardedAds();
+    void SetUpInterstitials();
+    void SetUpBanner();
+    void SetUpMRec();
+    void LoadRewardedAd();
+    void LoadInterstitial();
+    eng::Routine loadAfter(double seconds, void (AdsManager::*load)());
+    eng::Routine showInterstitialSoon();
+    eng::Routine DelaySynEventsAttribution();
+    void startTrackingNow();
+    AdMediation* mediation() const;
+
     bool judged_ = false;
-};
-
-// The hub of reward notices between the ad road and the reward flows.
-class AdvertiseMgr : public Manager {
-public:
-    static AdvertiseMgr& Instance() { return GameSession::current().manager<AdvertiseMgr>(); }
-
-    // Closes the waiting tip once a video has reported back (the tip subscribes while it is open).
-    Signal<> OnWaitingTipHideEvent;
+    bool mediationStarted_ = false;
+    bool adsSetUp_ = false;
+    std::vector<Subscription> sdkEvents_;
 };
 
 }  // namespace vx

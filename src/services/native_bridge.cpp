@@ -1,30 +1,66 @@
 #include "services/native_bridge.h"
 
+#include "services/analytics_sdks.h"
+#include "services/analytics_sink.h"
+
 namespace vx {
 
 namespace {
 
-std::string argText(const NativeArg& arg) {
-    if (const int* i = std::get_if<int>(&arg)) return std::to_string(*i);
-    if (const std::string* s = std::get_if<std::string>(&arg)) return "\"" + *s + "\"";
-    return {};
-}
+bool isStatistic(std::string_view method) { return method.starts_with("SendStatisticsData"); }
 
 }  // namespace
 
-AndroidUtil::AndroidUtil() {
-    Debugger::LogError(std::string(kNativeClass) + " is not available on this platform");
+std::string nativeArgText(const NativeArg& arg) {
+    if (const int* i = std::get_if<int>(&arg)) return std::to_string(*i);
+    if (const std::string* s = std::get_if<std::string>(&arg)) return *s;
+    return {};
+}
+
+// ---- DesktopNativeBridge ----
+
+std::optional<std::string> DesktopNativeBridge::open(std::string_view className) {
+    return std::string(className) + " is not available on this platform";
+}
+
+NativeAnswer DesktopNativeBridge::call(std::string_view method, const NativeArg& arg) {
+    calls_.push_back({std::string(method), arg});
+    const std::string text = nativeArgText(arg);
+    if (isStatistic(method)) AnalyticsSink::Instance().report(kNativeSink, method, {{"param", text}});
+    // The answer a device without the class gives; the argument goes into the message so that the log
+    // shows what was asked.
+    return {0, "no native object" + (text.empty() ? std::string() : " (argument " + text + ")")};
+}
+
+std::vector<int> DesktopNativeBridge::vibrations() const {
+    std::vector<int> out;
+    for (const auto& c : calls_)
+        if (c.method == "Vibrate")
+            if (const int* ms = std::get_if<int>(&c.arg)) out.push_back(*ms);
+    return out;
+}
+
+std::vector<std::string> DesktopNativeBridge::statistics() const {
+    std::vector<std::string> out;
+    for (const auto& c : calls_)
+        if (isStatistic(c.method)) out.push_back(c.method + " " + nativeArgText(c.arg));
+    return out;
+}
+
+// ---- AndroidUtil ----
+
+AndroidUtil::AndroidUtil() { setBridge(std::make_unique<DesktopNativeBridge>()); }
+
+void AndroidUtil::setBridge(std::unique_ptr<NativeBridge> bridge) {
+    bridge_ = std::move(bridge);
+    const auto error = bridge_->open(kNativeClass);
+    opened_ = !error;
+    // Only the message: later calls say for themselves which method failed.
+    if (error) Debugger::LogError(*error);
 }
 
 int AndroidUtil::invoke(std::string_view method, const NativeArg& arg) {
-    NativeAnswer answer;
-    if (object_) {
-        answer = object_->call(method, arg);
-    } else {
-        // Say what was asked, so a desktop run shows every vibration and statistic it would have sent.
-        const std::string a = argText(arg);
-        answer.error = "no native object" + (a.empty() ? std::string() : " (argument " + a + ")");
-    }
+    const NativeAnswer answer = bridge_->call(method, arg);
     if (answer.error) {
         Debugger::LogError(*answer.error + ", method:" + std::string(method));
         return 0;

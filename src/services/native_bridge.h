@@ -1,12 +1,15 @@
 #pragma once
-// The game's own native class, reached by method name. On a device that has the class, a platform layer
-// attaches it; everywhere else (the desktop, tests) the calls answer as a device without it would: the
-// call is logged and yields its default (0 for integer answers).
+// The game's own native class, reached by method name through the platform's bridge. `AndroidUtil` is the
+// one game-side wrapper; a `NativeBridge` is what the platform offers. On the desktop the bridge answers
+// as a device without the class would: opening it fails, and every call fails and yields its default. It
+// also keeps a record of what it was asked (vibrations, statistics), and hands the statistics to the
+// analytics sink, so a desktop run shows everything the native side would have received.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "core/game_session.h"
 
@@ -14,6 +17,7 @@ namespace vx {
 
 // One argument of a native call: none, an integer or a text.
 using NativeArg = std::variant<std::monostate, int, std::string>;
+std::string nativeArgText(const NativeArg& arg);
 
 // The answer of a native call: an integer (0 for methods without one), or the error the bridge raised.
 struct NativeAnswer {
@@ -21,11 +25,31 @@ struct NativeAnswer {
     std::optional<std::string> error;
 };
 
-// An instance of the native class.
-class NativeObject {
+class NativeBridge {
 public:
-    virtual ~NativeObject() = default;
+    virtual ~NativeBridge() = default;
+    // Opens `className`, calls its static "Instance" and keeps the object; the error's message on failure.
+    virtual std::optional<std::string> open(std::string_view className) = 0;
+    // An instance call on the kept object; without one, an error.
     virtual NativeAnswer call(std::string_view method, const NativeArg& arg) = 0;
+};
+
+struct NativeCall {
+    std::string method;
+    NativeArg arg;
+};
+
+class DesktopNativeBridge final : public NativeBridge {
+public:
+    std::optional<std::string> open(std::string_view className) override;
+    NativeAnswer call(std::string_view method, const NativeArg& arg) override;
+
+    const std::vector<NativeCall>& calls() const { return calls_; }
+    std::vector<int> vibrations() const;          // milliseconds, in order
+    std::vector<std::string> statistics() const;  // "<method> <argument>", in order
+
+private:
+    std::vector<NativeCall> calls_;
 };
 
 class AndroidUtil : public Manager {
@@ -34,12 +58,15 @@ public:
 
     static constexpr std::string_view kNativeClass = "com.util.UtilAPI";
 
-    // Opens the native class; this build has none, so the wrapper starts without an object (logged).
+    // Opens the native class through the desktop bridge.
     AndroidUtil();
-
-    // Gives the wrapper the native object (a platform that has the class, or a test).
-    void attach(std::unique_ptr<NativeObject> object) { object_ = std::move(object); }
-    bool hasNativeObject() const { return object_ != nullptr; }
+    // Another bridge (a platform that has one, or a test); the class is opened through it at once.
+    void setBridge(std::unique_ptr<NativeBridge> bridge);
+    bool hasNativeObject() const { return opened_; }
+    // The desktop bridge's record, when that is the bridge in use.
+    const DesktopNativeBridge* desktopBridge() const {
+        return dynamic_cast<const DesktopNativeBridge*>(bridge_.get());
+    }
 
     // "ExitGame": 1 when the native side leaves the game itself. Logs "ExitGame" first.
     int OnExit();
@@ -62,7 +89,8 @@ private:
     // Every call is guarded: an error is logged as "<message>, method:<name>" and yields 0.
     int invoke(std::string_view method, const NativeArg& arg);
 
-    std::unique_ptr<NativeObject> object_;
+    std::unique_ptr<NativeBridge> bridge_;
+    bool opened_ = false;
 };
 
 }  // namespace vx

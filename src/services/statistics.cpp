@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/scene/world.h"
 #include "services/native_bridge.h"
+#include "services/session_analytics.h"
 
 namespace vx {
 
@@ -84,7 +86,7 @@ void StatisticsData::SendData(EventCode id) {
         return;
     }
     StatisticsData* self = GameSession::current().published<StatisticsData>();
-    if (self && self->sessionAdEvent) self->sessionAdEvent(it->second, "");
+    if (self && self->sessionAnalytics) self->sessionAnalytics->StatisticsAdEvent(it->second, "");
 }
 
 }  // namespace vx

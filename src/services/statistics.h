@@ -1,8 +1,7 @@
 #pragma once
 // Numbered statistics for the game's native class, and the labels of the statistics and of the rewarded
-// video results. The senders need no instance; the component, when alive, carries the session analytics'
-// hook for ad results.
-#include <functional>
+// video results. The senders need no instance; the component, when alive, knows the session analytics
+// that reports ad results by label.
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +10,8 @@
 #include "core/game_session.h"
 
 namespace vx {
+
+class SessionAnalytics;
 
 enum class StatisticsID : int {
     CurMaxPlaneLevel = 1,
@@ -53,8 +54,8 @@ public:
     // caller error and sends nothing.
     static void SendData(EventCode id);
 
-    // The session analytics' ad-event report (event name, parameter); unset, nothing is reported.
-    std::function<void(std::string_view, std::string_view)> sessionAdEvent;
+    // Set in the scene; without it ad results are not reported.
+    SessionAnalytics* sessionAnalytics = nullptr;
 };
 
 }  // namespace vx

@@ -1,31 +1,123 @@
 #include "ui/ui_effect_mgr.h"
 
-#include <cmath>
 #include <memory>
 
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
+#include "presentation/art/palette.h"
 #include "presentation/sound_sys.h"
+#include "ui/main_window.h"
 #include "ui/tips.h"
+#include "ui/tween_components.h"
 #include "ui/widgets.h"
 
 namespace vx {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kCoinSize = 64;
+constexpr float kKeySize = 60;
 
-// A point on the curve from `a` to `b` bent sideways by `radius` at `angle` degrees.
-eng::Vec2 bent(eng::Vec2 a, eng::Vec2 b, float radius, float angleDeg, float t) {
-    const float rad = angleDeg * kPi / 180.f;
-    const eng::Vec2 ctrl{(a.x + b.x) / 2 + radius * std::cos(rad), (a.y + b.y) / 2 + radius * std::sin(rad)};
-    const float u = 1 - t;
-    return {u * u * a.x + 2 * u * t * ctrl.x + t * t * b.x, u * u * a.y + 2 * u * t * ctrl.y + t * t * b.y};
+UIEffectMgr::Template picture(std::string name, std::string sprite, float size) {
+    return [name, sprite, size](eng::SceneObject& parent) -> eng::SceneObject& {
+        eng::SceneObject& o = eng::uiElement(parent, name);
+        o.setActive(false);
+        ui::place(o, ui::centered(0, 0, size, size));
+        ui::image(o, sprite).raycastTarget = false;
+        return o;
+    };
+}
+
+// A flying coin or gem: the curved flight, and a timer that hides it should the flight be cut short.
+UIEffectMgr::Template flyer(std::string name, std::string sprite) {
+    UIEffectMgr::Template base = picture(std::move(name), std::move(sprite), kCoinSize);
+    return [base](eng::SceneObject& parent) -> eng::SceneObject& {
+        eng::SceneObject& o = base(parent);
+        o.add<BezierMove>();
+        o.add<DieTimer>();
+        return o;
+    };
+}
+
+eng::SceneObject& tipText(eng::SceneObject& parent) {
+    eng::SceneObject& o = eng::uiElement(parent, "TipText");
+    o.setActive(false);
+    ui::place(o, ui::centered(0, 0, 600, 84));
+    ui::rect(o, palette::Shadow.withAlpha(0.82f), 42).raycastTarget = false;
+    auto& show = o.add<ShowTipText>();
+    show.tipText = &ui::labelChild(o, "Text", "", 34, ui::centered(0, 0, 580, 76), palette::White, true);
+    auto& group = o.add<eng::CanvasGroup>();
+    group.blocksRaycasts = false;
+    // It rises a little, holds, then fades and goes.
+    auto seq = std::make_shared<eng::Sequence>();
+    seq->append(eng::tweenAnchored(eng::rectOf(o), {0, -140}, 0.5f))
+        .appendInterval(0.6f)
+        .append(eng::tweenFade(group, 0.f, 0.4f));
+    eng::SceneObject* self = &o;
+    seq->appendCallback([self] { self->destroy(); });
+    seq->bindTo(o.lifeToken());
+    o.world().tweens().add(seq);
+    return o;
+}
+
+eng::SceneObject& airDropHint(eng::SceneObject& parent) {
+    eng::SceneObject& o = eng::uiElement(parent, "AirDropAwardHint");
+    o.setActive(false);
+    ui::place(o, ui::centered(0, -80, 520, 260));
+    ui::image(o, "panel").raycastTarget = false;
+    auto& hint = o.add<AirDropAwardHint>();
+    eng::Text& title = ui::labelChild(o, "Title", "Air drop!", 40, ui::centered(0, -80, 480, 56), palette::Ink, true);
+    title.outline = {0, 0, 0, 0};
+
+    eng::SceneObject& planes = eng::uiElement(o, "Planes");
+    ui::place(planes, ui::centered(0, 30, 480, 150));
+    for (int i = 0; i < 4; ++i)
+        ui::imageChild(planes, "Plane" + std::to_string(i), "crate_1", ui::centered(-165.f + 110.f * static_cast<float>(i), -10, 96, 96));
+    eng::Text& pt = ui::labelChild(planes, "Text", "4 planes are landing!", 28, ui::centered(0, 60, 480, 40), palette::InkSoft, true);
+    pt.outline = {0, 0, 0, 0};
+    hint.planeGo = &planes;
+
+    eng::SceneObject& earning = eng::uiElement(o, "Earning");
+    ui::place(earning, ui::centered(0, 30, 480, 150));
+    ui::imageChild(earning, "Coin", "coin", ui::centered(-70, -10, 100, 100));
+    eng::Text& x5 = ui::labelChild(earning, "Times", "x5", 64, ui::centered(60, -10, 140, 90), palette::GoldDark, true);
+    x5.outline = palette::GoldDeep;
+    eng::Text& et = ui::labelChild(earning, "Text", "Five-fold earnings!", 28, ui::centered(0, 60, 480, 40), palette::InkSoft, true);
+    et.outline = {0, 0, 0, 0};
+    hint.earningGo = &earning;
+
+    auto& group = o.add<eng::CanvasGroup>();
+    group.blocksRaycasts = false;
+    o.transform().scale = {0.6f, 0.6f, 1};
+    auto seq = std::make_shared<eng::Sequence>();
+    seq->append(eng::tweenScale(o, {1, 1, 1}, 0.25f))
+        .appendInterval(1.4f)
+        .append(eng::tweenAnchored(eng::rectOf(o), {0, -200}, 0.5f))
+        .join(eng::tweenFade(group, 0.f, 0.5f));
+    eng::SceneObject* self = &o;
+    seq->appendCallback([self] { self->destroy(); });
+    seq->bindTo(o.lifeToken());
+    o.world().tweens().add(seq);
+    return o;
 }
 
 }  // namespace
 
-void UIEffectMgr::awake() { Published<UIEffectMgr>::awake(); }
+void AirDropAwardHint::SetHintMessage(AirDropType t) {
+    type = t;
+    if (planeGo) planeGo->setActive(t == AirDropType::FourPlane);
+    if (earningGo) earningGo->setActive(t == AirDropType::FiveMultipleEarning);
+}
+
+void UIEffectMgr::awake() {
+    Published<UIEffectMgr>::awake();
+    if (!goldTemplate) goldTemplate = flyer("FlyingCoin", "coin");
+    if (!jewelTemplate) jewelTemplate = flyer("FlyingGem", "gem");
+    if (!keyGo) keyGo = picture("FlyingKey", "key", kKeySize);
+    if (!tipTextTemplate) tipTextTemplate = tipText;
+    if (!airDropHintGo) airDropHintGo = airDropHint;
+    effectDic.try_emplace(EffectNode::MainWindow);
+}
 
 eng::Vec3 UIEffectMgr::WorldToScreen(const eng::SceneObject& trans) const {
     auto* rt = trans.get<eng::RectTransform>();
@@ -34,91 +126,95 @@ eng::Vec3 UIEffectMgr::WorldToScreen(const eng::SceneObject& trans) const {
     return {c.x - eng::kCanvasWidth / 2, c.y - eng::kCanvasHeight / 2, 0};
 }
 
-static void flight(UIEffectMgr& mgr, std::vector<eng::SceneObject*>& list, const std::string& sprite, eng::Vec2 from,
-                   eng::Vec2 to, float radius, float size) {
-    for (int i = 0; i < 6; ++i) {
-        eng::SceneObject& coin = eng::uiElement(mgr.owner(), "Flying" + sprite + std::to_string(i));
-        ui::place(coin, ui::centered(from.x, from.y, size, size));
-        ui::image(coin, sprite).raycastTarget = false;
-        eng::RectTransform* rt = coin.get<eng::RectTransform>();
-        const float angle = 60.f * static_cast<float>(i) + 15.f;
-        auto t = eng::tweenFloat([] { return 0.f; },
-                                 [rt, from, to, radius, angle](float k) {
-                                     const eng::Vec2 p = bent(from, to, radius, angle, k);
-                                     rt->anchoredPosition = p;
-                                 },
-                                 1.f, 0.25f + 0.05f * static_cast<float>(i), coin.lifeToken());
-        t->setEase(eng::Ease::Linear);
-        eng::SceneObject* self = &coin;
-        t->onComplete([self] { self->setActive(false); });
-        mgr.world().tweens().add(t);
-        list.push_back(&coin);
+size_t UIEffectMgr::effectCount(EffectNode node) const {
+    auto it = effectDic.find(node);
+    return it == effectDic.end() ? 0 : it->second.size();
+}
+
+void UIEffectMgr::flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size) {
+    std::vector<Listed>& list = effectDic[node];
+    for (int i = 0; i < kFlightCopies; ++i) {
+        eng::SceneObject& o = tmpl(owner());
+        o.transform().rotation = {};
+        o.transform().scale = {1, 1, 1};
+        if (size > 0) eng::rectOf(o).sizeDelta = {size, size};
+        if (auto* move = o.get<BezierMove>()) {
+            move->from = from;
+            move->to = to;
+            move->skewRedius = radius;
+            move->skewAngle = 60.f * static_cast<float>(i) + 15.f;
+            move->time = 0.25f + 0.05f * static_cast<float>(i);
+            move->pointCount = 20;
+        }
+        if (auto* die = o.get<DieTimer>()) die->isHide = true;
+        list.push_back({&o, o.lifeToken()});
+        o.setActive(true);
     }
 }
 
 void UIEffectMgr::MainWindowGoldAnimation(EffectNode node, CurrencyType type) {
-    if (type != CurrencyType::Gold && type != CurrencyType::Jewel) return;
-    eng::SceneObject* target = type == CurrencyType::Gold ? goldTrans : jewelTrans;
-    const eng::Vec3 to = target ? WorldToScreen(*target) : eng::Vec3{};
-    flight(*this, effectDic[node], type == CurrencyType::Gold ? "coin" : "gem", {0, 0}, {to.x, to.y}, 300, 64);
-    SoundSys::Instance().PlaySoundByType(type == CurrencyType::Gold ? SoundType::GetGold : SoundType::GetJewel);
+    if (type != CurrencyType::Gold && type != CurrencyType::Jewel) {
+        Debugger::LogError("no flight for currency " + std::to_string(static_cast<int>(type)));
+        return;
+    }
+    const bool gold = type == CurrencyType::Gold;
+    eng::SceneObject* target = gold ? goldTrans : jewelTrans;
+    flight(node, gold ? goldTemplate : jewelTemplate, {}, target ? WorldToScreen(*target) : eng::Vec3{}, 300, 0);
+    SoundSys::Instance().PlaySoundByType(gold ? SoundType::GetGold : SoundType::GetJewel);
 }
 
 void UIEffectMgr::MainWindowGoldAnimation_Delete(EffectNode node, CurrencyType type) {
     const bool jewel = type != CurrencyType::Gold;
     eng::SceneObject* target = jewel ? jewelTrans : goldTrans;
-    const eng::Vec3 to = target ? WorldToScreen(*target) : eng::Vec3{};
-    flight(*this, effectDic[node], jewel ? "gem" : "coin", {-285, 560}, {to.x, to.y}, 150, 25);
+    // The trash sits at the lower left of the screen.
+    flight(node, jewel ? jewelTemplate : goldTemplate, {-285, 560, 0}, target ? WorldToScreen(*target) : eng::Vec3{},
+           150, 25);
     SoundSys::Instance().PlaySoundByType(SoundType::GetGold);
 }
 
 void UIEffectMgr::MainWindowKeyAnimation(EffectNode node, CurrencyType) {
-    eng::SceneObject& key = eng::uiElement(owner(), "FlyingKey");
-    ui::place(key, ui::centered(0, 200, 60, 60));
-    ui::image(key, "key").raycastTarget = false;
-    key.transform().scale = {0, 0, 1};
+    eng::SceneObject& key = keyGo(owner());
+    key.transform().rotation = {};
+    key.transform().scale = {0, 0, 0};
+    eng::RectTransform& rt = eng::rectOf(key);
+    rt.anchoredPosition = {0, 200};
+    effectDic[node].push_back({&key, key.lifeToken()});
     const eng::Vec3 to = keyTrans ? WorldToScreen(*keyTrans) : eng::Vec3{};
-    auto& rt = *key.get<eng::RectTransform>();
     auto scale = std::make_shared<eng::Sequence>();
-    scale->append(eng::tweenScale(key, {3, 3, 1}, 0.3f)).appendInterval(0.3f).append(eng::tweenScale(key, {0, 0, 1}, 0.5f));
+    scale->append(eng::tweenScale(key, {3, 3, 3}, 0.3f)).appendInterval(0.3f).append(eng::tweenScale(key, {0, 0, 0}, 0.5f));
     auto move = std::make_shared<eng::Sequence>();
     move->append(eng::tweenAnchored(rt, {0, 50}, 0.3f)).appendInterval(0.3f).append(eng::tweenAnchored(rt, {to.x, to.y}, 0.5f));
+    move->appendCallback([] {
+        if (MainWindow* mw = MainWindow::Instance()) mw->KeyContainerControl();
+    });
     scale->bindTo(key.lifeToken());
     move->bindTo(key.lifeToken());
+    key.setActive(true);
     world().tweens().add(scale);
     world().tweens().add(move);
-    effectDic[node].push_back(&key);
 }
 
 void UIEffectMgr::DestroyEffect(EffectNode node) {
     auto it = effectDic.find(node);
     if (it == effectDic.end()) return;
-    for (auto o = it->second.rbegin(); o != it->second.rend(); ++o) (*o)->destroy();
+    for (auto o = it->second.rbegin(); o != it->second.rend(); ++o)
+        if (!o->life.expired()) o->object->destroy();
     it->second.clear();
 }
 
 void UIEffectMgr::CreateShowTipText(const std::string& textStr) {
-    eng::SceneObject& o = eng::uiElement(owner(), "TipText");
-    ui::place(o, ui::centered(0, 0, 640, 90));
-    ui::rect(o, eng::Color{10, 20, 50, 200}, 45).raycastTarget = false;
-    auto& show = o.add<ShowTipText>();
-    show.tipText = &ui::labelChild(o, "Text", "", 36, ui::centered(0, 0, 620, 80), {255, 255, 255}, true);
-    show.WriteTipText(textStr);
-    auto& group = o.add<eng::CanvasGroup>();
-    group.blocksRaycasts = false;
-    // It rises a little, holds, then fades and goes.
-    auto seq = std::make_shared<eng::Sequence>();
-    seq->append(eng::tweenAnchored(*o.get<eng::RectTransform>(), {0, -120}, 0.5f))
-        .appendInterval(0.5f)
-        .append(eng::tweenFade(group, 0.f, 0.4f));
-    eng::SceneObject* self = &o;
-    seq->appendCallback([self] { self->destroy(); });
-    seq->bindTo(o.lifeToken());
-    world().tweens().add(seq);
+    eng::SceneObject& o = tipTextTemplate(owner());
+    o.transform().scale = {1, 1, 1};
+    o.transform().rotation = {};
+    if (auto* show = o.getInChildren<ShowTipText>()) show->WriteTipText(textStr);
+    o.setActive(true);
 }
 
 void UIEffectMgr::CreateAirDropAwardHint(AirDropType type) {
-    CreateShowTipText(type == AirDropType::FiveMultiple ? "Five-fold earnings!" : "Four planes are on their way!");
+    eng::SceneObject& o = airDropHintGo(owner());
+    o.transform().rotation = {};
+    if (auto* hint = o.getInChildren<AirDropAwardHint>()) hint->SetHintMessage(type);
+    o.setActive(true);
 }
 
 }  // namespace vx

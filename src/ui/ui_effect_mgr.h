@@ -1,39 +1,71 @@
 #pragma once
 // The interface's flying rewards and floating notices: coins, gems and keys fly to their counters on the
-// main screen; short messages float up and fade ("Not enough coins!").
+// main screen; short messages float up and fade ("Not enough coins!"); the air-drop prize is announced.
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/ui/ui.h"
+#include "services/advertise_mgr.h"
 
 namespace vx {
 
+// Screens whose flying effects are removed together when they hide.
 enum class EffectNode { MainWindow = 0 };
-enum class AirDropType { None = 0, Plane = 1, FiveMultiple = 2 };
+
+// The air-drop prize notice: the four-planes picture or the five-fold picture, by prize.
+class AirDropAwardHint final : public eng::Behaviour {
+public:
+    AirDropType type = AirDropType::None;
+    eng::SceneObject* planeGo = nullptr;
+    eng::SceneObject* earningGo = nullptr;
+    void SetHintMessage(AirDropType t);
+};
 
 class UIEffectMgr final : public Published<UIEffectMgr> {
 public:
-    // The counters the flights aim at (set by the main window when it is built).
+    // A template makes a fresh, inactive copy under `parent`.
+    using Template = std::function<eng::SceneObject&(eng::SceneObject& parent)>;
+
+    static constexpr int kFlightCopies = 6;
+
+    // Filled with the game's own look when the component comes alive, unless set before.
+    Template goldTemplate, jewelTemplate, keyGo, tipTextTemplate, airDropHintGo;
+    // The counters the flights aim at (the main window's coin, gem and key icons).
     eng::SceneObject* goldTrans = nullptr;
     eng::SceneObject* jewelTrans = nullptr;
     eng::SceneObject* keyTrans = nullptr;
 
+    // Six coins (Gold) or gems (Jewel) leave the screen centre on bent paths and land on their counter one
+    // after another. Any other currency has no flight and does nothing.
     void MainWindowGoldAnimation(EffectNode node, CurrencyType type);
+    // The same from the trash at the lower left: gems when `type` is not Gold, else coins.
     void MainWindowGoldAnimation_Delete(EffectNode node, CurrencyType type);
+    // One key pops up, hovers and shrinks into the key counter, which then redraws (`type` is not used).
     void MainWindowKeyAnimation(EffectNode node, CurrencyType type);
+    // Removes every effect object still listed for `node`.
     void DestroyEffect(EffectNode node);
     void CreateShowTipText(const std::string& textStr);
     void CreateAirDropAwardHint(AirDropType type);
-    // Canvas position of an element, origin at the canvas centre.
+    // Canvas position of an element, origin at the canvas centre (y down).
     eng::Vec3 WorldToScreen(const eng::SceneObject& trans) const;
+
+    // How many effect objects are listed for `node` (hidden ones included).
+    size_t effectCount(EffectNode node) const;
 
     void awake() override;
 
 private:
-    std::map<EffectNode, std::vector<eng::SceneObject*>> effectDic;
+    struct Listed {
+        eng::SceneObject* object;
+        std::weak_ptr<void> life;  // the scene may take the object first
+    };
+    void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size);
+    std::map<EffectNode, std::vector<Listed>> effectDic;
 };
 
 }  // namespace vx

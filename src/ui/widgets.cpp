@@ -1,7 +1,10 @@
 #include "ui/widgets.h"
 
-#include "engine/tween/object_tweens.h"
+#include <algorithm>
+
 #include "engine/scene/world.h"
+#include "presentation/art/palette.h"
+#include "ui/tween_components.h"
 
 namespace vx::ui {
 
@@ -52,6 +55,14 @@ eng::Text& labelChild(eng::SceneObject& parent, const std::string& name, const s
     return label(o, text, size, c, bold);
 }
 
+eng::Image& imageChild(eng::SceneObject& parent, const std::string& name, const std::string& sprite, Placement placement) {
+    eng::SceneObject& o = eng::uiElement(parent, name);
+    place(o, placement);
+    eng::Image& img = image(o, sprite);
+    img.raycastTarget = false;
+    return img;
+}
+
 eng::Button& button(eng::SceneObject& parent, const std::string& name, const std::string& sprite,
                     const std::string& caption, Placement placement, std::function<void()> onClick) {
     eng::SceneObject& o = eng::uiElement(parent, name);
@@ -61,15 +72,67 @@ eng::Button& button(eng::SceneObject& parent, const std::string& name, const std
         auto& t = labelChild(o, "Label", caption, placement.sizeDelta.y * 0.42f, centered(0, -2, placement.sizeDelta.x, placement.sizeDelta.y), {}, true);
         t.raycastTarget = false;
     }
+    // Before the button: the feedback hears the pointer first and passes it on.
+    o.add<UIButtonScale>();
     auto& b = o.add<eng::Button>();
     if (onClick) b.addListener(std::move(onClick));
-    // A pressed button dips a little, so every tap is felt.
-    eng::SceneObject* self = &o;
-    b.onPressChanged = [self](bool down) {
-        const float s = down ? 0.92f : 1.f;
-        self->world().tweens().add(eng::tweenScale(*self, {s, s, 1}, 0.08f));
-    };
     return b;
+}
+
+eng::Button& iconButton(eng::SceneObject& parent, const std::string& name, const std::string& icon,
+                        const std::string& caption, Placement placement, std::function<void()> onClick) {
+    const float d = std::min(placement.sizeDelta.x, placement.sizeDelta.y);
+    eng::SceneObject& o = eng::uiElement(parent, name);
+    place(o, placement);
+    // The disc takes the taps; the shadow, the icon and the caption let them through to it.
+    eng::SceneObject& shadow = eng::uiElement(o, "Shadow");
+    place(shadow, centered(0, 5, d, d));
+    rect(shadow, palette::Shadow.withAlpha(0.35f), d / 2).raycastTarget = false;
+    rect(o, palette::PanelNavy.withAlpha(0.92f), d / 2);
+    eng::SceneObject& ring = eng::uiElement(o, "Ring");
+    eng::rectOf(ring).stretch(4);
+    rect(ring, eng::Color{255, 255, 255, 38}, d / 2 - 4).raycastTarget = false;
+    imageChild(o, "Icon", icon, centered(0, -2, d * 0.78f, d * 0.78f));
+    if (!caption.empty()) {
+        auto& t = labelChild(o, "Caption", caption, 20, at({0.5f, 1}, 0, 2, d + 40, 26), palette::White, true);
+        eng::rectOf(t.owner()).pivot = {0.5f, 0};  // hangs below the disc
+        t.outline = palette::Ink.withAlpha(0.85f);
+    }
+    o.add<UIButtonScale>();
+    auto& b = o.add<eng::Button>();
+    if (onClick) b.addListener(std::move(onClick));
+    return b;
+}
+
+eng::SceneObject& pill(eng::SceneObject& parent, const std::string& name, Placement placement, eng::Color fill) {
+    eng::SceneObject& o = eng::uiElement(parent, name);
+    place(o, placement);
+    const float r = placement.sizeDelta.y / 2;
+    eng::SceneObject& shadow = eng::uiElement(o, "Shadow");
+    place(shadow, centered(0, 4, placement.sizeDelta.x, placement.sizeDelta.y));
+    rect(shadow, palette::Shadow.withAlpha(0.3f), r).raycastTarget = false;
+    rect(o, fill, r);
+    return o;
+}
+
+eng::SceneObject& marker(eng::SceneObject& parent, const std::string& name, float size) {
+    eng::SceneObject& o = eng::uiElement(parent, name);
+    place(o, at({1, 0}, 0, 0, size, size));
+    eng::rectOf(o).pivot = {0.7f, 0.3f};
+    rect(o, palette::Red, size / 2).raycastTarget = false;
+    auto& t = labelChild(o, "Mark", "!", size * 0.72f, centered(0, 0, size, size), palette::White, true);
+    t.outline = palette::RedDark;
+    return o;
+}
+
+eng::SceneObject& inputMask(eng::SceneObject& parent, const std::string& name) {
+    eng::SceneObject& o = eng::uiElement(parent, name);
+    eng::rectOf(o).stretch();
+    // Invisible, yet it takes every tap.
+    rect(o, eng::Color{0, 0, 0, 1});
+    o.add<eng::SortingOrder>(90);
+    o.setActive(false);
+    return o;
 }
 
 }  // namespace vx::ui

@@ -18,9 +18,22 @@ eng::Text& label(eng::SceneObject& o, const std::string& text, float size, eng::
 // A child element with a label filling it.
 eng::Text& labelChild(eng::SceneObject& parent, const std::string& name, const std::string& text, float size,
                       Placement placement, eng::Color c = {}, bool bold = false);
-// A button element: a sprite background, a caption, the action.
+// A child element showing a sprite; it lets the pointer through.
+eng::Image& imageChild(eng::SceneObject& parent, const std::string& name, const std::string& sprite, Placement placement);
+// A button element: a sprite background, a caption, the action. It grows a little under the pointer and
+// when pressed (UIButtonScale).
 eng::Button& button(eng::SceneObject& parent, const std::string& name, const std::string& sprite,
                     const std::string& caption, Placement placement, std::function<void()> onClick);
+// A round hub button: a disc with the icon and a caption under it.
+eng::Button& iconButton(eng::SceneObject& parent, const std::string& name, const std::string& icon,
+                        const std::string& caption, Placement placement, std::function<void()> onClick);
+// A rounded pill with a soft shadow (counters, timers).
+eng::SceneObject& pill(eng::SceneObject& parent, const std::string& name, Placement placement,
+                       eng::Color fill = {18, 34, 74, 210});
+// A small red marker with "!" in the top-right corner of `parent` ("something is waiting here").
+eng::SceneObject& marker(eng::SceneObject& parent, const std::string& name, float size = 30);
+// A full-screen cover that swallows the pointer, hidden at first.
+eng::SceneObject& inputMask(eng::SceneObject& parent, const std::string& name);
 // Copies a placement into an element's rect transform.
 eng::SceneObject& place(eng::SceneObject& o, const Placement& placement);
 Placement at(eng::Vec2 anchor, float x, float y, float w, float h);

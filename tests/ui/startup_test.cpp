@@ -93,13 +93,16 @@ TEST_F(StartupTest, DebugStateTakesOnlyZero) {
 }
 
 TEST_F(StartupTest, OfflineDialogIsConsideredOnlyAfterThreeMinutesAway) {
-    // A finished tutorial, a returning player, and a leave time 2 minutes ago: nothing opens, the main
-    // window does. The dialog itself comes with the earnings; the decision logs that it is missing.
+    // A finished tutorial, a returning player, and a leave time 2 minutes ago: nothing opens but the main
+    // window.
     s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
     s->prefs().setString("Key_Corvane_GuideStatue", "5");
     s->prefs().setString("Key_OffLineEarning", eng::formatDateTime(s->clock().now() - 120));
     start();
-    for (auto& line : s->recentLog) EXPECT_EQ(line.find("no dialog registered as 5"), std::string::npos) << line;
+    NewUIDlg* offline = UIMgr::Instance()->dlg(UIDlgId::OffLineDlg);
+    ASSERT_NE(offline, nullptr);
+    EXPECT_FALSE(offline->owner().activeSelf());
+    EXPECT_TRUE(UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main));
 }
 
 TEST_F(StartupTest, OfflineDialogIsAskedForAfterALongerAbsence) {
@@ -107,9 +110,9 @@ TEST_F(StartupTest, OfflineDialogIsAskedForAfterALongerAbsence) {
     s->prefs().setString("Key_Corvane_GuideStatue", "5");
     s->prefs().setString("Key_OffLineEarning", eng::formatDateTime(s->clock().now() - 181));
     start();
-    bool asked = false;
-    for (auto& line : s->recentLog) asked = asked || line.find("no dialog registered as 5") != std::string::npos;
-    EXPECT_TRUE(asked);
+    NewUIDlg* offline = UIMgr::Instance()->dlg(UIDlgId::OffLineDlg);
+    ASSERT_NE(offline, nullptr);
+    EXPECT_TRUE(offline->owner().activeSelf());
     EXPECT_TRUE(UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main));
 }
 

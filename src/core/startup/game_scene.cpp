@@ -1,7 +1,17 @@
 #include "core/startup/game_scene.h"
 
+#include "battle/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "merge/plane_merge_mgr.h"
+#include "progression/air_box_mgr.h"
+#include "progression/task_mgr.h"
+#include "services/ad_check_panel.h"
+#include "services/local_services.h"
+#include "services/service_platform.h"
+#include "ui/air_drop_dlg.h"
+#include "ui/board_tips.h"
+#include "ui/earning_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/tips.h"
 #include "ui/ui_effect_mgr.h"
@@ -81,6 +91,28 @@ void buildTips(eng::SceneObject& root, UIMgr& mgr) {
         mgr.uiTips.push_back(t);
 }
 
+// The services see none of the game's layers: the game values they read and the waiting tip of the ad
+// check panel are handed to them here.
+void connectServices(eng::SceneObject& uiRoot, eng::SceneObject& mainWindow, UIMgr& mgr,
+                     const std::string& version) {
+    ServicePlatform& p = ServicePlatform::Instance();
+    p.currentLevel = [] { return SceneManager::Instance().CurLevel(); };
+    p.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
+    p.onVideoWatched = [] { TaskMgr::Instance().UpdateTaskDegreeData_Day(1); };
+    p.addAirDropBoxes = [] { AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox); };
+    p.versionText = version;
+    createServiceObjects();
+    if (!p.adCheckPanel) return;
+    AdCheckPanel& panel = AdCheckPanel::build(uiRoot);
+    panel.owner().setSiblingIndex(mainWindow.siblingIndex() + 1);  // below the tips, above the main window
+    UIMgr* m = &mgr;
+    panel.openWaitingTip = [m] { m->ShowTip(UITipId::WaitingTip); };
+    panel.waitingTipOpen = [m] {
+        NewUITip* t = m->tip(UITipId::WaitingTip);
+        return t && t->gameObject().activeInHierarchy();
+    };
+}
+
 struct LoadingPicture {
     eng::SceneObject* root;
     eng::Image* bar;
@@ -125,6 +157,10 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     UIMgr& mgr = uiRoot.add<UIMgr>();
     eng::SceneObject& mainWindow = MainWindow::build(uiRoot);
     mgr.uiWindows.push_back(&mainWindow.add<NewUIWindow>(UIWindowID::Main));
+    // The merge economy's dialogs and tips, over the main window and under the generic tips' order.
+    buildEarningDialogs(uiRoot, mgr);
+    buildBoardTips(uiRoot, mgr);
+    buildAirDropDialog(uiRoot, mgr);
     buildTips(uiRoot, mgr);
     // Flying rewards and floating notices go over everything else.
     eng::SceneObject& effects = eng::uiElement(uiRoot, "Effects");
@@ -138,7 +174,9 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     LoadingPicture cover = loadingPicture(world, "LoadingCover", 1);
 
     eng::SceneObject& launchObj = world.create("Launch");
-    launchObj.add<VersionMgr>().curVersion = "0.1.0";
+    VersionMgr& version = launchObj.add<VersionMgr>();
+    version.curVersion = "0.1.0";
+    connectServices(uiRoot, mainWindow, mgr, version.curVersion);
     Launch& launch = launchObj.add<Launch>();
     launch.isOpenTest = dev.isOpenTest;
     launch.isOpenLevelTest = dev.isOpenLevelTest;

@@ -1,0 +1,110 @@
+// The main screen at rest with a full board: the CPU cost of one frame, the update (`World::frame`) and
+// the draw submission (`Canvas::draw` into a DrawList) together, and each on its own. Target: under 1 ms
+// a frame for both. A second figure runs an hour of headless play through the real binary.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "core/game_session.h"
+#include "core/startup/game_scene.h"
+#include "core/startup/launch.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A returning player with every slot holding a plane (no pair to merge, no crate to open) and the
+// tutorial done.
+void fullBoard(eng::PrefsStore& p) {
+    p.setInt("Key_Corvane_FirstEnterGame", 1);
+    p.setString("Key_Corvane_GuideStatue", "5");
+    p.setInt("Key_Corvane_CurVacancyNum", 12);
+    p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 14);
+    p.setInt("Key_Vantorix_CurPlaneLevel", 14);
+    p.setString("Key_Vantorix_GoldNumber", "987654321");
+    p.setString("Key_Vantorix_MergeInfo", "14;13;12;11;10;9;8;7;6;5;4;3;");
+}
+
+struct MainScreen {
+    std::unique_ptr<vx::GameSession> session = vx::GameSession::forTests();
+    eng::Canvas* canvas = nullptr;
+    eng::DrawList list;
+
+    MainScreen() {
+        fullBoard(session->prefs());
+        vx::Launch& l = vx::buildGameScene(session->world(), {});
+        for (int i = 0; i < 60 && !l.finished(); ++i) session->advance(kFrame);
+        canvas = l.uiMgr->get<eng::Canvas>();
+        session->advance(2.0);  // past the first frames: pop-ins done, the counters settled
+        session->isDebug = false;
+    }
+    void update() { session->frame(kFrame); }
+    void draw() {
+        list.clear();
+        canvas->draw(list);
+    }
+};
+
+void BM_MainScreenFrame(benchmark::State& state) {
+    MainScreen m;
+    for (auto _ : state) {
+        m.update();
+        m.draw();
+        benchmark::DoNotOptimize(m.list.cmds.data());
+    }
+    state.counters["draw_cmds"] = static_cast<double>(m.list.cmds.size());
+}
+BENCHMARK(BM_MainScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreenUpdate(benchmark::State& state) {
+    MainScreen m;
+    for (auto _ : state) m.update();
+}
+BENCHMARK(BM_MainScreenUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreenDraw(benchmark::State& state) {
+    MainScreen m;
+    for (auto _ : state) {
+        m.draw();
+        benchmark::DoNotOptimize(m.list.cmds.data());
+    }
+}
+BENCHMARK(BM_MainScreenDraw)->Unit(benchmark::kMicrosecond);
+
+// An hour of game time, headless, through the real binary on the same full board.
+void BM_HeadlessHour(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const std::string dir = (fs::temp_directory_path() / ("vx_main_bench_" + std::to_string(getpid()))).string();
+    const std::string save = dir + ".save";
+    {
+        std::ofstream out(save);
+        out << "Key_Corvane_FirstEnterGame\tint\t1\nKey_Corvane_GuideStatue\tstring\t5\n"
+               "Key_Corvane_CurVacancyNum\tint\t12\nKey_Vantorix_MaxUnlockPlaneLevel\tint\t14\n"
+               "Key_Vantorix_CurPlaneLevel\tint\t14\nKey_Vantorix_GoldNumber\tstring\t987654321\n"
+               "Key_Vantorix_MergeInfo\tstring\t14;13;12;11;10;9;8;7;6;5;4;3;\n";
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        const std::string import = std::string(VX_BINARY) + " --headless --save-dir " + dir + " --import-save " + save + " >/dev/null 2>&1";
+        if (std::system(import.c_str()) != 0) state.SkipWithError("could not import the save");
+        state.ResumeTiming();
+        const std::string run = std::string(VX_BINARY) + " --headless --seconds 3600 --save-dir " + dir + " >/dev/null 2>&1";
+        if (std::system(run.c_str()) != 0) state.SkipWithError("the hour did not finish cleanly");
+    }
+    fs::remove_all(dir);
+    fs::remove(save);
+}
+BENCHMARK(BM_HeadlessHour)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "merge/board_targets.h"
+
+#include <cmath>
+#include <memory>
+
+#include "core/config/plane_merge_config.h"
+#include "core/currency_mgr.h"
+#include "engine/scene/world.h"
+#include "engine/tween/object_tweens.h"
+#include "merge/board_group.h"
+#include "merge/plane_merge_mgr.h"
+
+namespace vx {
+
+namespace {
+
+// A puff that grows and clears, then goes.
+class Puff final : public eng::Behaviour {
+public:
+    float after = 0.45f;
+    void update() override {
+        after -= time().deltaTime();
+        if (after <= 0) owner().destroy();
+    }
+};
+
+}  // namespace
+
+// ---- DropDelete ----
+
+void DropDelete::onEnable() {
+    shown_ = false;
+    if (deleteImageGo) {
+        deleteImageGo->setActive(false);
+        deleteImageGo->transform().scale = {1, 1, 1};
+    }
+    if (greyDeleteImageGo) greyDeleteImageGo->setActive(true);
+}
+
+void DropDelete::DeleteButtonSet(bool isShow) {
+    // Asked on every move of a drag: only a change of look restarts the animation.
+    if (isShow == shown_) return;
+    shown_ = isShow;
+    if (routine_) stopRoutine(routine_);
+    if (running_) running_->kill();
+    routine_ = isActiveAndEnabled() ? startRoutine(animate(isShow)) : 0;
+}
+
+eng::Routine DropDelete::animate(bool isShow) {
+    co_await eng::nextFrame();
+    if (!deleteImageGo) co_return;
+    if (isShow) {
+        if (greyDeleteImageGo) greyDeleteImageGo->setActive(false);
+        deleteImageGo->setActive(true);
+        running_ = world().tweens().add(eng::tweenScale(*deleteImageGo, {1.3f, 1.3f, 1}, 0.3f));
+    } else {
+        running_ = world().tweens().add(eng::tweenScale(*deleteImageGo, {1, 1, 1}, 0.3f));
+        co_await eng::seconds(0.3);
+        deleteImageGo->setActive(false);
+        if (greyDeleteImageGo) greyDeleteImageGo->setActive(true);
+    }
+}
+
+void DropDelete::onDrop(eng::PointerEventData& e) {
+    if (!_mergeGroup) return;
+    const int level = _mergeGroup->draggedValue(e);
+    if (level <= 0) return;
+    _mergeGroup->RemoveDragged(e);
+    _mergeGroup->DestroyDragImage();
+    _mergeGroup->FinishDrag();
+    DeleteButtonSet(false);
+    smoke();
+    if (_mergeGroup->hooks.trashRefundFlight) _mergeGroup->hooks.trashRefundFlight();
+    // The refund is the level's base price, whatever was paid for it.
+    const PlaneMergeInfo* info = PlaneMergeMgr::Instance().GetPlaneMergeInfo(level);
+    if (info && info->initialPrice > 0)
+        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, info->initialPrice);
+    _mergeGroup->landQueuedBoxes();
+}
+
+void DropDelete::smoke() {
+    for (int i = 0; i < 3; ++i) {
+        eng::SceneObject& p = eng::uiElement(owner(), "Smoke");
+        const float a = 2.1f * static_cast<float>(i);
+        eng::rectOf(p).center(0, 0, 70, 70);
+        auto& img = p.add<eng::Image>();
+        img.color = eng::Color{235, 240, 248, 200};
+        img.radius = 35;
+        img.raycastTarget = false;
+        p.transform().scale = {0.4f, 0.4f, 1};
+        world().tweens().add(eng::tweenScale(p, {1.4f, 1.4f, 1}, 0.4f));
+        world().tweens().add(
+            eng::tweenAnchored(eng::rectOf(p), {40 * std::cos(a), -30 - 30 * std::sin(a)}, 0.4f));
+        world().tweens().add(eng::tweenFade(img, 0, 0.4f));
+        p.add<Puff>();
+    }
+}
+
+// ---- FeatureDrop ----
+
+void FeatureDrop::SetArmed(bool armed) {
+    if (area) area->raycastTarget = armed;
+    if (hintGo && hintGo->activeSelf() != armed) hintGo->setActive(armed);
+}
+
+void FeatureDrop::onDrop(eng::PointerEventData& e) {
+    if (!_mergeGroup) return;
+    const int level = _mergeGroup->draggedValue(e);
+    if (level <= 0) return;
+    itemID = level;
+    _mergeGroup->DestroyDragImage();
+    _mergeGroup->FinishDrag();
+    if (_mergeGroup->hooks.showcasePlane) _mergeGroup->hooks.showcasePlane(level);
+    PlaneMergeMgr::Instance().SwitchPlane(level);
+}
+
+// ---- TrashFinger ----
+
+void TrashFinger::Show(bool isShow, eng::Vec2 fromPos, eng::Vec2 toPos) {
+    from = fromPos;
+    to = toPos;
+    t_ = 0;
+    owner().setActive(isShow);
+}
+
+void TrashFinger::update() {
+    t_ += time().deltaTime();
+    if (t_ >= period) t_ -= period;
+    // Slides for most of the period, rests on the trash, then starts over.
+    const float k = std::min(1.f, t_ / (period * 0.7f));
+    const float e = 1 - (1 - k) * (1 - k);
+    if (auto* rt = owner().get<eng::RectTransform>())
+        rt->anchoredPosition = {from.x + (to.x - from.x) * e, from.y + (to.y - from.y) * e};
+    const float pulse = t_ > period * 0.7f ? 0.9f : 1.f;
+    owner().transform().scale = {pulse, pulse, 1};
+}
+
+}  // namespace vx

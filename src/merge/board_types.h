@@ -1,0 +1,23 @@
+#pragma once
+// Small types shared by the airfield's view, its crates and the air-box queue.
+#include "engine/ui/ui.h"
+
+namespace vx {
+
+// Where a crate on the board came from; it picks the crate's look.
+enum class AirBoxType { None = 0, ShopBox = 1, FreeBox = 2, AirDropBox = 3, VedioBuyBox = 4 };
+
+// What a slot holds, derived from its value (0 empty, n a plane, -n a crate).
+enum class PlaneMergeType { None = 0, Plane = 1, PlaneBox = 2 };
+
+// The outcome of dropping a plane on a slot.
+enum class MergeMethods { None = 0, Exchange = 1, Combie = 2, Move = 3 };
+
+// The last drop: where the target slot and the dragged plane's slot are on the canvas, and what happened.
+struct ExchangeMethodsInfo {
+    eng::Vec2 _startPos;   // the drop target slot
+    eng::Vec2 _targetPos;  // the dragged plane's slot
+    MergeMethods _methods = MergeMethods::None;
+};
+
+}  // namespace vx

@@ -1,0 +1,167 @@
+#include "merge/earning_mgr.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/currency_mgr.h"
+#include "engine/scene/world.h"
+#include "merge/plane_merge_mgr.h"
+#include "services/advertise_mgr.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int64_t kMaxCoins = std::numeric_limits<int64_t>::max();
+
+// A boost that ran out keeps the last frame's bit below zero; nothing the game writes lies further below.
+constexpr float kLowestStoredBoost = -1.f;
+
+// a × b for a, b ≥ 0, stopping at the largest count instead of overflowing.
+int64_t saturatingMul(int64_t a, int64_t b) {
+    if (a <= 0 || b <= 0) return 0;
+    if (a > kMaxCoins / b) return kMaxCoins;
+    return a * b;
+}
+
+// Reads one stored boost time. The store itself logs a value of the wrong kind or one that does not read
+// as a number (and gives 0); a number outside what the game ever writes is logged here.
+float readBoost(eng::PrefsStore& prefs, std::string_view key, float highest) {
+    const float v = prefs.getFloat(key, 0.f);
+    if (v >= kLowestStoredBoost && v <= highest) return v < 0 ? 0.f : v;
+    Debugger::LogError(std::string(key) + " holds " + std::to_string(v) + ", not a boost time; the boost is off");
+    return 0.f;
+}
+
+}  // namespace
+
+EarningMgr& EarningMgr::Instance() {
+    GameSession& s = GameSession::current();
+    if (EarningMgr* e = s.published<EarningMgr>()) return *e;
+    eng::SceneObject& o = s.world().create("EarningMgr", &s.world().persistent());
+    return o.add<EarningMgr>();
+}
+
+// ---- Boosts ----
+
+void EarningMgr::AddSpeedEarningTime() {
+    // An inactive boost that ran slightly below zero gets the step added to that value.
+    addSpeedTime += kAddSpeedStep;
+    if (addSpeedTime >= kMaxAddSpeedTime) {
+        addSpeedTime = kMaxAddSpeedTime;
+        OnShowTipText("Max Time!");
+    }
+    SaveBoosts();
+}
+
+void EarningMgr::FiveMultipleEarningTime() {
+    earningTime += kFiveMultipleStep;
+    SaveBoosts();
+}
+
+int64_t EarningMgr::BoostedEarning(int64_t perSecond, bool fiveFold, bool speedUp) {
+    int64_t a = perSecond;
+    if (fiveFold) a = saturatingMul(a, 5);
+    if (speedUp) a = saturatingMul(a, 2);
+    return a;
+}
+
+int64_t EarningMgr::CurrentEarning() const {
+    return BoostedEarning(PlaneMergeMgr::Instance().TotalGoldEarning(), IsFiveMultipleEarning(), IsAddSpeedEarning());
+}
+
+void EarningMgr::GoldEarning() {
+    const int64_t a = CurrentEarning();
+    if (a > 0) CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, a);
+}
+
+void EarningMgr::update() {
+    const float dt = time().deltaTime();
+    if (addSpeedTime > 0) addSpeedTime -= dt;
+    if (earningTime > 0) earningTime -= dt;
+    curTime += dt;
+    // Frames are far shorter than a second; a long one still credits every second it covered.
+    while (curTime >= 1.0) {
+        curTime -= 1.0;
+        GoldEarning();
+    }
+}
+
+void EarningMgr::SaveBoosts() {
+    prefs().setFloat(Key_OnLineAddSpeedTime, addSpeedTime);
+    prefs().setFloat(Key_FiveMultipleEarningTime, earningTime);
+}
+
+void EarningMgr::LoadBoosts() {
+    addSpeedTime = readBoost(prefs(), Key_OnLineAddSpeedTime, kMaxAddSpeedTime);
+    earningTime = readBoost(prefs(), Key_FiveMultipleEarningTime, std::numeric_limits<float>::max());
+}
+
+void EarningMgr::onEnable() {
+    LoadBoosts();
+    AdvertiseMgr& ads = AdvertiseMgr::Instance();
+    // Prizes of the lucky wheel and of the air drop.
+    turnTableSpeedSub_ = ads.OnTurnTableAddSpeedEvent.subscribe([this] { AddSpeedEarningTime(); });
+    turnTableFiveSub_ = ads.OnTurnTableFiveEarningEvent.subscribe([this] { FiveMultipleEarningTime(); });
+    airDropFiveSub_ = ads.OnAirDropWithEarningEvent.subscribe([this] { FiveMultipleEarningTime(); });
+}
+
+void EarningMgr::onDisable() {
+    SaveBoosts();
+    turnTableSpeedSub_.reset();
+    turnTableFiveSub_.reset();
+    airDropFiveSub_.reset();
+}
+
+// A phone may end a game in the background without another word: keep what is left of the boosts.
+void EarningMgr::onApplicationPause(bool paused) {
+    if (paused) SaveBoosts();
+}
+
+void EarningMgr::onApplicationQuit() { SaveBoosts(); }
+
+// ---- Time away ----
+
+std::optional<double> EarningMgr::SecondsAway() const {
+    const std::string left = prefs().getString(Key_OffLineEarning, "");
+    if (left.empty()) return std::nullopt;
+    auto t = eng::parseDateTime(left);
+    if (!t) {
+        Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left + "\", not a time; no offline earnings");
+        return std::nullopt;
+    }
+    return clock().now() - *t;
+}
+
+bool EarningMgr::IsOffLineEarningDue() const {
+    auto away = SecondsAway();
+    return away && *away >= kOffLineMinSeconds;
+}
+
+int EarningMgr::OffLineSeconds(double span) {
+    // A clock set back gives a negative span: nothing is owed for it.
+    if (!(span > 0)) return 0;
+    if (span > kOffLineMaxSeconds) return kOffLineMaxSeconds;
+    return static_cast<int>(span);
+}
+
+int64_t EarningMgr::OffLineEarning(int64_t perSecond, int seconds) {
+    if (perSecond <= 0 || seconds <= 0) return 0;
+    // perSecond × seconds / 6 without forming the product: (q·6 + r) × s / 6 = q·s + r·s / 6.
+    const int64_t q = perSecond / kOffLineShare, r = perSecond % kOffLineShare;
+    const int64_t whole = saturatingMul(q, seconds);
+    const int64_t rest = r * seconds / kOffLineShare;
+    return whole > kMaxCoins - rest ? kMaxCoins : whole + rest;
+}
+
+OffLineOffer EarningMgr::ComputeOffLineEarning() const {
+    OffLineOffer offer;
+    if (auto away = SecondsAway()) offer.secondsNum = OffLineSeconds(*away);
+    // Away, the boosts do not count.
+    offer.totalEarning = OffLineEarning(PlaneMergeMgr::Instance().TotalGoldEarning(), offer.secondsNum);
+    return offer;
+}
+
+void EarningMgr::ConsumeOffLineTime() { prefs().setString(Key_OffLineEarning, eng::formatDateTime(clock().now())); }
+
+}  // namespace vx

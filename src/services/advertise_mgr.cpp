@@ -1,0 +1,47 @@
+#include "services/advertise_mgr.h"
+
+#include "services/service_platform.h"
+
+namespace vx {
+
+AdvertiseMgr::AdvertiseMgr() {
+    const eng::PrefsStore& prefs = GameSession::current().prefs();
+    _defeateCount = prefs.getInt(Key_Vantorix_DefeateCount, 0);
+    _isUseTryPlane = prefs.getInt(Key_Vantorix_TryPlaneStatue, 0) == 1;
+}
+
+void AdvertiseMgr::AirDropAwardCB() {
+    switch (_dropType) {
+        case AirDropType::FourPlane: {
+            OnAirDropWithPlaneEvent();
+            ServicePlatform& p = ServicePlatform::Instance();
+            if (p.addAirDropBoxes)
+                p.addAirDropBoxes();
+            else
+                Debugger::LogError("AirDropAwardCB: nobody hands out air-drop boxes in this game");
+            break;
+        }
+        case AirDropType::FiveMultipleEarning:
+            OnAirDropWithEarningEvent();
+            break;
+        case AirDropType::None:
+            break;
+    }
+}
+
+void AdvertiseMgr::AddDefeateCount(int number) {
+    _defeateCount += number;
+    GameSession::current().prefs().setInt(Key_Vantorix_DefeateCount, _defeateCount);
+}
+
+void AdvertiseMgr::ResetDefeateCount() {
+    _defeateCount = 0;
+    GameSession::current().prefs().setInt(Key_Vantorix_DefeateCount, 0);
+}
+
+void AdvertiseMgr::SetFreeUsePlaneState(bool isUse) {
+    _isUseTryPlane = isUse;
+    GameSession::current().prefs().setInt(Key_Vantorix_TryPlaneStatue, isUse ? 1 : 0);
+}
+
+}  // namespace vx

@@ -1,0 +1,56 @@
+#pragma once
+// The hub of reward notices between the ad road and the reward flows, with its two saved counters: the
+// battles lost since the last win (two in a row offer the top plane for a try-out) and a try-out that is
+// pending.
+#include <string_view>
+
+#include "core/game_session.h"
+#include "core/signal.h"
+
+namespace vx {
+
+enum class AirDropType { None = 0, FourPlane = 1, FiveMultipleEarning = 2 };
+
+class AdvertiseMgr : public Manager {
+public:
+    static AdvertiseMgr& Instance() { return GameSession::current().manager<AdvertiseMgr>(); }
+
+    static constexpr std::string_view Key_Vantorix_DefeateCount = "Key_Vantorix_DefeateCount";
+    static constexpr std::string_view Key_Vantorix_TryPlaneStatue = "Key_Vantorix_TryPlaneStatue";
+
+    // Reads both counters from the save.
+    AdvertiseMgr();
+
+    AirDropType GetAirDropType() const { return _dropType; }
+    int GetDefeateCount() const { return _defeateCount; }
+    bool GetUseTryPlaneState() const { return _isUseTryPlane; }
+
+    // The prize of the air-drop dialog now open.
+    void SetAirDropDlg(AirDropType type) { _dropType = type; }
+    // The air-drop video paid out: hands out the prize of the open dialog.
+    void AirDropAwardCB();
+    void AddDefeateCount(int number);
+    void ResetDefeateCount();
+    // Two or more battles lost in a row: the top plane is offered for a try-out.
+    bool IsShowMaxLevelPlane() const { return _defeateCount > 1; }
+    void SetFreeUsePlaneState(bool isUse);
+
+    Signal<> OnAirDropWithPlaneEvent;
+    Signal<> OnAirDropWithEarningEvent;
+    Signal<int> OnFastBuyLevelUpEvent;  // plane level
+    Signal<> OnTurnTableAddSpeedEvent;
+    Signal<> OnTurnTableFourHourEvent;
+    Signal<> OnTurnTableFourPlaneEvent;
+    Signal<> OnTurnTableTwentyJewelEvent;
+    Signal<> OnTurnTableFiveEarningEvent;
+    Signal<> OnTurnTableOneDayEvent;
+    // Closes the waiting tip once a video has reported back (the tip subscribes while it is open).
+    Signal<> OnWaitingTipHideEvent;
+
+private:
+    AirDropType _dropType = AirDropType::None;
+    int _defeateCount = 0;
+    bool _isUseTryPlane = false;
+};
+
+}  // namespace vx

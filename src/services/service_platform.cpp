@@ -1,0 +1,11 @@
+#include "services/service_platform.h"
+
+namespace vx {
+
+ServicePlatform::ServicePlatform()
+    : attribution_(std::make_unique<LocalAttribution>()),
+      installTracking_(std::make_unique<LocalInstallTracking>()),
+      eventAnalytics_(std::make_unique<LocalEventAnalytics>()),
+      gameAnalytics_(std::make_unique<LocalGameAnalytics>()) {}
+
+}  // namespace vx
