@@ -17,6 +17,7 @@
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "presentation/sound_sys.h"
+#include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
 #include "services/advertise_mgr.h"
@@ -72,9 +73,10 @@ void MergePanel::BuyPlane(int level) {
     MergeMgr& board = MergeMgr::Instance();
     board.GetPlaneList();
     if (board.IsFullVacancy()) {
-        // Only a plane handed back late (the free level-up) can meet a full board.
-        Debugger::LogError("no free slot for a bought plane of level " + std::to_string(level));
-        floatingText("Airport is full!");
+        // Only a plane handed back late (the free level-up tip) can meet a full board: it is paid for, so
+        // it waits in the crate queue and lands as soon as a slot frees.
+        Debugger::Log("no free slot for a bought plane of level " + std::to_string(level) + "; it waits as a crate");
+        AirBoxMgr::Instance().BuyAirBox({level, AirBoxType::ShopBox});
         return;
     }
     int slot = 0;

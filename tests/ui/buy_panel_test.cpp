@@ -11,6 +11,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_sys.h"
+#include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "services/advertise_mgr.h"
 #include "ui/buy_panel.h"
@@ -185,6 +186,14 @@ TEST_F(BuyPanelTest, AboveLevelSevenTheSixthQuickBuyBecomesTheFreeLevelUpOffer) 
     for (int i = 1; i <= 3; ++i) panel->Btn_OnFastBuyClick();
     EXPECT_EQ(fastBuys(), 3);
     EXPECT_FALSE(levelUpTip().owner().activeSelf());
+}
+
+TEST_F(BuyPanelTest, APlaneHandedBackOntoAFullBoardWaitsAsACrate) {
+    start("1;2;3;1;", 8, 1000);
+    AdvertiseMgr::Instance().OnFastBuyLevelUpEvent(5);
+    EXPECT_EQ(board(), (std::vector<int>{1, 2, 3, 1}));
+    ASSERT_EQ(AirBoxMgr::Instance().GetAirBoxNumber(), 1);
+    EXPECT_EQ(AirBoxMgr::Instance().airBoxList().front().boxID, 5);
 }
 
 TEST_F(BuyPanelTest, UpToLevelSevenQuickBuysNeverBecomeOffersAndTheCountGrows) {
