@@ -26,26 +26,9 @@ namespace vx {
 
 namespace {
 
-constexpr eng::Color kDim{6, 12, 30, 170};
 constexpr eng::Color kInk{34, 48, 74};
 constexpr eng::Color kWhite{255, 255, 255};
 
-// A tip: a dimmed backdrop that blocks the board, a panel that pops, and its own component.
-template <class T>
-T& tipShell(eng::SceneObject& root, const char* name, UITipId id, float w, float h,
-            eng::SceneObject*& panel) {
-    eng::SceneObject& o = eng::uiElement(root, name);
-    eng::rectOf(o).stretch();
-    o.setActive(false);
-    ui::rect(o, kDim);
-    eng::SceneObject& p = eng::uiElement(o, "Panel");
-    ui::place(p, ui::centered(0, 0, w, h));
-    ui::image(p, "panel");
-    panel = &p;
-    o.add<NewUITip>(id);
-    o.add<DlgAction>().target = &p;
-    return o.add<T>();
-}
 
 eng::Text& inkLabel(eng::SceneObject& parent, const char* name, const std::string& text, float size,
                     ui::Placement at, bool bold = false) {

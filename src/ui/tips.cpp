@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "services/ads_manager.h"
+#include "ui/widgets.h"
 
 namespace vx {
 
@@ -38,6 +39,22 @@ void DlgAction::Hide(bool /*isGuide*/) {
 }
 
 // ---- Tips ----
+
+eng::SceneObject& tipShellObject(eng::SceneObject& root, const char* name, UITipId id, float w, float h,
+                                 eng::SceneObject*& panel) {
+    constexpr eng::Color kDim{6, 12, 30, 170};
+    eng::SceneObject& o = eng::uiElement(root, name);
+    eng::rectOf(o).stretch();
+    o.setActive(false);
+    ui::rect(o, kDim);
+    eng::SceneObject& p = eng::uiElement(o, "Panel");
+    ui::place(p, ui::centered(0, 0, w, h));
+    ui::image(p, "panel");
+    panel = &p;
+    o.add<NewUITip>(id);
+    o.add<DlgAction>().target = &p;
+    return o;
+}
 
 void TipBase::awake() {
     _tip = owner().get<NewUITip>();

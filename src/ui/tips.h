@@ -97,6 +97,15 @@ private:
     Subscription hideOnVideoEnd_;
 };
 
+// The shell every tip shares: a dimmed backdrop that blocks what lies under it, a panel that pops open
+// (the DlgAction target), the tip's NewUITip, and its own component T. Built inactive under `root`.
+eng::SceneObject& tipShellObject(eng::SceneObject& root, const char* name, UITipId id, float w, float h,
+                                 eng::SceneObject*& panel);
+template <class T>
+T& tipShell(eng::SceneObject& root, const char* name, UITipId id, float w, float h, eng::SceneObject*& panel) {
+    return tipShellObject(root, name, id, w, h, panel).add<T>();
+}
+
 class ShowTipText final : public eng::Behaviour {
 public:
     eng::Text* tipText = nullptr;

@@ -22,7 +22,6 @@ namespace vx {
 
 namespace {
 
-constexpr eng::Color kDim{6, 12, 30, 170};
 constexpr eng::Color kInk{255, 255, 255};
 constexpr eng::Color kPanelInk{40, 52, 84};
 
@@ -34,21 +33,6 @@ eng::Text& panelText(eng::SceneObject& parent, const std::string& name, const st
     return t;
 }
 
-// A tip: a dimmed backdrop that blocks the board, a panel that pops, and its own component.
-template <class T>
-T& tipShell(eng::SceneObject& root, const char* name, UITipId id, float w, float h, eng::SceneObject*& panel) {
-    eng::SceneObject& o = eng::uiElement(root, name);
-    eng::rectOf(o).stretch();
-    o.setActive(false);
-    ui::rect(o, kDim);
-    eng::SceneObject& p = eng::uiElement(o, "Panel");
-    ui::place(p, ui::centered(0, 0, w, h));
-    ui::image(p, "panel");
-    panel = &p;
-    o.add<NewUITip>(id);
-    o.add<DlgAction>().target = &p;
-    return o.add<T>();
-}
 
 void buildTips(eng::SceneObject& root, UIMgr& mgr) {
     eng::SceneObject* panel = nullptr;
