@@ -35,6 +35,16 @@ std::string prepareSave() {
 void BM_StartupToFirstMainWindowFrame(benchmark::State& state) {
     static const std::string dir = prepareSave();
     const std::string cmd = std::string(VX_BINARY) + " --headless --report-startup --save-dir " + dir + " 2>/dev/null";
+    // The first start paints every picture; later ones read them from the save folder's picture cache.
+    static double cold = [&] {
+        FILE* p = popen(cmd.c_str(), "r");
+        char line[256] = {0};
+        double ms = 0;
+        while (p && std::fgets(line, sizeof line, p)) std::sscanf(line, "startup: %lf ms", &ms);
+        if (p) pclose(p);
+        return ms;
+    }();
+    state.counters["first_start_ms"] = cold;
     double reportedTotal = 0;
     int runs = 0;
     for (auto _ : state) {

@@ -251,6 +251,24 @@ private:
     eng::Vec2 last_pos_;
 };
 
+// Painted pictures are kept between starts, in a folder named after this build of the game (a new build
+// may paint differently); folders of other builds are removed.
+std::string spriteCacheDir(const std::string& saveDir) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto size = fs::file_size(exe, ec);
+    if (ec) return {};
+    const auto stamp = fs::last_write_time(exe, ec).time_since_epoch().count();
+    if (ec) return {};
+    const std::string name = "sprites-" + std::to_string(size) + "-" + std::to_string(stamp);
+    for (auto& e : fs::directory_iterator(saveDir, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("sprites-", 0) == 0 && n != name) fs::remove_all(e.path(), ec);
+    }
+    return (fs::path(saveDir) / name).string();
+}
+
 int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
     handled = false;
     if (!o.importSave.empty()) {
@@ -363,6 +381,7 @@ int runGame(const AppOptions& o) {
         return 1;
     }
     art::registerGameSprites(platform->sprites());
+    platform->sprites().setCacheDir(spriteCacheDir(saveDir));
 
     bool quitRequested = false;
     ExitTip::quitApplication = [&] { quitRequested = true; };

@@ -21,6 +21,13 @@ public:
     const Bitmap* get(std::string_view name);
     // Bumped whenever a sprite is replaced, so renderers know to drop stale textures.
     uint64_t generation() const { return generation_; }
+    // Keeps painted pictures in `dir` so the next start reads them instead of painting them again. The
+    // folder must be specific to the painters (the game names it after its build); unreadable or short
+    // files are painted afresh, and a folder that cannot be written only costs the saving.
+    void setCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
+    // How many pictures were painted and how many were read from the cache (start-up measurements).
+    int paintedCount() const { return painted_; }
+    int cachedCount() const { return cached_; }
 
 private:
     struct Entry {
@@ -28,8 +35,12 @@ private:
         Bitmap bitmap;
         bool painted = false;
     };
+    bool readCache(const std::string& name, Bitmap& out) const;
+    void writeCache(const std::string& name, const Bitmap& b) const;
     std::map<std::string, Entry, std::less<>> entries_;
     uint64_t generation_ = 0;
+    std::string cacheDir_;
+    int painted_ = 0, cached_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/sprite_registry.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bitmap checker(int side) {
+    Bitmap b;
+    b.width = b.height = side;
+    for (int i = 0; i < side * side; ++i) b.pixels.push_back(i % 2 ? 0xFF102030u : 0x80FFFFFFu);
+    return b;
+}
+
+class SpriteCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    const std::string dir = (fs::temp_directory_path() / ("vx_sprite_cache_" + std::to_string(::getpid()))).string();
+};
+
+TEST_F(SpriteCacheTest, ASecondStartReadsWhatTheFirstPainted) {
+    int paints = 0;
+    auto painter = [&] { ++paints; return checker(16); };
+    SpriteRegistry first;
+    first.setCacheDir(dir);
+    first.add("plane_1", painter);
+    const Bitmap painted = *first.get("plane_1");
+    SpriteRegistry second;
+    second.setCacheDir(dir);
+    second.add("plane_1", painter);
+    const Bitmap* read = second.get("plane_1");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(second.cachedCount(), 1);
+    EXPECT_EQ(read->width, painted.width);
+    EXPECT_EQ(read->pixels, painted.pixels);
+}
+
+TEST_F(SpriteCacheTest, ADamagedCacheFileIsPaintedAfresh) {
+    SpriteRegistry first;
+    first.setCacheDir(dir);
+    first.add("coin", [] { return checker(8); });
+    first.get("coin");
+    for (auto& e : fs::directory_iterator(dir)) fs::resize_file(e.path(), 20);  // cut short, as by a crash
+    int paints = 0;
+    SpriteRegistry second;
+    second.setCacheDir(dir);
+    second.add("coin", [&] { ++paints; return checker(8); });
+    EXPECT_EQ(second.get("coin")->pixels, checker(8).pixels);
+    EXPECT_EQ(paints, 1);
+}
+
+TEST_F(SpriteCacheTest, AFolderThatCannotBeWrittenOnlyCostsTheSaving) {
+    std::ofstream(dir) << "a file where the folder should be";
+    SpriteRegistry r;
+    r.setCacheDir(dir + "/inside");
+    r.add("gem", [] { return checker(4); });
+    EXPECT_EQ(r.get("gem")->width, 4);
+    EXPECT_EQ(r.paintedCount(), 1);
+}
+
+}  // namespace
+}  // namespace eng
