@@ -5,6 +5,8 @@
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "services/ads_manager.h"
+#include "ui/main_window.h"
+#include "ui/ui_effect_mgr.h"
 #include "ui/widgets.h"
 
 namespace vx {
@@ -111,9 +113,13 @@ void VedioHintTip::SetTipInfo(const std::shared_ptr<Params>& p) {
 }
 
 void VedioHintTip::Btn_OnGetAwardClick() {
-    // The reward was paid by whoever asked for the video; this tip only shows it. The flight of coins or
-    // gems to their counter comes with the motion effects.
+    // The reward was paid by whoever asked for the video; this tip only shows it flying home.
+    if (UIEffectMgr* fx = UIEffectMgr::Instance()) {
+        if (_type == VedioAwardType::Gold) fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Gold);
+        if (_type == VedioAwardType::Jewel) fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
+    }
     if (action) action->Hide(false);
+    if (MainWindow* mw = MainWindow::Instance()) mw->JudgeTaskGuideCondition(GuideStageType::FirstFinishTask);
 }
 
 void WaitingTip::onEnable() {
