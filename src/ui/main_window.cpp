@@ -22,6 +22,7 @@
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
+#include "ui/earning_dialogs.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 
@@ -137,10 +138,7 @@ void MainWindow::update() {
 void MainWindow::onApplicationPause(bool paused) {
     Debugger::Log("OnApplicationPause........");
     if (paused) return;
-    const std::string left = prefs().getString(Common::Key_OffLineEarning, "");
-    const auto t = eng::parseDateTime(left);
-    if (!t) return;  // never left, or unreadable: nothing to offer
-    if (clock().now() - *t >= kOffLineMinSeconds) showDlg(UIDlgId::OffLineDlg);
+    OffLineDlg::ShowIfAway();
 }
 
 // ---- Refresh ----

@@ -27,7 +27,6 @@ public:
     static constexpr int kAirDropSeconds = 60;
     static constexpr int kTurnTableSeconds = 180;
     static constexpr int kAirDropMinLevel = 6;    // no free air-drop box below this plane level
-    static constexpr double kOffLineMinSeconds = 180;
     static constexpr float kLeaveSeconds = 0.35f; // the "_main_window" clip: controls slide off and back
     static constexpr float kBoardZoneTop = 568, kBoardZoneH = 520;  // where the airfield fits
 

@@ -7,18 +7,12 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_box.h"
 #include "merge/plane_merge_mgr.h"
+#include "support/scene_helpers.h"
 
 namespace vx {
 namespace {
 
-eng::InputEvent pointer(eng::InputEvent::Type t, eng::Vec2 p, int id) {
-    eng::InputEvent e;
-    e.type = t;
-    e.pointer = id;
-    e.x = p.x;
-    e.y = p.y;
-    return e;
-}
+using test::pointer;
 
 // The board on a bare canvas, its calls out recorded instead of reaching the rest of the game.
 class BoardGroupTest : public ::testing::Test {
@@ -28,9 +22,7 @@ protected:
         s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, maxLevel);
         PlaneMergeMgr::Instance().LoadingData(1, false);
         MergeMgr::Instance().LoadingData(false);
-        eng::SceneObject& root = s->world().create("UI");
-        root.add<eng::RectTransform>().stretch();
-        root.add<eng::Canvas>();
+        eng::SceneObject& root = test::canvasRoot(s->world(), "UI");
         eng::SceneObject& board = eng::uiElement(root, "Board");
         board.setActive(false);
         eng::rectOf(board).at({0.5f, 0}, 0, 250, 720, 360);

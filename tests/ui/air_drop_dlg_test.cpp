@@ -13,6 +13,7 @@
 #include "services/ad_control.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
+#include "support/window_manager_root.h"
 
 namespace vx {
 namespace {
@@ -25,14 +26,9 @@ protected:
         PlaneMergeMgr::Instance().LoadingData(1, false);
         MergeMgr::Instance().LoadingData(false);
         EarningMgr::Instance();
-        eng::SceneObject& root = s->world().create("UIRoot");
-        root.setActive(false);
-        root.add<eng::RectTransform>().stretch();
-        root.add<eng::Canvas>();
-        mgr = &root.add<UIMgr>();
-        eng::SceneObject& window = eng::uiElement(root, "Main");
-        window.setActive(false);
-        mgr->uiWindows.push_back(&window.add<NewUIWindow>(UIWindowID::Main));
+        test::WindowManagerRoot ui = test::windowManagerRoot(s->world());
+        eng::SceneObject& root = *ui.root;
+        mgr = ui.mgr;
         dlg = buildAirDropDialog(root, *mgr).get<AirDropBoxDlg>();
         fx = &eng::uiElement(root, "Effects").add<UIEffectMgr>();
         root.setActive(true);

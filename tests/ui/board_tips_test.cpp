@@ -11,6 +11,7 @@
 #include "services/advertise_mgr.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
+#include "support/window_manager_root.h"
 
 namespace vx {
 namespace {
@@ -21,14 +22,9 @@ protected:
         s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, maxLevel);
         PlaneMergeMgr::Instance().LoadingData(1, false);
         MergeMgr::Instance().LoadingData(false);
-        eng::SceneObject& root = s->world().create("UIRoot");
-        root.setActive(false);
-        root.add<eng::RectTransform>().stretch();
-        root.add<eng::Canvas>();
-        mgr = &root.add<UIMgr>();
-        eng::SceneObject& window = eng::uiElement(root, "Main");
-        window.setActive(false);
-        mgr->uiWindows.push_back(&window.add<NewUIWindow>(UIWindowID::Main));
+        test::WindowManagerRoot ui = test::windowManagerRoot(s->world());
+        eng::SceneObject& root = *ui.root;
+        mgr = ui.mgr;
         buildBoardTips(root, *mgr);
         eng::uiElement(root, "Effects").add<UIEffectMgr>();
         root.setActive(true);

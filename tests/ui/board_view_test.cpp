@@ -16,18 +16,12 @@
 #include "ui/board_tips.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
+#include "support/window_manager_root.h"
 
 namespace vx {
 namespace {
 
-eng::InputEvent pointer(eng::InputEvent::Type t, eng::Vec2 p, int id = 1) {
-    eng::InputEvent e;
-    e.type = t;
-    e.pointer = id;
-    e.x = p.x;
-    e.y = p.y;
-    return e;
-}
+using test::pointer;
 
 // The airfield as the game builds it, on a main window of its own, with the window manager, the
 // new-plane tips and the effects; the saved state is set before the managers read it.
@@ -47,16 +41,10 @@ protected:
         GuideMgr::Instance().LoadingData();
         GuideMgr::Instance().SetGuideState(step);
 
-        eng::SceneObject& root = s->world().create("UIRoot");
-        root.setActive(false);
-        root.add<eng::RectTransform>().stretch();
-        root.add<eng::Canvas>();
-        UIMgr& mgr = root.add<UIMgr>();
-        eng::SceneObject& window = eng::uiElement(root, "Main");
-        eng::rectOf(window).stretch();
-        window.setActive(false);
-        mgr.uiWindows.push_back(&window.add<NewUIWindow>(UIWindowID::Main));
-        board = &BoardView::build(window);
+        test::WindowManagerRoot ui = test::windowManagerRoot(s->world());
+        eng::SceneObject& root = *ui.root;
+        UIMgr& mgr = *ui.mgr;
+        board = &BoardView::build(*ui.mainWindow);
         group = board->get<MergeGroup>();
         buildBoardTips(root, mgr);
         eng::SceneObject& fx = eng::uiElement(root, "Effects");

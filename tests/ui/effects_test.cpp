@@ -10,20 +10,14 @@
 #include "ui/tween_components.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/widgets.h"
+#include "support/scene_helpers.h"
 
 namespace vx {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-eng::InputEvent pointer(eng::InputEvent::Type t, eng::Vec2 p) {
-    eng::InputEvent e;
-    e.type = t;
-    e.pointer = 1;
-    e.x = p.x;
-    e.y = p.y;
-    return e;
-}
+using test::pointer;
 
 // An interface root with the effect manager and three counters in the top bar.
 class EffectsTest : public ::testing::Test {
@@ -299,9 +293,7 @@ TEST_F(FeedbackTest, HidingTheButtonMidwayPutsItBackAtRest) {
 
 TEST(PressFeedbackTest, OffsetAndRotationMoveFromTheirRestValues) {
     auto s = GameSession::forTests();
-    eng::SceneObject& root = s->world().create("UIRoot");
-    root.add<eng::RectTransform>().stretch();
-    root.add<eng::Canvas>();
+    eng::SceneObject& root = test::canvasRoot(s->world());
     eng::SceneObject& o = eng::uiElement(root, "Card");
     ui::place(o, ui::centered(10, 20, 200, 200));
     ui::rect(o, {});
@@ -323,9 +315,7 @@ TEST(PressFeedbackTest, OffsetAndRotationMoveFromTheirRestValues) {
 
 TEST(PressFeedbackTest, ActivateShowsOrHidesItsTargetOnClick) {
     auto s = GameSession::forTests();
-    eng::SceneObject& root = s->world().create("UIRoot");
-    root.add<eng::RectTransform>().stretch();
-    root.add<eng::Canvas>();
+    eng::SceneObject& root = test::canvasRoot(s->world());
     eng::SceneObject& o = eng::uiElement(root, "Toggle");
     ui::place(o, ui::centered(0, 0, 200, 200));
     ui::rect(o, {});

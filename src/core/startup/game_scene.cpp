@@ -4,7 +4,6 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "merge/plane_merge_mgr.h"
-#include "progression/air_box_mgr.h"
 #include "progression/task_mgr.h"
 #include "services/ad_check_panel.h"
 #include "services/local_services.h"
@@ -83,7 +82,7 @@ void connectServices(eng::SceneObject& uiRoot, eng::SceneObject& mainWindow, UIM
     p.currentLevel = [] { return SceneManager::Instance().CurLevel(); };
     p.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
     p.onVideoWatched = [] { TaskMgr::Instance().UpdateTaskDegreeData_Day(1); };
-    p.addAirDropBoxes = [] { AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox); };
+    // (The air-drop dialog's builder hands over where its four-plane prize lands.)
     p.versionText = version;
     createServiceObjects();
     if (!p.adCheckPanel) return;
