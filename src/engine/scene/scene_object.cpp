@@ -44,6 +44,7 @@ SceneObject& SceneObject::createChild(std::string name) {
 
 SceneObject& SceneObject::adopt(std::unique_ptr<SceneObject> child) {
     SceneObject& c = *child;
+    world_.touchHierarchy();
     const bool wasActive = c.parent_ ? c.activeInHierarchy() : false;
     c.parent_ = this;
     children_.push_back(std::move(child));
@@ -55,6 +56,7 @@ SceneObject& SceneObject::adopt(std::unique_ptr<SceneObject> child) {
 void SceneObject::detachChild(SceneObject* child, std::unique_ptr<SceneObject>& out) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
     if (it == children_.end()) return;
+    world_.touchHierarchy();
     out = std::move(*it);
     children_.erase(it);
 }
@@ -64,6 +66,7 @@ void SceneObject::setParent(SceneObject* newParent) {
     if (newParent == parent_ || newParent == this) return;
     for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would become its own ancestor
+    world_.touchHierarchy();
     const bool wasActive = activeInHierarchy();
     std::unique_ptr<SceneObject> self;
     if (parent_) parent_->detachChild(this, self);
@@ -85,6 +88,7 @@ int SceneObject::siblingIndex() const {
 void SceneObject::setSiblingIndex(int index) {
     if (!parent_) return;
     auto& v = parent_->children_;
+    world_.touchHierarchy();
     const int from = siblingIndex();
     auto self = std::move(v[static_cast<size_t>(from)]);
     v.erase(v.begin() + from);
@@ -128,6 +132,7 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
+    world_.touchHierarchy();
     const bool was = activeInHierarchy();
     active_ = active;
     const bool now = activeInHierarchy();
@@ -164,6 +169,7 @@ void SceneObject::propagateActivation(bool nowActive) {
 
 void SceneObject::attach(Behaviour& b) {
     b.bornFrame_ = world_.time().frameCount();
+    world_.touchHierarchy();
     if (!activeInHierarchy() || !parent_) return;
     b.awoken_ = true;
     b.awake();
@@ -175,6 +181,7 @@ void SceneObject::attach(Behaviour& b) {
 
 void SceneObject::destroy() {
     if (destroyPending_) return;
+    world_.touchHierarchy();
     markPending();
     world_.queueDestroy(this);
 }

@@ -69,6 +69,12 @@ public:
     void notifyFocus(bool focused);
     void notifyQuit();
 
+    // Changes whenever the tree's shape or activity changes: an object created, destroyed, moved to another
+    // parent or sibling place, activated or deactivated, a component added. Caches of tree order (the
+    // canvases' drawing order) compare it to know when to rebuild.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void touchHierarchy() { ++hierarchyVersion_; }
+
     // Visits every active behaviour (depth first, in object order).
     void forEachActive(const std::function<void(Behaviour&)>& fn) const;
 
@@ -90,6 +96,7 @@ private:
     std::map<std::string, Builder, std::less<>> templates_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Behaviour*> scratch_;
+    uint64_t hierarchyVersion_ = 0;
     bool tearingDown_ = false;
     bool inFrame_ = false;
     std::function<void(World&)> pendingScene_;
