@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "core/game_session.h"
-#include "core/startup/game_scene.h"
-#include "core/startup/launch.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
 
 namespace {
 

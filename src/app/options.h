@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup/launch.h"
+#include "game/launch.h"
 
 namespace vx {
 

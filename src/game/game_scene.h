@@ -2,7 +2,7 @@
 // The two scenes of the game, built in code: the loading scene and the game scene.
 #include <functional>
 
-#include "core/startup/launch.h"
+#include "game/launch.h"
 
 namespace vx {
 

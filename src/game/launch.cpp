@@ -1,4 +1,4 @@
-#include "core/startup/launch.h"
+#include "game/launch.h"
 
 #include <cmath>
 #include <string>
@@ -7,6 +7,7 @@
 #include "battle/template_lists.h"
 #include "core/config/game_tables.h"
 #include "core/currency_mgr.h"
+#include "core/first_run.h"
 #include "core/timer_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
@@ -18,14 +19,7 @@
 
 namespace vx {
 
-namespace {
-// Whether this run is the very first on the device: a property of the session, not of the component.
-struct FirstRun : Manager {
-    bool first = false;
-};
-}  // namespace
-
-bool Launch::isFirstEnterGame() { return GameSession::current().manager<FirstRun>().first; }
+bool Launch::isFirstEnterGame() { return firstRunOfDevice(); }
 
 void Launch::awake() {
     Published<Launch>::awake();
@@ -51,13 +45,9 @@ void Launch::PretreatmentData() {
 
 eng::Routine Launch::LoadingRoutine() {
     auto& prefs = GameSession::current().prefs();
-    FirstRun& fr = GameSession::current().manager<FirstRun>();
-    if (prefs.getInt(Key_Corvane_FirstEnterGame, 0) != 0) {
-        fr.first = false;
-    } else {
-        fr.first = true;
-        prefs.setInt(Key_Corvane_FirstEnterGame, 1);
-    }
+    const bool first = prefs.getInt(Key_Corvane_FirstEnterGame, 0) == 0;
+    setFirstRunOfDevice(first);
+    if (first) prefs.setInt(Key_Corvane_FirstEnterGame, 1);
     PretreatmentData();
     CurrencyMgr::Instance().LoadingData(1000000, isOpenTest);
     co_await eng::nextFrame();

@@ -7,7 +7,6 @@
 
 namespace vx::board {
 
-constexpr int kTopLevel = 40;          // the highest plane; two of them do not merge
 constexpr float kFreeBoxSeconds = 15;  // one free crate per this much play while the board has room
 
 // What dropping the plane of slot `from` on slot `to` does. None: the drop is ignored (same slot, a

@@ -1,11 +1,10 @@
 #pragma once
-// Small types shared by the airfield's view, its crates and the air-box queue.
+// Small types shared by the airfield's view and its crates (the crate types are core's, shared with the
+// air-box queue).
+#include "core/crate_board.h"
 #include "engine/ui/ui.h"
 
 namespace vx {
-
-// Where a crate on the board came from; it picks the crate's look.
-enum class AirBoxType { None = 0, ShopBox = 1, FreeBox = 2, AirDropBox = 3, VedioBuyBox = 4 };
 
 // What a slot holds, derived from its value (0 empty, n a plane, -n a crate).
 enum class PlaneMergeType { None = 0, Plane = 1, PlaneBox = 2 };

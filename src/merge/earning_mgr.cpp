@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "core/currency_mgr.h"
+#include "core/game_notices.h"
 #include "engine/scene/world.h"
 #include "merge/plane_merge_mgr.h"
-#include "services/advertise_mgr.h"
 
 namespace vx {
 
@@ -99,11 +99,11 @@ void EarningMgr::LoadBoosts() {
 
 void EarningMgr::onEnable() {
     LoadBoosts();
-    AdvertiseMgr& ads = AdvertiseMgr::Instance();
+    GameNotices& notices = GameNotices::Instance();
     // Prizes of the lucky wheel and of the air drop.
-    turnTableSpeedSub_ = ads.OnTurnTableAddSpeedEvent.subscribe([this] { AddSpeedEarningTime(); });
-    turnTableFiveSub_ = ads.OnTurnTableFiveEarningEvent.subscribe([this] { FiveMultipleEarningTime(); });
-    airDropFiveSub_ = ads.OnAirDropWithEarningEvent.subscribe([this] { FiveMultipleEarningTime(); });
+    turnTableSpeedSub_ = notices.turnTableAddSpeed.subscribe([this] { AddSpeedEarningTime(); });
+    turnTableFiveSub_ = notices.turnTableFiveEarning.subscribe([this] { FiveMultipleEarningTime(); });
+    airDropFiveSub_ = notices.airDropFiveEarning.subscribe([this] { FiveMultipleEarningTime(); });
 }
 
 void EarningMgr::onDisable() {

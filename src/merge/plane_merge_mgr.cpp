@@ -7,9 +7,8 @@
 
 #include "core/common.h"
 #include "core/config/game_tables.h"
+#include "core/game_notices.h"
 #include "merge/merge_mgr.h"
-#include "services/ads_manager.h"
-#include "services/statistics.h"
 
 namespace vx {
 
@@ -107,8 +106,8 @@ void PlaneMergeMgr::UnlockNewPlane() {
     auto& prefs = GameSession::current().prefs();
     prefs.setInt(Key_Vantorix_MaxUnlockPlaneLevel, _maxUnlockLevel);
     prefs.setInt(Key_Vantorix_CurPlaneLevel, _curPlaneLevel);
-    StatisticsData::SendData(StatisticsID::CurMaxPlaneLevel, _maxUnlockLevel);
-    AdsManager::Instance().OnPlaneUnlock(_maxUnlockLevel);
+    // The analytics and the ad attribution hear of it through the game's wiring.
+    GameNotices::Instance().planeUnlocked(_maxUnlockLevel);
 }
 
 int PlaneMergeMgr::GetPlaneNumber() const { return _planeMergeConfig ? _planeMergeConfig->GetPlaneNumber() : 0; }

@@ -4,37 +4,20 @@
 #include <string>
 
 #include "core/common.h"
-#include "merge/board_rules.h"
-#include "merge/merge_mgr.h"
-#include "merge/plane_merge_mgr.h"
+#include "core/crate_board.h"
 
 namespace vx {
-
-namespace {
-
-bool hasFreeSlot() {
-    MergeMgr& m = MergeMgr::Instance();
-    m.GetPlaneList();  // the board is read before its fullness is asked
-    return !m.IsFullVacancy();
-}
-
-int topLevel() {
-    const int n = PlaneMergeMgr::Instance().GetPlaneNumber();
-    return n > 0 ? n : board::kTopLevel;
-}
-
-}  // namespace
 
 AirBoxMgr::AirBoxMgr() { GetAirBoxData(); }
 
 void AirBoxMgr::AddAirBoxSelf(AirBoxType type) {
-    if (!hasFreeSlot()) return;
-    AddAirBox({PlaneMergeMgr::Instance().GetCurAirBoxLevel(), type});
+    if (!CrateBoard::Instance().freeSlot()) return;
+    AddAirBox({CrateBoard::Instance().crateLevel(), type});
     CreateAirBox(true);
 }
 
 void AirBoxMgr::VedioAddAirBox(AirBoxType type) {
-    for (int i = 0; i < 4; ++i) AddAirBox({PlaneMergeMgr::Instance().GetCurAirBoxLevel() + 1, type});
+    for (int i = 0; i < 4; ++i) AddAirBox({CrateBoard::Instance().crateLevel() + 1, type});
     CreateAirBox(true);
 }
 
@@ -46,13 +29,13 @@ void AirBoxMgr::BuyAirBox(AirBoxInfo info) {
 void AirBoxMgr::UpdateCreateAirBox() { CreateAirBox(true); }
 
 void AirBoxMgr::CreateAirBox(bool isFreeBox) {
-    while (!_airBoxList.empty() && hasFreeSlot()) {
+    const CrateBoard& crates = CrateBoard::Instance();
+    while (!_airBoxList.empty() && crates.freeSlot()) {
         const AirBoxInfo head = _airBoxList.front();
         _airBoxType = head.boxType;
         _airBoxList.pop_front();
         SaveAirBoxData();
-        int slot = 0;
-        MergeMgr::Instance().AddPlane(-head.boxID, slot, isFreeBox);
+        crates.land(head.boxID, isFreeBox);
     }
 }
 
@@ -80,7 +63,7 @@ void AirBoxMgr::GetAirBoxData() {
     _airBoxList.clear();
     const std::string text = GameSession::current().prefs().getString(Key_Vantorix_AirBoxList, "");
     int bad = 0;
-    const int top = topLevel();
+    const int top = CrateBoard::Instance().topLevel();
     for (std::string_view piece : Common::SplitNonEmpty(text, ';')) {
         // Exactly "level-type": one dash between two whole numbers.
         const size_t dash = piece.find('-');

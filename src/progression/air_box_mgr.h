@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/crate_board.h"
 #include "core/game_session.h"
-#include "merge/board_types.h"
 
 namespace vx {
 

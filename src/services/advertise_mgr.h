@@ -4,6 +4,7 @@
 // pending.
 #include <string_view>
 
+#include "core/game_notices.h"
 #include "core/game_session.h"
 #include "core/signal.h"
 
@@ -36,13 +37,14 @@ public:
     void SetFreeUsePlaneState(bool isUse);
 
     Signal<> OnAirDropWithPlaneEvent;
-    Signal<> OnAirDropWithEarningEvent;
+    // The earnings boosts are the game's notices (the airfield listens to them there).
+    Signal<>& OnAirDropWithEarningEvent = GameNotices::Instance().airDropFiveEarning;
     Signal<int> OnFastBuyLevelUpEvent;  // plane level
-    Signal<> OnTurnTableAddSpeedEvent;
+    Signal<>& OnTurnTableAddSpeedEvent = GameNotices::Instance().turnTableAddSpeed;
     Signal<> OnTurnTableFourHourEvent;
     Signal<> OnTurnTableFourPlaneEvent;
     Signal<> OnTurnTableTwentyJewelEvent;
-    Signal<> OnTurnTableFiveEarningEvent;
+    Signal<>& OnTurnTableFiveEarningEvent = GameNotices::Instance().turnTableFiveEarning;
     Signal<> OnTurnTableOneDayEvent;
     // Closes the waiting tip once a video has reported back (the tip subscribes while it is open).
     Signal<> OnWaitingTipHideEvent;

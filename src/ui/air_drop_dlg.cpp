@@ -2,10 +2,8 @@
 
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
-#include "progression/air_box_mgr.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
-#include "services/service_platform.h"
 #include "services/statistics.h"
 #include "ui/tween_components.h"
 #include "ui/ui_effect_mgr.h"
@@ -111,7 +109,7 @@ void AirDropBoxDlg::close() {
         owner().setActive(false);
 }
 
-eng::SceneObject& buildAirDropDialog(eng::SceneObject& uiRoot, UIMgr& mgr) {
+eng::SceneObject& buildAirDropDialog(eng::SceneObject& uiRoot) {
     eng::SceneObject& o = eng::uiElement(uiRoot, "AirDropBoxDlg");
     eng::rectOf(o).stretch();
     o.setActive(false);
@@ -119,7 +117,7 @@ eng::SceneObject& buildAirDropDialog(eng::SceneObject& uiRoot, UIMgr& mgr) {
     eng::SceneObject& panel = eng::uiElement(o, "Panel");
     ui::place(panel, ui::centered(0, 0, 600, 660));
     ui::image(panel, "panel");
-    NewUIDlg& dlg = o.add<NewUIDlg>(UIDlgId::AirDropBoxDlg);
+    o.add<NewUIDlg>(UIDlgId::AirDropBoxDlg);
     DlgAction& action = o.add<DlgAction>();
     action.target = &panel;
     AirDropBoxDlg& d = o.add<AirDropBoxDlg>();
@@ -158,11 +156,6 @@ eng::SceneObject& buildAirDropDialog(eng::SceneObject& uiRoot, UIMgr& mgr) {
     ui::button(panel, "CloseButton", "icon_close", "", ui::centered(262, -292, 72, 72),
                [self] { self->Btn_OnCloseClick(); });
 
-    mgr.uiDlgs.push_back(&dlg);
-    // The four-plane prize lands as crates through the air-box queue.
-    ServicePlatform::Instance().addAirDropBoxes = [] {
-        AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);
-    };
     return o;
 }
 

@@ -34,8 +34,7 @@ private:
     bool closing_ = false;  // granted or given up: the buttons do nothing more this showing
 };
 
-// Builds the dialog (inactive) under the interface root and registers it; also hands the four-plane
-// prize's crates to the air-box queue.
-eng::SceneObject& buildAirDropDialog(eng::SceneObject& uiRoot, UIMgr& mgr);
+// Builds the dialog, inactive, under the interface root; the window manager builds it when it first opens.
+eng::SceneObject& buildAirDropDialog(eng::SceneObject& uiRoot);
 
 }  // namespace vx

@@ -277,12 +277,9 @@ void FreeLevelUpTip::answer(int level) {
 
 // ---- Building ----
 
-eng::SceneObject& buildBoardTips(eng::SceneObject& uiRoot, UIMgr& mgr) {
-    eng::SceneObject& group = eng::uiElement(uiRoot, "BoardTips");
-    eng::rectOf(group).stretch();
+UnLockTip& buildUnLockTip(eng::SceneObject& uiRoot) {
     eng::SceneObject* panel = nullptr;
-
-    UnLockTip& un = tipShell<UnLockTip>(group, "UnLockTip", UITipId::UnLockTip, 600, 780, panel);
+    UnLockTip& un = tipShell<UnLockTip>(uiRoot, "UnLockTip", UITipId::UnLockTip, 600, 780, panel);
     inkLabel(*panel, "Title", "New Plane!", 46, ui::centered(0, -340, 540, 64), true);
     eng::SceneObject& plane = eng::uiElement(*panel, "Plane");
     ui::place(plane, ui::centered(0, -180, 230, 230));
@@ -322,9 +319,13 @@ eng::SceneObject& buildBoardTips(eng::SceneObject& uiRoot, UIMgr& mgr) {
                [unPtr] { unPtr->Btn_OnGetAwardClick(); });
     videoButton(*panel, "VedioButton", "x2", ui::centered(140, 300, 240, 90),
                 [unPtr] { unPtr->Btn_OnVedioClick(); });
+    return un;
+}
 
+FreeLevelUpTip& buildFreeLevelUpTip(eng::SceneObject& uiRoot) {
+    eng::SceneObject* panel = nullptr;
     FreeLevelUpTip& up =
-        tipShell<FreeLevelUpTip>(group, "FreeLevelUpTip", UITipId::FreeLevelUpTip, 600, 640, panel);
+        tipShell<FreeLevelUpTip>(uiRoot, "FreeLevelUpTip", UITipId::FreeLevelUpTip, 600, 640, panel);
     inkLabel(*panel, "Title", "Free Upgrade!", 46, ui::centered(0, -260, 540, 64), true);
     inkLabel(*panel, "Message", "Watch a video and park a better plane", 26, ui::centered(0, -205, 540, 44));
     auto column = [&](const char* prefix, float x, eng::Image*& icon, eng::Text*& name, eng::Text*& level) {
@@ -350,10 +351,7 @@ eng::SceneObject& buildBoardTips(eng::SceneObject& uiRoot, UIMgr& mgr) {
                                        [upPtr] { upPtr->Btn_OnCloseClick(); });
     noThanks.owner().get<eng::Image>()->color = eng::Color{255, 255, 255, 0};
     inkLabel(noThanks.owner(), "Label", "No, thanks", 26, ui::centered(0, 0, 260, 46)).raycastTarget = false;
-
-    mgr.uiTips.push_back(un.owner().get<NewUITip>());
-    mgr.uiTips.push_back(up.owner().get<NewUITip>());
-    return group;
+    return up;
 }
 
 }  // namespace vx

@@ -71,7 +71,8 @@ private:
     bool answered_ = false;
 };
 
-// Builds both tips (inactive) under the interface root and registers them with the window manager.
-eng::SceneObject& buildBoardTips(eng::SceneObject& uiRoot, UIMgr& mgr);
+// Each builds its tip, inactive, under the interface root; the window manager builds it when it first opens.
+UnLockTip& buildUnLockTip(eng::SceneObject& uiRoot);
+FreeLevelUpTip& buildFreeLevelUpTip(eng::SceneObject& uiRoot);
 
 }  // namespace vx

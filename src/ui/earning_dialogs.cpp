@@ -367,6 +367,8 @@ T& dialogShell(eng::SceneObject& parent, const char* name, UIDlgId id, float w, 
     return dlg;
 }
 
+}  // namespace
+
 AddSpeedDlg& buildAddSpeedDlg(eng::SceneObject& parent) {
     eng::SceneObject* p = nullptr;
     AddSpeedDlg& dlg = dialogShell<AddSpeedDlg>(parent, "AddSpeedDlg", UIDlgId::AddSpeedDlg, 600, 660, "Speed Up",
@@ -405,6 +407,8 @@ OffLineDlg& buildOffLineDlg(eng::SceneObject& parent) {
     return dlg;
 }
 
+namespace {
+
 constexpr float kItemW = 580, kItemH = 200;
 
 // One offer: a card with the prop's icon, its two lines, the coins it pays and the gem button.
@@ -429,7 +433,11 @@ eng::SceneObject& buildTimePropItem(eng::World& world, eng::SceneObject* parent)
     return o;
 }
 
+}  // namespace
+
 TimePropDlg& buildTimePropDlg(eng::SceneObject& parent) {
+    eng::World& world = parent.world();
+    if (!world.hasTemplate(TimePropDlg::kItemTemplate)) world.addTemplate(TimePropDlg::kItemTemplate, buildTimePropItem);
     eng::SceneObject* p = nullptr;
     TimePropDlg& dlg = dialogShell<TimePropDlg>(parent, "TimePropDlg", UIDlgId::TimePropDlg, 640, 800, "Time Props",
                                                 palette::Purple, palette::PurpleDark, p);
@@ -441,17 +449,10 @@ TimePropDlg& buildTimePropDlg(eng::SceneObject& parent) {
     return dlg;
 }
 
-}  // namespace
-
-eng::SceneObject& buildEarningDialogs(eng::SceneObject& uiRoot, UIMgr& mgr) {
-    eng::World& world = uiRoot.world();
-    if (!world.hasTemplate(TimePropDlg::kItemTemplate)) world.addTemplate(TimePropDlg::kItemTemplate, buildTimePropItem);
-    eng::SceneObject& box = eng::uiElement(uiRoot, "EarningDialogs");
-    eng::rectOf(box).stretch();
-    for (eng::SceneObject* d : {&buildAddSpeedDlg(box).owner(), &buildOffLineDlg(box).owner(), &buildTimePropDlg(box).owner()})
-        mgr.uiDlgs.push_back(d->get<NewUIDlg>());
-    box.add<EarningNotices>();
-    return box;
+eng::SceneObject& buildEarningNotices(eng::SceneObject& uiRoot) {
+    eng::SceneObject& o = eng::uiElement(uiRoot, "EarningNotices");
+    o.add<EarningNotices>();
+    return o;
 }
 
 }  // namespace vx

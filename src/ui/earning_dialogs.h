@@ -136,7 +136,7 @@ public:
 // The time-prop shop.
 class TimePropDlg final : public EarningDlgBase {
 public:
-    // The world template its items are made from (registered by buildEarningDialogs).
+    // The world template its items are made from (registered by buildTimePropDlg).
     static constexpr const char* kItemTemplate = "TimePropItem";
 
     eng::SceneObject* itemGroup = nullptr;
@@ -164,9 +164,12 @@ private:
     Subscription _sub;
 };
 
-// Builds the three dialogs, inactive, in a container under `uiRoot` (which also shows the earnings
-// notices), registers them in `mgr` and the time-prop item template in the world. Build it before the
-// tips, so that the reward and waiting tips draw over these dialogs.
-eng::SceneObject& buildEarningDialogs(eng::SceneObject& uiRoot, UIMgr& mgr);
+// Each builds its dialog, inactive, under `parent` (the interface root); the time-prop dialog also gives
+// the world its item template. The window manager builds them when they first open.
+AddSpeedDlg& buildAddSpeedDlg(eng::SceneObject& parent);
+OffLineDlg& buildOffLineDlg(eng::SceneObject& parent);
+TimePropDlg& buildTimePropDlg(eng::SceneObject& parent);
+// The earnings notices are on with the interface, whether a dialog was opened or not.
+eng::SceneObject& buildEarningNotices(eng::SceneObject& uiRoot);
 
 }  // namespace vx

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "battle/scene_manager.h"
-#include "core/startup/launch.h"
+#include "core/first_run.h"
 #include "progression/guide_mgr.h"
 #include "services/native_bridge.h"
 
@@ -41,7 +41,7 @@ void UIMgr::StartupDecision() {
     GuideMgr& guide = GuideMgr::Instance();
     const GuideStep step = guide.GetGuideSate();
     if (step == GuideStep::Finish) {
-        if (!Launch::isFirstEnterGame()) {
+        if (!firstRunOfDevice()) {
             const std::string left = prefs().getString(Key_OffLineEarning, "");
             if (auto t = eng::parseDateTime(left)) {
                 const double minutes = (clock().now() - *t) / 60.0;
@@ -72,12 +72,72 @@ void UIMgr::ChangeWindow(UIWindowID id) {
     }
 }
 
-NewUIDlg* UIMgr::dlg(UIDlgId id) const {
+void UIMgr::registerDlg(UIDlgId id, ElementBuilder build, std::string backButton) {
+    builders_.push_back({false, static_cast<int>(id), std::move(build), std::move(backButton), nullptr});
+}
+
+void UIMgr::registerTip(UITipId id, ElementBuilder build, std::string backButton) {
+    builders_.push_back({true, static_cast<int>(id), std::move(build), std::move(backButton), nullptr});
+}
+
+eng::SceneObject* UIMgr::buildElement(bool isTip, int id) {
+    for (Builder& b : builders_) {
+        if (b.isTip != isTip || b.id != id) continue;
+        if (b.made || !b.build) return b.made;
+        eng::SceneObject& o = b.build(owner());
+        b.made = &o;
+        placeBuilt(b);
+        AbstractUIWindow* element =
+            isTip ? static_cast<AbstractUIWindow*>(o.get<NewUITip>()) : o.get<NewUIDlg>();
+        if (!element) {
+            Debugger::LogError(o.path() + " was built without its identifier component");
+            return nullptr;
+        }
+        if (!b.backButton.empty()) {
+            eng::SceneObject* button = o.find(b.backButton);
+            element->backButton = button ? button->get<eng::Button>() : nullptr;
+            if (!element->backButton) Debugger::LogError(o.path() + " has no button " + b.backButton);
+        }
+        if (isTip)
+            _dicTip.emplace(static_cast<UITipId>(id), static_cast<NewUITip*>(element));
+        else
+            _dicDlg.emplace(static_cast<UIDlgId>(id), static_cast<NewUIDlg*>(element));
+        return &o;
+    }
+    return nullptr;
+}
+
+// A built element goes under the first element registered after it that is already built, so that the
+// drawing order is the registration order however the player opens them; else under `overDialogs`.
+void UIMgr::placeBuilt(const Builder& b) {
+    eng::SceneObject& o = *b.made;
+    if (o.parent() != &owner()) return;
+    bool after = false;
+    for (const Builder& other : builders_) {
+        if (&other == &b) {
+            after = true;
+        } else if (after && other.made && other.made->parent() == &owner()) {
+            o.setSiblingIndex(other.made->siblingIndex());
+            return;
+        }
+    }
+    if (overDialogs && overDialogs->parent() == &owner()) o.setSiblingIndex(overDialogs->siblingIndex());
+}
+
+NewUIDlg* UIMgr::dlg(UIDlgId id) {
+    Register();
     auto it = _dicDlg.find(id);
+    if (it != _dicDlg.end()) return it->second;
+    buildElement(false, static_cast<int>(id));
+    it = _dicDlg.find(id);
     return it == _dicDlg.end() ? nullptr : it->second;
 }
-NewUITip* UIMgr::tip(UITipId id) const {
+NewUITip* UIMgr::tip(UITipId id) {
+    Register();
     auto it = _dicTip.find(id);
+    if (it != _dicTip.end()) return it->second;
+    buildElement(true, static_cast<int>(id));
+    it = _dicTip.find(id);
     return it == _dicTip.end() ? nullptr : it->second;
 }
 NewUIWindow* UIMgr::window(UIWindowID id) const {
@@ -94,7 +154,8 @@ void UIMgr::ShowDlg(UIDlgId id) {
 }
 
 void UIMgr::HideDlg(UIDlgId id) {
-    if (NewUIDlg* d = dlg(id)) d->Hide();
+    // One never built is not open.
+    if (auto it = _dicDlg.find(id); it != _dicDlg.end()) it->second->Hide();
 }
 
 void UIMgr::ShowTip(UITipId id, std::shared_ptr<Params> p) {
@@ -110,7 +171,7 @@ void UIMgr::ShowTip(UITipId id, std::shared_ptr<Params> p) {
 }
 
 void UIMgr::HideTip(UITipId id) {
-    if (NewUITip* t = tip(id)) t->Hide();
+    if (auto it = _dicTip.find(id); it != _dicTip.end()) it->second->Hide();
 }
 
 bool UIMgr::JudgeWindowActive(UIWindowID id) const {
@@ -131,7 +192,41 @@ bool UIMgr::JudgeDlgActive() const {
 }
 
 void UIMgr::update() {
-    if (!input().backKeyDown()) return;
+    if (input().backKeyDown()) OnBackKey();
+}
+
+namespace {
+
+// The sibling indices from the scene root down to `o`: comparing two of these compares drawing order.
+std::vector<int> treeOrder(const eng::SceneObject& o) {
+    std::vector<int> path;
+    for (const eng::SceneObject* at = &o; at; at = at->parent())
+        path.insert(path.begin(), at->siblingIndex());
+    return path;
+}
+
+}  // namespace
+
+AbstractUIWindow* UIMgr::topmostOpen() const {
+    AbstractUIWindow* top = nullptr;
+    std::vector<int> topOrder;
+    auto consider = [&](AbstractUIWindow* e) {
+        if (!e || !e->owner().activeInHierarchy()) return;
+        std::vector<int> order = treeOrder(e->owner());
+        if (!top || order > topOrder) top = e, topOrder = std::move(order);
+    };
+    for (auto& [id, d] : _dicDlg) consider(d);
+    for (auto& [id, t] : _dicTip) consider(t);
+    return top;
+}
+
+void UIMgr::OnBackKey() {
+    Register();
+    if (AbstractUIWindow* top = topmostOpen()) {
+        // Exactly what a tap on its close button does; without one, the element stays.
+        if (top->backButton) top->backButton->click();
+        return;
+    }
     if (AndroidUtil::Instance().OnExit() == 1) {
         Debugger::Log("Android quit........");
         return;

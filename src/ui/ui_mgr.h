@@ -1,15 +1,19 @@
 #pragma once
-// Windows, dialogs and tips, each found by its identifier. All of them are in the interface from the start,
-// inactive: opening one activates it, closing it deactivates it. Any number of dialogs and tips may be open
-// over the one window shown.
+// Windows, dialogs and tips, each found by its identifier. A dialog or tip is made by the builder registered
+// under its identifier the first time it is asked for, inactive: opening one activates it, closing it
+// deactivates it. Any number of dialogs and tips may be open over the one window shown; the back key
+// closes the topmost as its close button would.
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/game_session.h"
 #include "core/params.h"
 #include "core/signal.h"
+#include "engine/ui/ui.h"
 #include "ui/ui_ids.h"
 
 namespace vx {
@@ -19,6 +23,9 @@ public:
     eng::SceneObject& gameObject() const { return owner(); }
     virtual void Show() { owner().setActive(true); }
     virtual void Hide() { owner().setActive(false); }
+    // The button that closes the element as the player would; the back key presses it. None: back leaves
+    // the element open.
+    eng::Button* backButton = nullptr;
 };
 
 class NewUIWindow final : public AbstractUIWindow {
@@ -47,10 +54,22 @@ class UIMgr final : public Published<UIMgr> {
 public:
     static constexpr std::string_view Key_OffLineEarning = "Key_OffLineEarning";
 
-    // Filled by the scene, in drawing order.
+    // Elements placed in the scene from the start, in drawing order. They come before any builder of the
+    // same identifier.
     std::vector<NewUIWindow*> uiWindows;
     std::vector<NewUITip*> uiTips;
     std::vector<NewUIDlg*> uiDlgs;
+
+    // Makes a dialog or tip, inactive, under the interface root and answers its root object (the one
+    // that carries its NewUIDlg or NewUITip).
+    using ElementBuilder = std::function<eng::SceneObject&(eng::SceneObject& uiRoot)>;
+    // Builders are registered in drawing order: a later one draws over an earlier one, whichever was built
+    // first. `backButton` is the path, below the element's root, of the button the back key presses
+    // (empty: the element has no close button and back leaves it open).
+    void registerDlg(UIDlgId id, ElementBuilder build, std::string backButton = {});
+    void registerTip(UITipId id, ElementBuilder build, std::string backButton = {});
+    // Built elements go below this object (the flying effects over the dialogs), when it is set.
+    eng::SceneObject* overDialogs = nullptr;
 
     void ChangeWindow(UIWindowID id);
     void ShowDlg(UIDlgId id);
@@ -62,9 +81,17 @@ public:
     bool JudgeDlgActive() const;
     UIWindowID currentWindow() const { return _curWondow; }
 
-    NewUIDlg* dlg(UIDlgId id) const;
-    NewUITip* tip(UITipId id) const;
+    // The element registered as `id`, built now if it has a builder and was not built yet.
+    NewUIDlg* dlg(UIDlgId id);
+    NewUITip* tip(UITipId id);
     NewUIWindow* window(UIWindowID id) const;
+    // Whether the element was made (a dialog never opened has not been).
+    bool built(UIDlgId id) const { return _dicDlg.count(id) > 0; }
+    bool built(UITipId id) const { return _dicTip.count(id) > 0; }
+
+    // The back key: the topmost open dialog or tip is closed as its close button would close it (one
+    // without is left alone); with nothing open, the native exit, else the exit confirmation.
+    void OnBackKey();
 
     void awake() override;
     void start() override;
@@ -77,6 +104,17 @@ private:
     void Register();
     void StartupDecision();
     void RecordLeaveTime();
+    struct Builder {
+        bool isTip = false;
+        int id = 0;
+        ElementBuilder build;
+        std::string backButton;
+        eng::SceneObject* made = nullptr;
+    };
+    eng::SceneObject* buildElement(bool isTip, int id);
+    void placeBuilt(const Builder& b);
+    AbstractUIWindow* topmostOpen() const;
+    std::vector<Builder> builders_;
     std::map<UIWindowID, NewUIWindow*> _dicWindow;
     std::map<UITipId, NewUITip*> _dicTip;
     std::map<UIDlgId, NewUIDlg*> _dicDlg;

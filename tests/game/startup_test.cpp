@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/currency_mgr.h"
-#include "core/startup/game_scene.h"
-#include "core/startup/launch.h"
 #include "engine/scene/world.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "progression/guide_mgr.h"

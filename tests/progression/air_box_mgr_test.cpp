@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "merge/crate_board_answers.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 
@@ -10,8 +11,10 @@ namespace {
 
 class AirBoxMgrTest : public ::testing::Test {
 protected:
-    // A board as stored, the highest level reached, and the stored queue; then the managers read them.
+    // A board as stored, the highest level reached, and the stored queue; then the managers read them. The
+    // board answers the queue as the game connects it.
     void start(const std::string& board, int maxLevel, const std::string& queue) {
+        connectCrateBoard();
         s->prefs().setString(MergeMgr::Key_Vantorix_MergeInfo, board);
         s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, maxLevel);
         if (!queue.empty()) s->prefs().setString(AirBoxMgr::Key_Vantorix_AirBoxList, queue);

@@ -1,7 +1,9 @@
 #pragma once
 // The interface root as the game builds it, reduced to what the dialog and tip tests need: the canvas,
 // the window manager and an empty main window. The root starts inactive, so that the test can add its
-// dialogs and tips before the window manager registers them.
+// dialogs and tips before the window manager registers them. The subsystems are connected as the game
+// connects them (the board answers the air-box queue ...).
+#include "game/service_connection.h"
 #include "support/scene_helpers.h"
 #include "ui/ui_mgr.h"
 
@@ -14,6 +16,7 @@ struct WindowManagerRoot {
 };
 
 inline WindowManagerRoot windowManagerRoot(eng::World& world) {
+    connectSubsystems();
     WindowManagerRoot r;
     r.root = &canvasRoot(world);
     r.root->setActive(false);

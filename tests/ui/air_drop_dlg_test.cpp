@@ -6,6 +6,7 @@
 
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
+#include "game/interface_builders.h"
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
@@ -29,7 +30,8 @@ protected:
         test::WindowManagerRoot ui = test::windowManagerRoot(s->world());
         eng::SceneObject& root = *ui.root;
         mgr = ui.mgr;
-        dlg = buildAirDropDialog(root, *mgr).get<AirDropBoxDlg>();
+        registerInterface(*mgr);
+        dlg = mgr->dlg(UIDlgId::AirDropBoxDlg)->owner().get<AirDropBoxDlg>();
         fx = &eng::uiElement(root, "Effects").add<UIEffectMgr>();
         root.setActive(true);
         s->frame(1.0 / 60);

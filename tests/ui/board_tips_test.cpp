@@ -5,6 +5,7 @@
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
+#include "game/interface_builders.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "services/ad_control.h"
@@ -25,12 +26,12 @@ protected:
         test::WindowManagerRoot ui = test::windowManagerRoot(s->world());
         eng::SceneObject& root = *ui.root;
         mgr = ui.mgr;
-        buildBoardTips(root, *mgr);
+        registerInterface(*mgr);
         eng::uiElement(root, "Effects").add<UIEffectMgr>();
         root.setActive(true);
         s->frame(1.0 / 60);
-        unlock = s->world().find("UnLockTip")->get<UnLockTip>();
-        levelUp = s->world().find("FreeLevelUpTip")->get<FreeLevelUpTip>();
+        unlock = mgr->tip(UITipId::UnLockTip)->owner().get<UnLockTip>();
+        levelUp = mgr->tip(UITipId::FreeLevelUpTip)->owner().get<FreeLevelUpTip>();
         placed =
             AdvertiseMgr::Instance().OnFastBuyLevelUpEvent.subscribe([this](int l) { answers.push_back(l); });
     }

@@ -5,6 +5,7 @@
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
+#include "game/interface_builders.h"
 #include "merge/board_group.h"
 #include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
@@ -46,7 +47,7 @@ protected:
         UIMgr& mgr = *ui.mgr;
         board = &BoardView::build(*ui.mainWindow);
         group = board->get<MergeGroup>();
-        buildBoardTips(root, mgr);
+        registerInterface(mgr);
         eng::SceneObject& fx = eng::uiElement(root, "Effects");
         fx.add<UIEffectMgr>();
         root.setActive(true);
@@ -103,7 +104,7 @@ TEST_F(BoardViewTest, AMergeLeavesTheNextLevelOnTheTargetAndCountsForTheTasks) {
     EXPECT_EQ(SoundSys::Instance().last(), SoundType::Merge);
     EXPECT_EQ(SoundSys::Instance().played(), sounds + 1);
     s->advance(1);
-    EXPECT_FALSE(active("UIRoot/BoardTips/UnLockTip"));  // level 4 had been reached before
+    EXPECT_FALSE(active("UIRoot/UnLockTip"));  // level 4 had been reached before
     EXPECT_EQ(PlaneMergeMgr::Instance().GetMaxUnlockLevel(), 4);
     EXPECT_EQ(s->world().find("Board/image_1"), nullptr);
 }
@@ -157,7 +158,7 @@ TEST_F(BoardViewTest, ANewLevelOpensASlotAndShowsTheTipWithItsReward) {
     EXPECT_TRUE(active("Board/Slot4"));
     EXPECT_EQ(PlaneMergeMgr::Instance().GetMaxUnlockLevel(), 3);
     EXPECT_EQ(PlaneMergeMgr::Instance().GetCurPlaneLevel(), 3);
-    ASSERT_TRUE(active("UIRoot/BoardTips/UnLockTip"));
+    ASSERT_TRUE(active("UIRoot/UnLockTip"));
     EXPECT_TRUE(active("UnLockTip/Panel/SlotAward"));
     const int gems = PlaneMergeMgr::Instance().GetPlaneMergeInfo(3)->jewelAwardNum;
     EXPECT_EQ(s->world().find("UnLockTip/Panel/JewelNum")->get<eng::Text>()->text,
@@ -166,7 +167,7 @@ TEST_F(BoardViewTest, ANewLevelOpensASlotAndShowsTheTipWithItsReward) {
     // Once the tip is collected, the rebuilt board plays on.
     s->world().find("UnLockTip/Panel/CollectButton")->get<eng::Button>()->click();
     s->advance(0.5);
-    EXPECT_FALSE(active("UIRoot/BoardTips/UnLockTip"));
+    EXPECT_FALSE(active("UIRoot/UnLockTip"));
     drag(slot(2), slot(4));
     EXPECT_EQ(stored(), "0;3;0;0;1;");
 }
@@ -177,7 +178,7 @@ TEST_F(BoardViewTest, ANewLevelThatOpensNoSlotStillShowsTheTip) {
     s->advance(1);
     EXPECT_EQ(MergeMgr::Instance().GetPlaneList().size(), 5u);
     EXPECT_EQ(PlaneMergeMgr::Instance().GetMaxUnlockLevel(), 4);
-    ASSERT_TRUE(active("UIRoot/BoardTips/UnLockTip"));
+    ASSERT_TRUE(active("UIRoot/UnLockTip"));
     EXPECT_FALSE(active("UnLockTip/Panel/SlotAward"));
 }
 

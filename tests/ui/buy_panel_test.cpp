@@ -4,10 +4,10 @@
 
 #include "core/common.h"
 #include "core/currency_mgr.h"
-#include "core/startup/game_scene.h"
-#include "core/startup/launch.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_sys.h"

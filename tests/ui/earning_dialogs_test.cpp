@@ -5,8 +5,8 @@
 
 #include "core/common.h"
 #include "core/currency_mgr.h"
-#include "core/startup/game_scene.h"
 #include "engine/scene/world.h"
+#include "game/game_scene.h"
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
@@ -31,9 +31,6 @@ protected:
     // Runs start-up to the main window.
     void start() {
         Launch& l = buildGameScene(s->world(), {});
-        eng::SceneObject* root = s->world().find("UIRoot");
-        ASSERT_NE(root, nullptr);
-        buildEarningDialogs(*root, *root->get<UIMgr>());
         for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
         ASSERT_TRUE(l.finished());
         s->advance(1.0 / 60);
@@ -44,8 +41,8 @@ protected:
     }
     UIMgr& ui() { return *UIMgr::Instance(); }
     template <class T>
-    T& dlg(const char* name) {
-        return *s->world().find(std::string("EarningDialogs/") + name)->get<T>();
+    T& dlg(UIDlgId id) {
+        return *ui().dlg(id)->owner().get<T>();
     }
     eng::SceneObject& at(const std::string& path) {
         eng::SceneObject* o = s->world().find(path);
@@ -95,7 +92,7 @@ protected:
 TEST_F(EarningDialogsTest, StartUpAfterAnHourAwayOffersASixthOfTheIncome) {
     leftAgo(3600);
     start();
-    OffLineDlg& d = dlg<OffLineDlg>("OffLineDlg");
+    OffLineDlg& d = dlg<OffLineDlg>(UIDlgId::OffLineDlg);
     ASSERT_TRUE(active("OffLineDlg"));
     EXPECT_EQ(d.secondsNum, 3600);
     EXPECT_EQ(d.totalEarning, 36000);
@@ -107,9 +104,9 @@ TEST_F(EarningDialogsTest, StartUpAfterAnHourAwayOffersASixthOfTheIncome) {
 TEST_F(EarningDialogsTest, ThreeDaysAwayPayADayAndAShortAbsenceOpensNothing) {
     leftAgo(3 * 86400);
     start();
-    EXPECT_EQ(dlg<OffLineDlg>("OffLineDlg").totalEarning, 60 * 86400 / 6);
-    EXPECT_EQ(dlg<OffLineDlg>("OffLineDlg").awayText->text, "Away for a day or more");
-    dlg<OffLineDlg>("OffLineDlg").Btn_OnCollectClick();
+    EXPECT_EQ(dlg<OffLineDlg>(UIDlgId::OffLineDlg).totalEarning, 60 * 86400 / 6);
+    EXPECT_EQ(dlg<OffLineDlg>(UIDlgId::OffLineDlg).awayText->text, "Away for a day or more");
+    dlg<OffLineDlg>(UIDlgId::OffLineDlg).Btn_OnCollectClick();
     s->advance(0.5);
     leftAgo(179);
     EXPECT_FALSE(OffLineDlg::ShowIfAway());
@@ -152,14 +149,14 @@ TEST_F(EarningDialogsTest, TheVideoDoublesTheOfferOnceAndOnlyForAVideoAskedFor) 
     EXPECT_TRUE(active("WaitingTip"));
     video(EventCode::OffLineDouble, false);  // not watched to the end
     EXPECT_TRUE(active("OffLineDlg"));
-    EXPECT_FALSE(dlg<OffLineDlg>("OffLineDlg").paid());
+    EXPECT_FALSE(dlg<OffLineDlg>(UIDlgId::OffLineDlg).paid());
     const int64_t beforeReward = gold();
     video(EventCode::OffLineDouble, true);
     video(EventCode::OffLineDouble, true);  // the same video reported twice
     EXPECT_EQ(gold() - beforeReward, 72000);
     EXPECT_TRUE(active("VedioHintTip"));
     EXPECT_EQ(rewardText(), "Coins x " + Common::ConvertIntToString(72000));
-    dlg<OffLineDlg>("OffLineDlg").Btn_OnCollectClick();
+    dlg<OffLineDlg>(UIDlgId::OffLineDlg).Btn_OnCollectClick();
     EXPECT_EQ(gold() - beforeReward, 72000);
     s->advance(0.5);
     EXPECT_FALSE(active("OffLineDlg"));
@@ -187,7 +184,7 @@ TEST_F(EarningDialogsTest, ClosingLeavesTheOfferUnpaid) {
     holdIncome();
     const int64_t before = gold();
     tap("OffLineDlg/Panel/CloseButton");
-    dlg<OffLineDlg>("OffLineDlg").Btn_OnCollectClick();  // while it shrinks
+    dlg<OffLineDlg>(UIDlgId::OffLineDlg).Btn_OnCollectClick();  // while it shrinks
     s->advance(0.5);
     EXPECT_FALSE(active("OffLineDlg"));
     EXPECT_EQ(gold(), before);
@@ -212,7 +209,7 @@ TEST_F(EarningDialogsTest, GemsBuyTheSpeedUpOncePerPressAndAreRefusedWhenShort) 
     EXPECT_NEAR(EarningMgr::Instance().addSpeedTime, 150.f, 0.1f);
     EXPECT_TRUE(noticeShown("Not enough gems!"));
     EXPECT_FALSE(active("VedioHintTip"));
-    EXPECT_EQ(dlg<AddSpeedDlg>("AddSpeedDlg").timerText->text, "02:29");
+    EXPECT_EQ(dlg<AddSpeedDlg>(UIDlgId::AddSpeedDlg).timerText->text, "02:29");
 }
 
 TEST_F(EarningDialogsTest, AtTheCapGemsAreStillTakenAndMaxTimeIsShown) {
@@ -220,7 +217,7 @@ TEST_F(EarningDialogsTest, AtTheCapGemsAreStillTakenAndMaxTimeIsShown) {
     setGems(40);
     EarningMgr::Instance().addSpeedTime = 1790.f;
     ui().ShowDlg(UIDlgId::AddSpeedDlg);
-    dlg<AddSpeedDlg>("AddSpeedDlg").Btn_OnJewelClick();
+    dlg<AddSpeedDlg>(UIDlgId::AddSpeedDlg).Btn_OnJewelClick();
     EXPECT_EQ(gems(), 20);
     EXPECT_FLOAT_EQ(EarningMgr::Instance().addSpeedTime, 1800.f);
     EXPECT_TRUE(noticeShown("Max Time!"));
@@ -230,7 +227,7 @@ TEST_F(EarningDialogsTest, TheSpeedUpVideoGrantsOncePerVideoWhileTheDialogIsOpen
     start();
     ui().ShowDlg(UIDlgId::AddSpeedDlg);
     s->advance(0.5);
-    AddSpeedDlg& d = dlg<AddSpeedDlg>("AddSpeedDlg");
+    AddSpeedDlg& d = dlg<AddSpeedDlg>(UIDlgId::AddSpeedDlg);
     video(EventCode::AddSpeedEaring, true);  // nothing asked for
     EXPECT_FLOAT_EQ(EarningMgr::Instance().addSpeedTime, 0.f);
     tap("AddSpeedDlg/Panel/VedioButton");
@@ -271,7 +268,7 @@ TEST_F(EarningDialogsTest, TimePropsOfferHoursOfTheIncomeFixedWhenOpened) {
     start();
     MergeMgr::Instance().RecordPlaneList({3, 3, 0, 0});  // 10 coins a second
     ui().ShowDlg(UIDlgId::TimePropDlg);
-    TimePropDlg& d = dlg<TimePropDlg>("TimePropDlg");
+    TimePropDlg& d = dlg<TimePropDlg>(UIDlgId::TimePropDlg);
     ASSERT_EQ(d.itemList.size(), 3u);
     struct Row {
         int gems;

@@ -70,6 +70,16 @@ protected:
         o.add<DlgAction>().target = &panel;
         return o.add<T>();
     }
+    // A close button on `element` that counts its presses and closes the element at once.
+    eng::Button& closeButton(eng::SceneObject& element, int& presses) {
+        eng::SceneObject& o = eng::uiElement(element, "CloseButton");
+        eng::Button& b = o.add<eng::Button>();
+        b.addListener([&presses, &element] {
+            ++presses;
+            element.setActive(false);
+        });
+        return b;
+    }
     void pressKey(eng::Key k) {
         eng::InputEvent e;
         e.type = eng::InputEvent::Type::KeyDown;
@@ -129,11 +139,20 @@ TEST_F(UIMgrTest, TipParametersArriveAfterTheTipIsOpenEvenWhenEmpty) {
     EXPECT_FALSE(mgr->JudgeTipActive());
 }
 
-TEST_F(UIMgrTest, BackKeyOpensTheExitConfirmationAndAgainLeavesItOpen) {
+TEST_F(UIMgrTest, BackKeyOpensTheExitConfirmationAndBackAgainCancelsIt) {
+    int cancels = 0;
+    exit->owner().get<NewUITip>()->backButton = &closeButton(exit->owner(), cancels);
     pressKey(eng::Key::Escape);
     EXPECT_TRUE(exit->owner().activeSelf());
+    EXPECT_EQ(cancels, 0);
     pressKey(eng::Key::Escape);
-    EXPECT_TRUE(exit->owner().activeSelf());
+    EXPECT_EQ(cancels, 1);
+    s->advance(0.5);
+    EXPECT_FALSE(exit->owner().activeSelf());
+}
+
+TEST_F(UIMgrTest, ConfirmingTheExitQuitsAndCloses) {
+    pressKey(eng::Key::Escape);
     int quits = 0;
     ExitTip::quitApplication = [&] { ++quits; };
     exit->Btn_OnSureClick();
@@ -141,6 +160,92 @@ TEST_F(UIMgrTest, BackKeyOpensTheExitConfirmationAndAgainLeavesItOpen) {
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(exit->owner().activeSelf());  // the closing animation turns the tip's root off
     ExitTip::quitApplication = nullptr;
+}
+
+// Back closes only the topmost open element, as its close button does; one without a close button stays
+// open and keeps back from reaching anything below it or the exit confirmation.
+TEST_F(UIMgrTest, BackClosesTheTopmostOpenElementOnlyThroughItsCloseButton) {
+    int dialogCloses = 0, tipCloses = 0;
+    first->owner().get<NewUIDlg>()->backButton = &closeButton(first->owner(), dialogCloses);
+    mgr->ShowDlg(UIDlgId::ShopDlg);
+    mgr->ShowTip(UITipId::KeyContainerTip, nullptr);  // drawn over the dialog, and without a close button
+    pressKey(eng::Key::Escape);
+    EXPECT_EQ(dialogCloses, 0);
+    EXPECT_TRUE(tip->owner().activeSelf());
+    EXPECT_FALSE(exit->owner().activeSelf());
+    tip->owner().get<NewUITip>()->backButton = &closeButton(tip->owner(), tipCloses);
+    pressKey(eng::Key::Escape);
+    EXPECT_EQ(tipCloses, 1);
+    EXPECT_EQ(dialogCloses, 0);
+    EXPECT_FALSE(tip->owner().activeSelf());
+    pressKey(eng::Key::Escape);
+    EXPECT_EQ(dialogCloses, 1);
+    EXPECT_FALSE(first->owner().activeSelf());
+    EXPECT_FALSE(exit->owner().activeSelf());
+    pressKey(eng::Key::Escape);  // nothing open: the exit confirmation
+    EXPECT_TRUE(exit->owner().activeSelf());
+}
+
+// A dialog made by a registered builder: counted, inactive, with a close button that counts its presses.
+struct BuiltDialog {
+    int builds = 0, closes = 0;
+    UIMgr::ElementBuilder builder(const char* name, UIDlgId id) {
+        return [this, name, id](eng::SceneObject& root) -> eng::SceneObject& {
+            ++builds;
+            eng::SceneObject& o = eng::uiElement(root, name);
+            o.setActive(false);
+            o.add<NewUIDlg>(id);
+            eng::SceneObject& panel = eng::uiElement(o, "Panel");
+            eng::uiElement(panel, "CloseButton").add<eng::Button>().addListener([this, &o] {
+                ++closes;
+                o.setActive(false);
+            });
+            return o;
+        };
+    }
+};
+
+TEST_F(UIMgrTest, ABuilderMakesItsDialogOnFirstOpenOnlyAndInTheRegisteredOrder) {
+    BuiltDialog lower, upper;
+    mgr->registerDlg(UIDlgId::TaskDlg, lower.builder("Lower", UIDlgId::TaskDlg), "Panel/CloseButton");
+    mgr->registerDlg(UIDlgId::SkinDlg, upper.builder("Upper", UIDlgId::SkinDlg), "Panel/CloseButton");
+    EXPECT_FALSE(mgr->built(UIDlgId::TaskDlg));
+    EXPECT_FALSE(mgr->JudgeDlgActive());
+    EXPECT_EQ(lower.builds + upper.builds, 0);
+
+    mgr->ShowDlg(UIDlgId::SkinDlg);
+    mgr->ShowDlg(UIDlgId::TaskDlg);  // built later, still drawn under the one registered after it
+    mgr->ShowDlg(UIDlgId::TaskDlg);
+    EXPECT_EQ(lower.builds, 1);
+    EXPECT_EQ(upper.builds, 1);
+    NewUIDlg* l = mgr->dlg(UIDlgId::TaskDlg);
+    NewUIDlg* u = mgr->dlg(UIDlgId::SkinDlg);
+    ASSERT_TRUE(l && u);
+    EXPECT_EQ(l->owner().parent(), root);
+    EXPECT_LT(l->owner().siblingIndex(), u->owner().siblingIndex());
+    EXPECT_TRUE(l->owner().activeSelf() && u->owner().activeSelf());
+
+    pressKey(eng::Key::Escape);  // the upper one is on top
+    EXPECT_EQ(upper.closes, 1);
+    EXPECT_EQ(lower.closes, 0);
+    pressKey(eng::Key::Escape);
+    EXPECT_EQ(lower.closes, 1);
+    EXPECT_FALSE(mgr->JudgeDlgActive());
+}
+
+TEST_F(UIMgrTest, ADialogPlacedInTheSceneWinsOverABuilderAndAMissingCloseButtonIsReported) {
+    BuiltDialog shop, task;
+    mgr->registerDlg(UIDlgId::ShopDlg, shop.builder("BuiltShop", UIDlgId::ShopDlg));
+    mgr->ShowDlg(UIDlgId::ShopDlg);
+    EXPECT_EQ(first->enabled, 1);
+    EXPECT_EQ(shop.builds, 0);
+
+    mgr->registerDlg(UIDlgId::TaskDlg, task.builder("Task", UIDlgId::TaskDlg), "Panel/NoSuchButton");
+    s->recentLog.clear();
+    mgr->ShowDlg(UIDlgId::TaskDlg);
+    ASSERT_EQ(s->recentLog.size(), 1u);
+    EXPECT_NE(s->recentLog.front().find("NoSuchButton"), std::string::npos) << s->recentLog.front();
+    EXPECT_EQ(mgr->dlg(UIDlgId::TaskDlg)->backButton, nullptr);
 }
 
 TEST_F(UIMgrTest, OpeningAnimationPopsThePanelToFullSize) {

@@ -1,0 +1,21 @@
+#pragma once
+// Notices that one part of the game raises and another acts on, so that neither includes the other: the
+// prizes that boost the airfield's earnings (the ad layer raises them under its own names), and a newly
+// reached plane level, which the analytics and the ad attribution hear of through the game's start-up
+// wiring.
+#include "core/game_session.h"
+#include "core/signal.h"
+
+namespace vx {
+
+class GameNotices : public Manager {
+public:
+    static GameNotices& Instance() { return GameSession::current().manager<GameNotices>(); }
+
+    Signal<> turnTableAddSpeed;     // the lucky wheel's speed-up
+    Signal<> turnTableFiveEarning;  // the lucky wheel's five-fold earnings
+    Signal<> airDropFiveEarning;    // the air drop's five-fold earnings
+    Signal<int> planeUnlocked;      // the new highest plane level
+};
+
+}  // namespace vx

@@ -1,0 +1,45 @@
+#include "game/interface_builders.h"
+
+#include <type_traits>
+
+#include "ui/air_drop_dlg.h"
+#include "ui/board_tips.h"
+#include "ui/earning_dialogs.h"
+#include "ui/generic_tips.h"
+#include "ui/ui_mgr.h"
+
+namespace vx {
+
+namespace {
+
+// Builders answer their tip's component or its object; the window manager wants the object.
+template <class T>
+eng::SceneObject& rootOf(T& made) {
+    if constexpr (std::is_base_of_v<eng::SceneObject, T>)
+        return made;
+    else
+        return made.owner();
+}
+
+template <auto Build>
+eng::SceneObject& element(eng::SceneObject& uiRoot) {
+    return rootOf(Build(uiRoot));
+}
+
+}  // namespace
+
+void registerInterface(UIMgr& mgr) {
+    // In drawing order, bottom first.
+    mgr.registerDlg(UIDlgId::AddSpeedDlg, element<buildAddSpeedDlg>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::OffLineDlg, element<buildOffLineDlg>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::TimePropDlg, element<buildTimePropDlg>, "Panel/CloseButton");
+    mgr.registerTip(UITipId::UnLockTip, element<buildUnLockTip>);  // the reward is taken, not closed
+    mgr.registerTip(UITipId::FreeLevelUpTip, element<buildFreeLevelUpTip>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
+    mgr.registerTip(UITipId::AwardTip, element<buildAwardTip>, "Panel/CloseButton");
+    mgr.registerTip(UITipId::VedioHintTip, element<buildVedioHintTip>, "Panel/GetButton");
+    mgr.registerTip(UITipId::WaitingTip, element<buildWaitingTip>);  // closes itself
+    mgr.registerTip(UITipId::ExitTip, element<buildExitTip>, "Panel/CancelButton");
+}
+
+}  // namespace vx

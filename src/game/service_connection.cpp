@@ -1,0 +1,61 @@
+#include "game/service_connection.h"
+
+#include "battle/scene_manager.h"
+#include "core/game_notices.h"
+#include "merge/crate_board_answers.h"
+#include "merge/plane_merge_mgr.h"
+#include "progression/air_box_mgr.h"
+#include "progression/task_mgr.h"
+#include "services/ad_check_panel.h"
+#include "services/ads_manager.h"
+#include "services/local_services.h"
+#include "services/service_platform.h"
+#include "services/statistics.h"
+#include "ui/ui_mgr.h"
+
+namespace vx {
+
+namespace {
+
+// The notices heard for the session; a new game scene replaces them rather than adding a second set.
+struct Connections : Manager {
+    Subscription planeUnlocked;
+};
+
+}  // namespace
+
+void connectSubsystems() {
+    connectCrateBoard();
+    GameSession::current().manager<Connections>().planeUnlocked =
+        GameNotices::Instance().planeUnlocked.subscribe([](int level) {
+            StatisticsData::SendData(StatisticsID::CurMaxPlaneLevel, level);
+            AdsManager::Instance().OnPlaneUnlock(level);
+        });
+    // The four-plane prize of the air drop lands as crates through the air-box queue.
+    ServicePlatform::Instance().addAirDropBoxes = [] {
+        AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);
+    };
+}
+
+void connectServices(eng::SceneObject& uiRoot, eng::SceneObject& mainWindow, UIMgr& mgr,
+                     const std::string& version) {
+    // The services see none of the game's layers: the game values they read and the waiting tip of the ad
+    // check panel are handed to them here.
+    ServicePlatform& p = ServicePlatform::Instance();
+    p.currentLevel = [] { return SceneManager::Instance().CurLevel(); };
+    p.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
+    p.onVideoWatched = [] { TaskMgr::Instance().UpdateTaskDegreeData_Day(1); };
+    p.versionText = version;
+    createServiceObjects();
+    if (!p.adCheckPanel) return;
+    AdCheckPanel& panel = AdCheckPanel::build(uiRoot);
+    panel.owner().setSiblingIndex(mainWindow.siblingIndex() + 1);  // below the tips, above the main window
+    UIMgr* m = &mgr;
+    panel.openWaitingTip = [m] { m->ShowTip(UITipId::WaitingTip); };
+    panel.waitingTipOpen = [m] {
+        NewUITip* t = m->built(UITipId::WaitingTip) ? m->tip(UITipId::WaitingTip) : nullptr;
+        return t && t->gameObject().activeInHierarchy();
+    };
+}
+
+}  // namespace vx

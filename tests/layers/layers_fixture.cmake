@@ -1,0 +1,56 @@
+# The include check itself: on a small tree with one include of each broken kind it fails and names each
+# one (file, line, arrow), and names none of the allowed ones; on the same tree made right it passes.
+# Usage: cmake -DCHECK=<check_includes.cmake> -DWORK=<scratch folder> -P layers_fixture.cmake
+cmake_minimum_required(VERSION 3.25)
+set(tree ${WORK}/src)
+file(REMOVE_RECURSE ${WORK})
+
+function(put path)
+  string(REPLACE "|" "\n" text "${ARGN}")
+  file(WRITE ${tree}/${path} "${text}\n")
+endfunction()
+
+function(check expect_ok)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${tree} -P ${CHECK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(out "${out}${err}" PARENT_SCOPE)
+  if(expect_ok AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "a tree that keeps the arrows was refused:\n${out}${err}")
+  elseif(NOT expect_ok AND rc EQUAL 0)
+    message(FATAL_ERROR "a tree with broken arrows passed:\n${out}${err}")
+  endif()
+endfunction()
+
+# Allowed: down, within a layer, a sibling seen from ui, anything from app, SDL in an engine sdl_ file.
+put(engine/render/sdl_renderer.cpp "#include <SDL.h>|#include \"engine/render/renderer.h\"")
+put(core/timer.cpp "#include \"engine/time/time.h\"|#include \"core/signal.h\"")
+put(ui/screen.cpp "// a comment|#include \"merge/board.h\"|#include \"services/ads.h\"|#include <vector>")
+put(app/main.cpp "#include \"game/launch.h\"")
+check(TRUE)
+
+# Broken: sideways between siblings, upward to the root, SDL outside the engine's sdl_ files, a folder
+# that is no layer.
+put(merge/earning.cpp "#include \"core/signal.h\"||#include \"services/advertise.h\"")
+put(battle/spawner.h "#pragma once|#include \"merge/board.h\"")
+put(ui/dialog.cpp "#include \"game/launch.h\"")
+put(core/render_hook.cpp "#include <SDL_render.h>")
+put(extra/odd.cpp "int x;")
+check(FALSE)
+foreach(expected
+    "src/merge/earning.cpp:3: merge -> services"
+    "src/battle/spawner.h:2: battle -> merge"
+    "src/ui/dialog.cpp:1: ui -> game"
+    "src/core/render_hook.cpp:1: core -> SDL"
+    "src/extra/odd.cpp: is in no layer"
+    "5 include(s) break")
+  string(FIND "${out}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the check did not report \"${expected}\":\n${out}")
+  endif()
+endforeach()
+foreach(allowed "ui/screen.cpp" "core/timer.cpp" "app/main.cpp" "sdl_renderer.cpp")
+  string(FIND "${out}" "${allowed}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the check reported an allowed include of ${allowed}:\n${out}")
+  endif()
+endforeach()
+message("the include check refuses each broken arrow and passes the allowed ones")
