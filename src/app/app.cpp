@@ -221,6 +221,13 @@ private:
                 why = o ? "found it inactive" : "found no such object";
                 return false;
             }
+            case Op::ExpectInactive: {
+                // Closed, or never built (a dialog not opened yet).
+                eng::SceneObject* o = session_.world().find(c.a);
+                if (!o || !o->activeInHierarchy()) return true;
+                why = "found it active";
+                return false;
+            }
             case Op::ExpectText: {
                 eng::SceneObject* o = session_.world().find(c.a);
                 eng::Text* t = o ? o->getInChildren<eng::Text>() : nullptr;

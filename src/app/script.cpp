@@ -57,9 +57,10 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view source, s
                 return fail("wait needs a number of seconds");
             c.op = Op::Wait;
             c.seconds = v;
-        } else if (verb == "tap" || verb == "press" || verb == "expect-active" || verb == "key" || verb == "screenshot") {
+        } else if (verb == "tap" || verb == "press" || verb == "expect-active" || verb == "expect-inactive" || verb == "key" ||
+                   verb == "screenshot") {
             c.op = verb == "tap" ? Op::Tap : verb == "press" ? Op::Press : verb == "key" ? Op::Key
-                 : verb == "screenshot" ? Op::Screenshot : Op::ExpectActive;
+                 : verb == "screenshot" ? Op::Screenshot : verb == "expect-inactive" ? Op::ExpectInactive : Op::ExpectActive;
             c.a = std::string(word(rest));
             if (c.a.empty()) return fail(std::string(verb) + " needs an argument");
         } else if (verb == "release") {

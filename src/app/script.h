@@ -11,7 +11,7 @@
 namespace vx {
 
 struct ScriptCommand {
-    enum class Op { Wait, Tap, Press, Release, Drag, Key, ExpectPref, ExpectActive, ExpectText, Screenshot };
+    enum class Op { Wait, Tap, Press, Release, Drag, Key, ExpectPref, ExpectActive, ExpectInactive, ExpectText, Screenshot };
     Op op = Op::Wait;
     int line = 0;
     std::string text;      // the line as written
