@@ -1,5 +1,6 @@
 // Start-up: from process start to the first frame of the main window, headless, with a save that holds a
-// full board of twelve planes. Each iteration runs the real binary; the figure is what the game itself
+// full board of twelve planes. A second figure is the game scene alone, in process: building it and
+// running start-up to the main window on a fresh session (no window, no pictures painted). Each iteration runs the real binary; the figure is what the game itself
 // reports (its clock starts in main), and the whole process, exit included, is reported beside it.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,10 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+#include "core/game_session.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
 
 namespace {
 
@@ -60,5 +65,22 @@ void BM_StartupToFirstMainWindowFrame(benchmark::State& state) {
     if (runs > 0) state.counters["startup_ms"] = reportedTotal / runs;  // target: under 150 ms
 }
 BENCHMARK(BM_StartupToFirstMainWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_GameSceneToMainWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        auto session = vx::GameSession::forTests();
+        auto& p = session->prefs();
+        p.setInt("Key_Corvane_FirstEnterGame", 1);
+        p.setString("Key_Corvane_GuideStatue", "5");
+        p.setInt("Key_Corvane_CurVacancyNum", 12);
+        p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 14);
+        p.setString("Key_Vantorix_MergeInfo", "14;13;12;11;10;9;8;7;6;5;4;-3;");
+        vx::Launch& l = vx::buildGameScene(session->world(), {});
+        for (int i = 0; i < 60 && !l.finished(); ++i) session->advance(1.0 / 60);
+        session->advance(1.0 / 60);  // the main window's first frame
+        benchmark::DoNotOptimize(l.finished());
+    }
+}
+BENCHMARK(BM_GameSceneToMainWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
