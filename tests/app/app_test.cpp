@@ -156,6 +156,16 @@ TEST_F(Binary, ScriptFailureNamesTheLineAndWhatWasFound) {
     EXPECT_NE(out.find("found \"1.50k\""), std::string::npos) << out;
 }
 
+TEST_F(Binary, ExpectInactiveHoldsForAClosedOrUnbuiltElementAndFailsOnAnOpenOne) {
+    write("closed.txt", "wait 1.5\nexpect-inactive ExitTip\nexpect-inactive NoSuchThing\n");
+    EXPECT_EQ(run("--script " + (dir / "closed.txt").string()), 0);
+    write("open.txt", "wait 1.5\nexpect-inactive MainWindow\n");
+    std::string out;
+    EXPECT_EQ(run("--script " + (dir / "open.txt").string(), &out), 1);
+    EXPECT_NE(out.find("open.txt:2:"), std::string::npos) << out;
+    EXPECT_NE(out.find("found it active"), std::string::npos) << out;
+}
+
 TEST_F(Binary, AnHourHeadlessTakesSecondsAndRecordsTheLeaveTime) {
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(run("--seconds 3600"), 0);
