@@ -164,7 +164,6 @@ bool SdlAudio::musicPlaying() const { return Mix_Playing(kMusicChannel) != 0; }
 std::unique_ptr<AudioBackend> openSdlAudioOrSilence(const LogSink& log) {
     std::string error;
     if (auto a = SdlAudio::open(log, &error)) return a;
-    if (log) log(LogLevel::Info, "No sound device: " + error);
     if (log) log(LogLevel::Notice, "No sound device; playing silently.");
     return std::make_unique<SilentAudio>();
 }
