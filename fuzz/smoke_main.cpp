@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             buf.push_back(bytes ? static_cast<char>(rng() & 0xff) : alphabet[rng() % alphabet.size()]);
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(buf.data()), buf.size());
     }
-    std::printf("%ld inputs (%ld from earlier findings), no fault\n", runs + static_cast<long>(seeds.size()) + regressions,
-                regressions);
+    std::printf("%ld inputs (%ld from earlier findings), no fault\n",
+                runs + static_cast<long>(seeds.size()) + regressions, regressions);
     return 0;
 }

@@ -122,7 +122,8 @@ public:
         for (const ScriptCommand& c : cmds) {
             if (quitByPlayer()) break;
             if (timeUp()) {
-                std::fprintf(stderr, "%s:%d: the run's --seconds ran out here; the rest of the script was not run\n",
+                std::fprintf(stderr,
+                             "%s:%d: the run's --seconds ran out here; the rest of the script was not run\n",
                              file.c_str(), c.line);
                 break;
             }
@@ -356,7 +357,8 @@ int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
 int runGame(const AppOptions& o) {
     if (!o.screenshot.empty())
         if (auto why = cannotWrite(o.screenshot)) {
-            std::fprintf(stderr, "vantorix: the screenshot %s cannot be written: %s\n", o.screenshot.c_str(), why->c_str());
+            std::fprintf(stderr, "vantorix: the screenshot %s cannot be written: %s\n", o.screenshot.c_str(),
+                         why->c_str());
             return 2;
         }
     // Headless runs are the same pixels a window shows, without the window.
@@ -401,10 +403,11 @@ int runGame(const AppOptions& o) {
     else
         clock = std::make_unique<eng::SystemClock>();
     const uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // The log is the developer's: on stderr only when asked for, always in the save folder's log file
+    // (which outlives the session, whose last lines it takes).
+    std::unique_ptr<DebugLogFile> logFile = DebugLogFile::open(saveDir);
     GameSession session(std::move(prefs), std::move(clock), seed);
     session.setTables(std::move(tables));
-    // The log is the developer's: on stderr only when asked for, always in the save folder's log file.
-    std::unique_ptr<DebugLogFile> logFile = DebugLogFile::open(saveDir);
     if (logFile) session.logRecord = [f = logFile.get()](std::string_view line) { f->write(line); };
     if (!o.dev.isDebug) session.logOutput = nullptr;
     // The desktop's stand-ins for the ad network and the reporting services, with their settings.
@@ -426,12 +429,15 @@ int runGame(const AppOptions& o) {
         po.windowHeight = 1280;
     }
     std::string perr;
-    auto platform = eng::createSdlPlatform(po, [](eng::LogLevel level, std::string_view m) {
-        if (level == eng::LogLevel::Notice)
-            Debugger::Notice(m);
-        else
-            Debugger::Log(m);
-    }, &perr);
+    auto platform = eng::createSdlPlatform(
+        po,
+        [](eng::LogLevel level, std::string_view m) {
+            if (level == eng::LogLevel::Notice)
+                Debugger::Notice(m);
+            else
+                Debugger::Log(m);
+        },
+        &perr);
     if (!platform) {
         std::fprintf(stderr, "No display could be opened (%s)\n", perr.c_str());
         return 1;
@@ -467,9 +473,10 @@ int runGame(const AppOptions& o) {
         for (const std::string& path : session.world().activePaths()) std::printf("%s\n", path.c_str());
     // A headless run asked for nothing else has shown nothing: say what happened and what to do.
     if (startUpOnly && o.screenshot.empty() && !o.dumpScene && !o.reportStartup)
-        std::printf("Ran headless for 0 s (start-up only). Use --seconds S to play headless longer, or run with a "
-                    "display. The save is in %s\n",
-                    absoluteDir(saveDir).c_str());
+        std::printf(
+            "Ran headless for 0 s (start-up only). Use --seconds S to play headless longer, or run with a "
+            "display. The save is in %s\n",
+            absoluteDir(saveDir).c_str());
     ExitTip::quitApplication = nullptr;
     return code;
 }

@@ -4,9 +4,9 @@
 // vantorix.log.1, and a file that grows past its limit is moved aside the same way.
 #include <cstdio>
 #include <memory>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vx {
 

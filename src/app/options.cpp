@@ -97,7 +97,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             // NaN fails both comparisons; infinity and other runs that never end fail the second.
             if (ec != std::errc{} || p != s.data() + s.size() || !(d >= 0) || !(d <= kMaxRunSeconds))
                 return fail("--seconds needs a number of seconds from 0 to " +
-                            std::to_string(static_cast<long long>(kMaxRunSeconds)) + " (a year), not \"" + s + "\"");
+                            std::to_string(static_cast<long long>(kMaxRunSeconds)) + " (a year), not \"" + s +
+                            "\"");
             o.seconds = d;
         } else if (a == "--seed") {
             if (!integer(n) || n < 0) return fail("--seed needs a whole number");

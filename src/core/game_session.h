@@ -92,8 +92,8 @@ public:
     // The switchable log (see Debugger).
     bool isDebug = true;
     std::deque<std::string> recentLog;  // last lines, for tests and the crash report
-    std::function<void(std::string_view)> logOutput;    // where log lines go while `isDebug` (stderr by default)
-    std::function<void(std::string_view)> logRecord;    // every line, switched on or not (the log file)
+    std::function<void(std::string_view)> logOutput;     // lines while `isDebug` (stderr by default)
+    std::function<void(std::string_view)> logRecord;     // every line, switched on or not (the log file)
     std::function<void(std::string_view)> noticeOutput;  // the player's notices (stderr by default)
 
 private:

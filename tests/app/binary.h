@@ -55,7 +55,8 @@ protected:
 private:
     int system(const std::string& args, const std::string& redirect) {
         // A run that never ends fails the test instead of holding up the suite.
-        const std::string cmd = "timeout 600 " + std::string(VX_BINARY) + " --headless --save-dir " + dir.string() + " " + args + redirect;
+        const std::string cmd = "timeout 600 " + std::string(VX_BINARY) + " --headless --save-dir " +
+                                dir.string() + " " + args + redirect;
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
