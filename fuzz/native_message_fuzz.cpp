@@ -1,6 +1,7 @@
 // Native messages about videos must never fault, and a message is either delivered whole or not at all:
-// the parser accepts exactly the texts with two non-empty comma pieces whose first is a decimal integer,
-// and the ad front then delivers, counts and closes the waiting tip once, or does nothing.
+// the parser accepts exactly the texts with two non-empty comma pieces whose first is a decimal integer
+// that fits an int (an optional sign, then digits; leading zeros are fine, "0007" is 7), and the ad front
+// then delivers, counts and closes the waiting tip once, or does nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -34,11 +35,12 @@ bool wellFormed(std::string_view text, int& id, bool& success) {
         negative = d.front() == '-';
         d.remove_prefix(1);
     }
-    if (d.empty() || d.size() > 11) return false;
+    if (d.empty()) return false;
     long long v = 0;
     for (char c : d) {
         if (c < '0' || c > '9') return false;
         v = v * 10 + (c - '0');
+        if (v > INT64_MAX / 100) return false;  // far past any int; stops before the sum can overflow
     }
     if (negative) v = -v;
     if (v < INT32_MIN || v > INT32_MAX) return false;

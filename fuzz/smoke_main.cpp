@@ -1,8 +1,13 @@
-// Runs a fuzz target without libFuzzer: a fixed set of awkward inputs, then random byte strings and
-// random mixes of the characters parsers care about. Deterministic (fixed seed) so a failure repeats.
+// Runs a fuzz target without libFuzzer: the inputs that once made it fail (every file of the folders named
+// after the run count), a fixed set of awkward inputs, then random byte strings and random mixes of the
+// characters parsers care about. Deterministic (fixed seed) so a failure repeats.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
     const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;
+    long regressions = 0;
+    for (int a = 2; a < argc; ++a) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(argv[a]))
+            if (e.is_regular_file()) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            const std::string input(std::istreambuf_iterator<char>(in), {});
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+            ++regressions;
+        }
+    }
     const std::vector<std::string> seeds = {
         "", ",", ";", ",,,", "1, 2,,3", "-", "--1", "2147483647", "2147483648", "-2147483649",
         "99999999999999999999999", "9223372036854775807", "-9223372036854775808", " \t\n", "1;2;3;",
@@ -27,6 +45,7 @@ int main(int argc, char** argv) {
             buf.push_back(bytes ? static_cast<char>(rng() & 0xff) : alphabet[rng() % alphabet.size()]);
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(buf.data()), buf.size());
     }
-    std::printf("%ld inputs, no fault\n", runs + static_cast<long>(seeds.size()));
+    std::printf("%ld inputs (%ld from earlier findings), no fault\n",
+                runs + static_cast<long>(seeds.size()) + regressions, regressions);
     return 0;
 }

@@ -1,13 +1,16 @@
 #include "app/app.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
 
+#include "app/debug_log.h"
 #include "app/script.h"
 #include "core/config/game_tables.h"
 #include "core/game_session.h"
@@ -48,6 +51,14 @@ bool readFile(const std::string& path, std::string& out) {
 class Runner {
 public:
     Runner(const AppOptions& o, GameSession& s, eng::Platform& p) : opt_(o), session_(s), platform_(p) {}
+
+    // The run's game time, a script included; unlimited when negative.
+    void setTimeLimit(double seconds) { limit_ = seconds; }
+    bool timeUp() const { return limit_ >= 0 && elapsed_ + 1e-9 >= limit_; }
+    // The player's Quit (the exit confirmation) ends the run as closing the window does.
+    void requestQuit() { quitRequested_ = true; }
+    // The run is over: the platform quit, the player quit, or the time ran out.
+    bool stopped() const { return quit_ || quitRequested_ || timeUp(); }
 
     void drawFrame() {
         eng::DrawList world, ui;
@@ -102,18 +113,25 @@ public:
     }
 
     bool quit() const { return quit_; }
+    bool quitByPlayer() const { return quit_ || quitRequested_; }
     double elapsed() const { return elapsed_; }
     void resetClock() { last_ = std::chrono::steady_clock::now(); }
 
     // Runs the script; returns 0 when every expectation held.
     int runScript(const std::vector<ScriptCommand>& cmds, const std::string& file) {
         for (const ScriptCommand& c : cmds) {
+            if (quitByPlayer()) break;
+            if (timeUp()) {
+                std::fprintf(stderr,
+                             "%s:%d: the run's --seconds ran out here; the rest of the script was not run\n",
+                             file.c_str(), c.line);
+                break;
+            }
             std::string why;
             if (!step(c, why)) {
                 std::fprintf(stderr, "%s:%d: %s\n  %s\n", file.c_str(), c.line, c.text.c_str(), why.c_str());
                 return 1;
             }
-            if (quit_) break;
         }
         return 0;
     }
@@ -160,7 +178,7 @@ private:
         switch (c.op) {
             case Op::Wait: {
                 const double until = elapsed_ + c.seconds;
-                while (elapsed_ + 1e-9 < until && !quit_) frame();
+                while (elapsed_ + 1e-9 < until && !stopped()) frame();
                 return true;
             }
             case Op::Tap:
@@ -252,6 +270,8 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     double elapsed_ = 0;
     bool quit_ = false;
+    bool quitRequested_ = false;
+    double limit_ = -1;
     bool drawnThisFrame_ = false;
     bool startupReported_ = false;
     bool paused_ = false;
@@ -276,6 +296,29 @@ std::string spriteCacheDir(const std::string& saveDir) {
     return (fs::path(saveDir) / name).string();
 }
 
+std::string absoluteDir(const std::string& dir) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(dir, ec);
+    return ec ? dir : p.lexically_normal().string();
+}
+
+// A picture that cannot be written is refused before the run, not after an hour of it.
+std::optional<std::string> cannotWrite(const std::string& path) {
+    std::error_code ec;
+    const fs::path p(path);
+    if (fs::is_directory(p, ec)) return std::string("it is a folder");
+    if (const fs::path parent = p.parent_path(); !parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec) return "cannot make the folder " + parent.string() + ": " + ec.message();
+    }
+    const bool existed = fs::exists(p, ec);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) return std::string(std::strerror(errno));
+    std::fclose(f);
+    if (!existed) fs::remove(p, ec);
+    return std::nullopt;
+}
+
 int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
     handled = false;
     if (!o.importSave.empty()) {
@@ -292,7 +335,7 @@ int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
             return 1;
         }
         prefs.replaceAll(*entries);
-        std::fprintf(stderr, "Imported %zu keys from %s\n", entries->size(), o.importSave.c_str());
+        std::printf("Imported %zu keys from %s\n", entries->size(), o.importSave.c_str());
         if (o.script.empty() && !o.seconds && !o.dumpPrefs && o.exportSave.empty()) {
             handled = true;
             return 0;
@@ -319,6 +362,12 @@ int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
 }  // namespace
 
 int runGame(const AppOptions& o) {
+    if (!o.screenshot.empty())
+        if (auto why = cannotWrite(o.screenshot)) {
+            std::fprintf(stderr, "vantorix: the screenshot %s cannot be written: %s\n", o.screenshot.c_str(),
+                         why->c_str());
+            return 2;
+        }
     // Headless runs are the same pixels a window shows, without the window.
     std::string saveDir = o.saveDir.empty() ? eng::defaultSaveDir() : o.saveDir;
     if (saveDir.empty()) saveDir = ".";
@@ -361,8 +410,13 @@ int runGame(const AppOptions& o) {
     else
         clock = std::make_unique<eng::SystemClock>();
     const uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // The log is the developer's: on stderr only when asked for, always in the save folder's log file
+    // (which outlives the session, whose last lines it takes).
+    std::unique_ptr<DebugLogFile> logFile = DebugLogFile::open(saveDir);
     GameSession session(std::move(prefs), std::move(clock), seed);
     session.setTables(std::move(tables));
+    if (logFile) session.logRecord = [f = logFile.get()](std::string_view line) { f->write(line); };
+    if (!o.dev.isDebug) session.logOutput = nullptr;
     // The desktop's stand-ins for the ad network and the reporting services, with their settings.
     LocalServiceOptions services;
     services.ads = {o.adsNoFill, o.adsFailLoads, o.adsInstant};
@@ -382,7 +436,15 @@ int runGame(const AppOptions& o) {
         po.windowHeight = 1280;
     }
     std::string perr;
-    auto platform = eng::createSdlPlatform(po, [](eng::LogLevel, std::string_view m) { Debugger::Log(m); }, &perr);
+    auto platform = eng::createSdlPlatform(
+        po,
+        [](eng::LogLevel level, std::string_view m) {
+            if (level == eng::LogLevel::Notice)
+                Debugger::Notice(m);
+            else
+                Debugger::Log(m);
+        },
+        &perr);
     if (!platform) {
         std::fprintf(stderr, "No display could be opened (%s)\n", perr.c_str());
         return 1;
@@ -390,21 +452,21 @@ int runGame(const AppOptions& o) {
     art::registerGameSprites(platform->sprites());
     platform->sprites().setCacheDir(spriteCacheDir(saveDir));
 
-    bool quitRequested = false;
-    ExitTip::quitApplication = [&] { quitRequested = true; };
     buildLoadingScene(session.world(), o.dev, nullptr);
     Runner runner(o, session, *platform);
+    ExitTip::quitApplication = [&runner] { runner.requestQuit(); };
+    // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window
+    // plays until closed, and a headless run only starts up.
+    runner.setTimeLimit(o.seconds ? *o.seconds : -1.0);
 
     int code = 0;
     if (!script.empty()) code = runner.runScript(script, o.script);
-    // Without a script or a time limit a window plays until closed, and a headless run only starts up.
-    const double limit = o.seconds ? *o.seconds : (!script.empty() || o.headless ? 0.0 : -1.0);
-    if (o.headless && !o.seconds && script.empty()) {
-        while (!runner.quit() && !quitRequested && !runner.startedUp() && runner.elapsed() < 30) runner.frame();
-    }
+    const bool startUpOnly = o.headless && !o.seconds && script.empty();
+    if (startUpOnly)
+        while (!runner.stopped() && !runner.startedUp() && runner.elapsed() < 30) runner.frame();
     runner.resetClock();
-    const double start = runner.elapsed();
-    while (!runner.quit() && !quitRequested && (limit < 0 || runner.elapsed() - start + 1e-9 < limit)) runner.frame();
+    if (o.seconds || (script.empty() && !o.headless))
+        while (!runner.stopped()) runner.frame();
     // Leaving as a player would: the quit notice records what a quit records.
     if (!runner.quit()) session.world().notifyQuit();
     if (!o.screenshot.empty()) {
@@ -416,6 +478,13 @@ int runGame(const AppOptions& o) {
     }
     if (o.dumpScene)
         for (const std::string& path : session.world().activePaths()) std::printf("%s\n", path.c_str());
+    // A headless run asked for nothing else has shown nothing: say what happened and what to do.
+    if (startUpOnly && o.screenshot.empty() && !o.dumpScene && !o.reportStartup)
+        std::printf(
+            "Ran headless for 0 s (start-up only). Use --seconds S to play headless longer, or run with a "
+            "display. The save is in %s\n",
+            absoluteDir(saveDir).c_str());
+    ExitTip::quitApplication = nullptr;
     return code;
 }
 

@@ -21,5 +21,9 @@ int main(int argc, char** argv) {
         std::fputs(vx::usageText().c_str(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("%s\n", vx::versionText().c_str());
+        return 0;
+    }
     return vx::runGame(*options);
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <string>
 
 namespace vx {
 
@@ -10,7 +11,8 @@ std::string usageText() {
 Play:
   --save-dir DIR        where the save lives (default: the platform's preference folder)
   --headless            no window and no sound; frames of 1/60 s run back to back
-  --seconds S           run S seconds of game time, then quit (saving as on quit)
+  --seconds S           run S seconds of game time, a script included, then quit (saving as
+                        on quit); at most a year
   --screenshot FILE     write a PNG of the last frame
   --seed N              seed of the random source
   --script FILE         run a scenario script (wait, tap, press, release, drag, key,
@@ -34,11 +36,15 @@ Developer:
   --test-mode           test build switches on (tutorial done, 1000000 gems)
   --test-level N        with --test-mode: start at stage N
   --test-plane N        with --test-mode: fly plane level N with all 12 slots open
-  --debug-log           keep the log on after start-up
+  --debug-log           print the game's log on stderr (it always goes to vantorix.log in
+                        the save folder)
   --report-startup      print the time from process start to the main window's first frame
+  --version             the game's version
   --help                this text
 )";
 }
+
+std::string versionText() { return std::string("vantorix ") + VX_VERSION; }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string* error) {
     AppOptions o;
@@ -62,6 +68,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         std::string s;
         long long n = 0;
         if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--dump-prefs") o.dumpPrefs = true;
         else if (a == "--dump-scene") o.dumpScene = true;
@@ -87,7 +94,11 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (!value(s)) return fail("--seconds needs a number");
             double d = 0;
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-            if (ec != std::errc{} || p != s.data() + s.size() || !(d >= 0)) return fail("--seconds needs a number, not \"" + s + "\"");
+            // NaN fails both comparisons; infinity and other runs that never end fail the second.
+            if (ec != std::errc{} || p != s.data() + s.size() || !(d >= 0) || !(d <= kMaxRunSeconds))
+                return fail("--seconds needs a number of seconds from 0 to " +
+                            std::to_string(static_cast<long long>(kMaxRunSeconds)) + " (a year), not \"" + s +
+                            "\"");
             o.seconds = d;
         } else if (a == "--seed") {
             if (!integer(n) || n < 0) return fail("--seed needs a whole number");

@@ -23,6 +23,7 @@ struct AppOptions {
     std::string script;
     DeveloperSettings dev;
     bool help = false;
+    bool version = false;
     bool reportStartup = false;      // print the time from process start to the main window's first frame
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // The local ad network and the service settings.
@@ -33,8 +34,13 @@ struct AppOptions {
     std::vector<std::string> serviceSettings;  // "name=value"
 };
 
+// The longest run `--seconds` takes: a year of game time. Anything longer would never end in practice.
+inline constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
+
 // Parses argv; on a mistake returns nothing and sets `error`.
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string* error);
 std::string usageText();
+// "vantorix " and the version number, the same number the settings dialog shows.
+std::string versionText();
 
 }  // namespace vx

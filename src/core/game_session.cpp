@@ -17,9 +17,12 @@ GameSession::GameSession(std::unique_ptr<eng::PrefsStore> prefs, std::unique_ptr
     previous_ = g_current;
     g_current = this;
     logOutput = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); };
+    noticeOutput = logOutput;
     world_ = std::make_unique<eng::World>(*prefs_, *clock_, seed, [](eng::LogLevel level, std::string_view m) {
         if (level == eng::LogLevel::Error)
             Debugger::LogError(m);
+        else if (level == eng::LogLevel::Notice)
+            Debugger::Notice(m);
         else
             Debugger::Log(m);
     });
@@ -38,6 +41,7 @@ std::unique_ptr<GameSession> GameSession::forTests(uint64_t seed) {
         Debugger::LogError(m);
     }), std::move(clock), seed);
     s->logOutput = nullptr;  // tests read recentLog
+    s->noticeOutput = nullptr;
     auto tables = std::make_unique<GameTables>();
 #ifdef VX_SOURCE_DATA_DIR
     if (auto err = loadGameTables(VX_SOURCE_DATA_DIR, *tables)) {
@@ -75,7 +79,7 @@ void Debugger::setDebug(bool on) {
     if (GameSession::hasCurrent()) GameSession::current().isDebug = on;
 }
 
-static void emit(std::string_view prefix, std::string_view message) {
+static void emit(std::string_view prefix, std::string_view message, bool notice = false) {
     if (!GameSession::hasCurrent()) {
         std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
                      static_cast<int>(message.size()), message.data());
@@ -85,10 +89,16 @@ static void emit(std::string_view prefix, std::string_view message) {
     std::string line = std::string(prefix) + std::string(message);
     s.recentLog.push_back(line);
     if (s.recentLog.size() > kRecentLogLines) s.recentLog.pop_front();
-    if (s.isDebug && s.logOutput) s.logOutput(line);
+    if (s.logRecord) s.logRecord(line);
+    if (notice) {
+        if (s.noticeOutput) s.noticeOutput(line);
+    } else if (s.isDebug && s.logOutput) {
+        s.logOutput(line);
+    }
 }
 
 void Debugger::Log(std::string_view message) { emit("", message); }
 void Debugger::LogError(std::string_view message) { emit("error: ", message); }
+void Debugger::Notice(std::string_view message) { emit("", message, true); }
 
 }  // namespace vx

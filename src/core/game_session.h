@@ -92,7 +92,9 @@ public:
     // The switchable log (see Debugger).
     bool isDebug = true;
     std::deque<std::string> recentLog;  // last lines, for tests and the crash report
-    std::function<void(std::string_view)> logOutput;  // where log lines go (stderr by default)
+    std::function<void(std::string_view)> logOutput;     // lines while `isDebug` (stderr by default)
+    std::function<void(std::string_view)> logRecord;     // every line, switched on or not (the log file)
+    std::function<void(std::string_view)> noticeOutput;  // the player's notices (stderr by default)
 
 private:
     std::unique_ptr<eng::PrefsStore> prefs_;
@@ -105,13 +107,16 @@ private:
     GameSession* previous_ = nullptr;
 };
 
-// The switchable log: every log line of the game goes through here, and only while `isDebug` is on.
+// The switchable log: every log line of the game goes through here; it is shown only while `isDebug` is
+// on, and always kept in the session's record. A notice is the rare line the player should read in a
+// normal run; it is always shown.
 class Debugger {
 public:
     static bool isDebug();
     static void setDebug(bool on);
     static void Log(std::string_view message);
     static void LogError(std::string_view message);
+    static void Notice(std::string_view message);
 };
 
 // A component that publishes itself as its class's `Instance` while alive.

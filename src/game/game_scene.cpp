@@ -78,7 +78,7 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
 
     eng::SceneObject& launchObj = world.create("Launch");
     VersionMgr& version = launchObj.add<VersionMgr>();
-    version.curVersion = "0.1.0";
+    version.curVersion = VX_VERSION;
     connectServices(uiRoot, mainWindow, mgr, version.curVersion);
     Launch& launch = launchObj.add<Launch>();
     launch.isOpenTest = dev.isOpenTest;

@@ -56,13 +56,20 @@ void AndroidUtil::setBridge(std::unique_ptr<NativeBridge> bridge) {
     const auto error = bridge_->open(kNativeClass);
     opened_ = !error;
     // Only the message: later calls say for themselves which method failed.
-    if (error) Debugger::LogError(*error);
+    if (error) logFailure(*error);
+}
+
+void AndroidUtil::logFailure(const std::string& line) const {
+    if (bridge_->standIn())
+        Debugger::Log(line);
+    else
+        Debugger::LogError(line);
 }
 
 int AndroidUtil::invoke(std::string_view method, const NativeArg& arg) {
     const NativeAnswer answer = bridge_->call(method, arg);
     if (answer.error) {
-        Debugger::LogError(*answer.error + ", method:" + std::string(method));
+        logFailure(*answer.error + ", method:" + std::string(method));
         return 0;
     }
     return answer.value;

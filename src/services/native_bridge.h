@@ -32,6 +32,8 @@ public:
     virtual std::optional<std::string> open(std::string_view className) = 0;
     // An instance call on the kept object; without one, an error.
     virtual NativeAnswer call(std::string_view method, const NativeArg& arg) = 0;
+    // A stand-in for a platform that has no native class: its failures are expected, not errors.
+    virtual bool standIn() const { return false; }
 };
 
 struct NativeCall {
@@ -43,6 +45,7 @@ class DesktopNativeBridge final : public NativeBridge {
 public:
     std::optional<std::string> open(std::string_view className) override;
     NativeAnswer call(std::string_view method, const NativeArg& arg) override;
+    bool standIn() const override { return true; }
 
     const std::vector<NativeCall>& calls() const { return calls_; }
     std::vector<int> vibrations() const;          // milliseconds, in order
@@ -88,6 +91,8 @@ public:
 private:
     // Every call is guarded: an error is logged as "<message>, method:<name>" and yields 0.
     int invoke(std::string_view method, const NativeArg& arg);
+    // A real bridge's failure is an error; the desktop stand-in's is what it is there to say.
+    void logFailure(const std::string& line) const;
 
     std::unique_ptr<NativeBridge> bridge_;
     bool opened_ = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/binary.h"
 #include "app/options.h"
 #include "app/script.h"
 
@@ -14,6 +15,7 @@ namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Binary;
 
 TEST(Options, ParsesEveryFlagAndRefusesMistakes) {
     std::string err;
@@ -54,31 +56,6 @@ TEST(Script, ParsesCommandsAndNamesTheFirstBadLine) {
         EXPECT_EQ(err.rfind("line 2:", 0), 0u) << err;
     }
 }
-
-// The real binary, headless, from a fresh save folder.
-class Binary : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vx_app_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    int run(const std::string& args, std::string* out = nullptr) {
-        const std::string file = (dir / "out.txt").string();
-        const std::string cmd = std::string(VX_BINARY) + " --headless --save-dir " + dir.string() + " " + args + " >" +
-                                file + " 2>&1";
-        const int rc = std::system(cmd.c_str());
-        if (out) {
-            std::ifstream in(file);
-            out->assign(std::istreambuf_iterator<char>(in), {});
-        }
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-    fs::path dir;
-};
 
 TEST_F(Binary, MainWindowScreenshotIsNotBlank) {
     const std::string png = (dir / "main.png").string();

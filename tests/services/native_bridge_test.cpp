@@ -32,11 +32,12 @@ struct DeviceBridge final : NativeBridge {
     }
 };
 
+// The desktop has no native class by design: its failures are debug lines, not errors.
 TEST(AndroidUtilTest, OnTheDesktopEveryCallFailsToItsDefaultAndIsRecorded) {
     auto s = GameSession::forTests();
     AndroidUtil& u = AndroidUtil::Instance();
     EXPECT_FALSE(u.hasNativeObject());
-    EXPECT_TRUE(logged(*s, "error: com.util.UtilAPI is not available on this platform"));
+    EXPECT_TRUE(logged(*s, "com.util.UtilAPI is not available on this platform"));
 
     EXPECT_EQ(u.OnExit(), 0);
     EXPECT_FALSE(u.HideAD());
@@ -49,11 +50,11 @@ TEST(AndroidUtilTest, OnTheDesktopEveryCallFailsToItsDefaultAndIsRecorded) {
     u.SendStatisticsDataLuck("19,4");
 
     EXPECT_TRUE(logged(*s, "ExitGame"));
-    EXPECT_TRUE(logged(*s, "error: no native object, method:ExitGame"));
-    EXPECT_TRUE(logged(*s, "error: no native object, method:HideAD"));
-    EXPECT_TRUE(logged(*s, "error: no native object, method:HideAd"));
-    EXPECT_TRUE(logged(*s, "error: no native object (argument 30), method:Vibrate"));
-    EXPECT_TRUE(logged(*s, "error: no native object (argument 4), method:sendAD"));
+    EXPECT_TRUE(logged(*s, "no native object, method:ExitGame"));
+    EXPECT_TRUE(logged(*s, "no native object, method:HideAD"));
+    EXPECT_TRUE(logged(*s, "no native object, method:HideAd"));
+    EXPECT_TRUE(logged(*s, "no native object (argument 30), method:Vibrate"));
+    EXPECT_TRUE(logged(*s, "no native object (argument 4), method:sendAD"));
 
     const DesktopNativeBridge* desk = u.desktopBridge();
     ASSERT_NE(desk, nullptr);

@@ -1,5 +1,7 @@
 #include "engine/audio/sdl_audio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -17,6 +19,25 @@ int mixVolume(float volume) {
     return static_cast<int>(std::min(volume, 1.f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// The sound library under SDL prints its own complaints on stderr (eight lines when a machine has no sound
+// card). Its handler is swapped for a silent one before SDL loads it; the library is the same one SDL
+// then opens, and it stays loaded for the whole run so the handler stays valid. Our own single line says
+// what matters.
+extern "C" void ignoreSoundLibraryMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceSoundLibrary() {
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return false;  // no such library: nothing will complain
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+            set(&ignoreSoundLibraryMessage);
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 SdlAudio::Sound::~Sound() {
@@ -27,6 +48,7 @@ SdlAudio::Sound::~Sound() {
 SdlAudio::SdlAudio(Token, LogSink log) : log_(std::move(log)), sub_(SDL_INIT_AUDIO) {}
 
 std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string* error) {
+    silenceSoundLibrary();
     auto a = std::make_unique<SdlAudio>(Token{}, std::move(log));
     auto fail = [&](const char* what) -> std::unique_ptr<SdlAudio> {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -142,7 +164,7 @@ bool SdlAudio::musicPlaying() const { return Mix_Playing(kMusicChannel) != 0; }
 std::unique_ptr<AudioBackend> openSdlAudioOrSilence(const LogSink& log) {
     std::string error;
     if (auto a = SdlAudio::open(log, &error)) return a;
-    if (log) log(LogLevel::Info, "No sound device; playing silently.");
+    if (log) log(LogLevel::Notice, "No sound device; playing silently.");
     return std::make_unique<SilentAudio>();
 }
 

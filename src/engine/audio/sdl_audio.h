@@ -66,7 +66,7 @@ private:
 };
 
 // The backend the platform hands the game: SDL sound when a device opens, otherwise silence after one
-// line in the log ("No sound device; playing silently.").
+// one notice for the player ("No sound device; playing silently.").
 std::unique_ptr<AudioBackend> openSdlAudioOrSilence(const LogSink& log);
 
 }  // namespace eng
