@@ -1,6 +1,7 @@
 #include "core/startup/game_scene.h"
 
 #include "battle/scene_manager.h"
+#include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "merge/plane_merge_mgr.h"
@@ -145,9 +146,9 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     buildBoardTips(uiRoot, mgr);
     buildAirDropDialog(uiRoot, mgr);
     buildTips(uiRoot, mgr);
-    // Flying rewards and floating notices go over everything else.
+    // Flying rewards and floating notices go over the dialogs and tips that send them.
     eng::SceneObject& effects = eng::uiElement(uiRoot, "Effects");
-    effects.add<eng::SortingOrder>(100);
+    effects.add<eng::SortingBand>(layers::kEffects);
     UIEffectMgr& fx = effects.add<UIEffectMgr>();
     fx.goldTrans = mainWindow.find("TopBar/GoldPill/GoldIcon");
     fx.jewelTrans = mainWindow.find("TopBar/JewelPill/JewelIcon");
