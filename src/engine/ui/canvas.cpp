@@ -219,13 +219,21 @@ SceneObject* Canvas::raycast(Vec2 p) const {
     return hit ? &hit->graphic->owner() : nullptr;
 }
 
-// The set of a world's canvases, held by each of them.
+// The set of a world's canvases, held by each of them. Canvases sit near the top of the tree: the top
+// level is looked through first, so a scene full of other objects costs little.
 CanvasSet* Canvas::setOf(World& world) {
+    auto setHere = [](const SceneObject& o) -> CanvasSet* {
+        const auto* c = o.get<Canvas>();
+        return c && c->isActiveAndEnabled() && c->set_ ? c->set_.get() : nullptr;
+    };
+    for (const SceneObject* top : {&world.root(), &world.persistent()})
+        for (auto& child : top->children())
+            if (CanvasSet* s = child->activeSelf() ? setHere(*child) : nullptr) return s;
     std::deque<const SceneObject*> queue{&world.root(), &world.persistent()};
     while (!queue.empty()) {
         const SceneObject* o = queue.front();
         queue.pop_front();
-        if (const auto* c = o->get<Canvas>(); c && c->isActiveAndEnabled() && c->set_) return c->set_.get();
+        if (CanvasSet* s = setHere(*o)) return s;
         for (auto& child : o->children())
             if (child->activeSelf()) queue.push_back(child.get());
     }
