@@ -6,10 +6,10 @@
 // decide, as before.
 namespace vx::layers {
 
-constexpr int kWindow = 0;          // the main screen and the battle screen, with their own effects
-constexpr int kDialog = 100;        // dialogs, with the dim backdrop that blocks the window below
-constexpr int kTip = 200;           // tips: over dialogs, since dialogs open them (a waiting spinner, a reward)
-constexpr int kEffects = 300;       // flying rewards and floating notices, seen over the dialog that sent them
-constexpr int kFullScreenAd = 1000; // the ad layer: above everything of the game
+constexpr int kWindow = 0;     // the main screen and the battle screen, with their own effects
+constexpr int kDialog = 100;   // dialogs, with the dim backdrop that blocks the window below
+constexpr int kTip = 200;      // tips: over dialogs, since dialogs open them (a waiting spinner, a reward)
+constexpr int kEffects = 300;  // flying rewards and floating notices, seen over the dialog that sent them
+constexpr int kFullScreenAd = 1000;  // the ad layer: above everything of the game
 
 }  // namespace vx::layers

@@ -52,7 +52,8 @@ eng::SceneObject& tipText(eng::SceneObject& parent) {
     ui::place(o, ui::centered(0, kNoticeY + kNoticeRise, 600, kNoticeHeight));
     ui::rect(o, palette::Shadow.withAlpha(0.82f), kNoticeHeight / 2).raycastTarget = false;
     auto& show = o.add<ShowTipText>();
-    show.tipText = &ui::labelChild(o, "Text", "", 30, ui::centered(0, 0, 580, kNoticeHeight - 4), palette::White, true);
+    show.tipText =
+        &ui::labelChild(o, "Text", "", 30, ui::centered(0, 0, 580, kNoticeHeight - 4), palette::White, true);
     auto& group = o.add<eng::CanvasGroup>();
     group.blocksRaycasts = false;
     // It rises a little into place, holds, then fades and goes.

@@ -50,7 +50,8 @@ TEST_F(InterfaceOrderTest, TheBoardsEarningTextStaysUnderAnOpenDialogWhoseBackdr
     int earning = -1, backdrop = -1;
     for (size_t i = 0; i < dl.cmds.size(); ++i) {
         const eng::DrawCmd& c = dl.cmds[i];
-        if (earning < 0 && c.kind == eng::DrawKind::Text && c.text.starts_with("+")) earning = static_cast<int>(i);
+        if (earning < 0 && c.kind == eng::DrawKind::Text && c.text.starts_with("+"))
+            earning = static_cast<int>(i);
         if (backdrop < 0 && c.kind == eng::DrawKind::Rect && c.color == dim && c.rect.w == eng::kCanvasWidth)
             backdrop = static_cast<int>(i);
     }
@@ -81,7 +82,8 @@ TEST_F(InterfaceOrderTest, NoticesStayClearOfTheControlsAndDialogsTheySpeakOf) {
         UIEffectMgr::Instance()->CreateShowTipText(c.notice);
         s->advance(0.4);
         const eng::RectF note = rectOf("Effects/TipText");
-        for (const char* control : {"Stand/BattleButton", "BuyPanel/BuyButton", "TopBar/GoldPill", "TopBar/JewelPill"})
+        for (const char* control :
+             {"Stand/BattleButton", "BuyPanel/BuyButton", "TopBar/GoldPill", "TopBar/JewelPill"})
             EXPECT_FALSE(overlap(note, rectOf(control))) << c.notice << " over " << control;
         if (c.open == UIDlgId::AddSpeedDlg) {
             EXPECT_FALSE(overlap(note, rectOf("AddSpeedDlg/Panel"))) << c.notice;

@@ -71,7 +71,8 @@ bool Canvas::Cache::refresh(const Canvas& canvas) {
     const Sorting start = inherited(root);
     nodes.push_back({&root, -1, nullptr, nullptr, false});
     for (auto& b : root.behaviours())
-        if (const auto* g = dynamic_cast<const Graphic*>(b.get())) items.push_back({g, 0, start.band, start.order});
+        if (const auto* g = dynamic_cast<const Graphic*>(b.get()))
+            items.push_back({g, 0, start.band, start.order});
 
     struct Pending {
         const SceneObject* obj;
@@ -100,9 +101,11 @@ bool Canvas::Cache::refresh(const Canvas& canvas) {
             s.order = so->order;
         }
         const int index = static_cast<int>(nodes.size());
-        nodes.push_back({&o, at.parent, o.get<RectTransform>(), o.get<CanvasGroup>(), o.get<RectMask>() != nullptr});
+        nodes.push_back(
+            {&o, at.parent, o.get<RectTransform>(), o.get<CanvasGroup>(), o.get<RectMask>() != nullptr});
         for (auto& b : o.behaviours())
-            if (const auto* g = dynamic_cast<const Graphic*>(b.get())) items.push_back({g, index, s.band, s.order});
+            if (const auto* g = dynamic_cast<const Graphic*>(b.get()))
+                items.push_back({g, index, s.band, s.order});
         pushChildren(o, index, s);
     }
     // Tree order stays among equals.
@@ -298,7 +301,8 @@ void CanvasSet::refresh(World&) {
         mergedFrom_.emplace_back(c, c->cache_->builds);
         const auto& items = c->cache_->items;
         for (size_t i = 0; i < items.size(); ++i)
-            all.push_back({items[i].band, items[i].order, static_cast<int>(r), {c, static_cast<uint32_t>(i)}});
+            all.push_back(
+                {items[i].band, items[i].order, static_cast<int>(r), {c, static_cast<uint32_t>(i)}});
     }
     // Each canvas's own items are in tree order already: a stable sort keeps it.
     std::stable_sort(all.begin(), all.end(), [](const Keyed& a, const Keyed& b) {

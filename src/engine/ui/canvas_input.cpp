@@ -147,9 +147,14 @@ void CanvasSet::dispatch(World& world, uint64_t frame, std::vector<InputEvent> e
                 onDown(world, pointer(e.pointer), pos);
                 break;
             }
-            case InputEvent::Type::PointerMove: onMove(world, pointer(e.pointer), pos); break;
-            case InputEvent::Type::PointerUp: onUp(world, pointer(e.pointer), pos); break;
-            default: break;
+            case InputEvent::Type::PointerMove:
+                onMove(world, pointer(e.pointer), pos);
+                break;
+            case InputEvent::Type::PointerUp:
+                onUp(world, pointer(e.pointer), pos);
+                break;
+            default:
+                break;
         }
     }
 }

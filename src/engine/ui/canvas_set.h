@@ -95,11 +95,11 @@ private:
     // A handler ran: what it moved must be seen by the next raycast.
     void touched() { ++stamp_; }
 
-    std::vector<Canvas*> canvases_;     // active, in registration order
-    std::vector<Entry> merged_;         // every canvas's items in the one order
+    std::vector<Canvas*> canvases_;                         // active, in registration order
+    std::vector<Entry> merged_;                             // every canvas's items in the one order
     std::vector<std::pair<Canvas*, uint64_t>> mergedFrom_;  // each canvas and its build, when merged
     bool listChanged_ = true;
-    uint64_t stamp_ = 1;                // geometry computed at another stamp is stale
+    uint64_t stamp_ = 1;  // geometry computed at another stamp is stale
     uint64_t dispatchedFrame_ = ~uint64_t{0};
     std::vector<Pointer> pointers_;
 

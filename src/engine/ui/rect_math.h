@@ -11,19 +11,22 @@ namespace eng::detail {
 inline RectF placeIn(const RectTransform& rt, const RectF& parent) {
     const float w = (rt.anchorMax.x - rt.anchorMin.x) * parent.w + rt.sizeDelta.x;
     const float h = (rt.anchorMax.y - rt.anchorMin.y) * parent.h + rt.sizeDelta.y;
-    const float refX = parent.x + parent.w * (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x);
-    const float refY = parent.y + parent.h * (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y);
+    const float refX =
+        parent.x + parent.w * (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x);
+    const float refY =
+        parent.y + parent.h * (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y);
     const float px = refX + rt.anchoredPosition.x, py = refY + rt.anchoredPosition.y;
     return {px - rt.pivot.x * w, py - rt.pivot.y * h, w, h};
 }
 
 // Scales about the pivot of `r` by the object's own scale, after the parent's mapping.
-inline RectTransform::Affine compose(const RectTransform::Affine& parent, const RectF& r, const RectTransform& rt,
-                              const Vec3& scale) {
+inline RectTransform::Affine compose(const RectTransform::Affine& parent, const RectF& r,
+                                     const RectTransform& rt, const Vec3& scale) {
     const float px = r.x + rt.pivot.x * r.w, py = r.y + rt.pivot.y * r.h;
     // own(p) = pivot + s (p - pivot); then parent.
     RectTransform::Affine own{scale.x, scale.y, px - scale.x * px, py - scale.y * py};
-    return {parent.sx * own.sx, parent.sy * own.sy, parent.sx * own.tx + parent.tx, parent.sy * own.ty + parent.ty};
+    return {parent.sx * own.sx, parent.sy * own.sy, parent.sx * own.tx + parent.tx,
+            parent.sy * own.ty + parent.ty};
 }
 
 inline RectF mapRect(const RectTransform::Affine& a, const RectF& r) {

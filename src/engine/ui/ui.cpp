@@ -22,7 +22,6 @@ const RectTransform* parentRect(const SceneObject& o) {
     return nullptr;
 }
 
-
 }  // namespace
 
 // ---- RectTransform ----

@@ -181,7 +181,10 @@ private:
 class CanvasSet;
 
 // The root of a user interface: its subtree is drawn and hit in the one order shared by every canvas of
-// the world. A nested canvas draws its own subtree; its parent's skips it.
+// the world. A nested canvas draws its own subtree; its parent's skips it. The order is kept between
+// frames and rebuilt only when the world's hierarchy version or a sorting value changed; where elements
+// are (tweens move them) is computed once for a draw, and for the raycasts of a frame again only after a
+// pointer handler ran.
 class Canvas final : public Behaviour {
 public:
     float dragThreshold = 10;  // canvas units a press must move before it becomes a drag
