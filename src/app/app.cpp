@@ -62,9 +62,8 @@ public:
 
     void drawFrame() {
         eng::DrawList world, ui;
-        session_.world().forEachActive([&](eng::Behaviour& b) {
-            if (auto* c = dynamic_cast<eng::Canvas*>(&b)) c->draw(ui);
-        });
+        // Every canvas in one order: dialogs over the windows' effects, the full-screen ad over all.
+        eng::Canvas::drawAll(session_.world(), ui);
         platform_.renderer().drawFrame(world, ui, kClear);
         drawnThisFrame_ = true;
     }

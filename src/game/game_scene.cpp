@@ -1,5 +1,6 @@
 #include "game/game_scene.h"
 
+#include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "game/interface_builders.h"
@@ -66,7 +67,7 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     buildEarningNotices(uiRoot);
     // Flying rewards and floating notices go over everything else.
     eng::SceneObject& effects = eng::uiElement(uiRoot, "Effects");
-    effects.add<eng::SortingOrder>(100);
+    effects.add<eng::SortingBand>(layers::kEffects);
     mgr.overDialogs = &effects;
     UIEffectMgr& fx = effects.add<UIEffectMgr>();
     fx.goldTrans = mainWindow.find("TopBar/GoldPill/GoldIcon");

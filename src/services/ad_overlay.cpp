@@ -1,8 +1,8 @@
 #include "services/ad_overlay.h"
 
 #include <cmath>
-#include <vector>
 
+#include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "services/local_ad_network.h"
 
@@ -42,18 +42,13 @@ eng::Text& text(eng::SceneObject& parent, const char* name, const std::string& s
     return t;
 }
 
-bool takenByTheAd(const eng::InputEvent& e) {
-    using T = eng::InputEvent::Type;
-    return e.type == T::PointerDown || e.type == T::PointerMove || e.type == T::PointerUp ||
-           e.type == T::KeyDown || e.type == T::KeyUp;
-}
-
 }  // namespace
 
 AdOverlay& AdOverlay::build(eng::World& world, LocalAdNetwork& network) {
     eng::SceneObject& root = world.create(kObjectName, &world.persistent());
     root.add<eng::RectTransform>().stretch();
     root.add<eng::Canvas>();
+    root.add<eng::SortingBand>(layers::kFullScreenAd);
     root.add<eng::SortingOrder>(kSortingOrder);
     AdOverlay& self = root.add<AdOverlay>();
     self.network_ = &network;
@@ -153,13 +148,10 @@ void AdOverlay::showTexts() {
 }
 
 void AdOverlay::earlyUpdate() {
-    // The canvas of this object has had this frame's taps already; the game's canvases come after.
-    if (!open_ && !closedThisFrame_) return;
-    const auto& events = input().events();
-    std::vector<eng::InputEvent> rest;
-    for (const auto& e : events)
-        if (!takenByTheAd(e)) rest.push_back(e);
-    if (rest.size() != events.size()) input().beginFrame(rest);
+    // Taps reach the ad through the interface's one order: its full-screen backdrop is the topmost element
+    // that takes raycasts, so nothing of the game below is hit. Keys have no such order: the ad takes them,
+    // also in the frame its close button was tapped.
+    if (open_ || closedThisFrame_) input().takeKeys();
 }
 
 void AdOverlay::update() {

@@ -1,9 +1,10 @@
 #pragma once
-// What the local ad network draws: a canvas of its own among the objects kept across scenes, above every
-// screen of the game. A full-screen ad (rewarded video or interstitial) marked "TEST ADVERTISEMENT" with
-// its countdown and close button; the banner strip and the medium rectangle as marked placeholders at the
-// bottom centre. While a full-screen ad is up it takes every tap and key, as the ad's own screen does on
-// a phone, so nothing of the game below reacts.
+// What the local ad network draws: a canvas of its own among the objects kept across scenes, in the
+// interface's top band, above every screen, dialog and tip of the game. A full-screen ad (rewarded video
+// or interstitial) marked "TEST ADVERTISEMENT" with its countdown and close button; the banner strip and
+// the medium rectangle as marked placeholders at the bottom centre. While a full-screen ad is up it takes
+// every tap and key, as the ad's own screen does on a phone, so nothing of the game below reacts: its
+// backdrop is the topmost element under every tap, and it takes the frame's keys.
 #include <string>
 
 #include "engine/render/draw_list.h"

@@ -1,6 +1,7 @@
 #include "ui/air_drop_dlg.h"
 
 #include "core/currency_mgr.h"
+#include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
@@ -113,6 +114,7 @@ eng::SceneObject& buildAirDropDialog(eng::SceneObject& uiRoot) {
     eng::SceneObject& o = eng::uiElement(uiRoot, "AirDropBoxDlg");
     eng::rectOf(o).stretch();
     o.setActive(false);
+    o.add<eng::SortingBand>(layers::kDialog);
     ui::rect(o, kDim);
     eng::SceneObject& panel = eng::uiElement(o, "Panel");
     ui::place(panel, ui::centered(0, 0, 600, 660));

@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/currency_mgr.h"
 #include "core/params.h"
+#include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "merge/earning_mgr.h"
 #include "merge/plane_merge_mgr.h"
@@ -345,6 +346,7 @@ T& dialogShell(eng::SceneObject& parent, const char* name, UIDlgId id, float w, 
     eng::SceneObject& o = eng::uiElement(parent, name);
     eng::rectOf(o).stretch();
     o.setActive(false);
+    o.add<eng::SortingBand>(layers::kDialog);
     ui::rect(o, kDim);
     eng::SceneObject& p = eng::uiElement(o, "Panel");
     ui::place(p, ui::centered(0, 0, w, h));

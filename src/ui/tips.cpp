@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "services/ads_manager.h"
@@ -48,6 +49,7 @@ eng::SceneObject& tipShellObject(eng::SceneObject& root, const char* name, UITip
     eng::SceneObject& o = eng::uiElement(root, name);
     eng::rectOf(o).stretch();
     o.setActive(false);
+    o.add<eng::SortingBand>(layers::kTip);
     ui::rect(o, kDim);
     eng::SceneObject& p = eng::uiElement(o, "Panel");
     ui::place(p, ui::centered(0, 0, w, h));

@@ -39,19 +39,27 @@ UIEffectMgr::Template flyer(std::string name, std::string sprite) {
     };
 }
 
+// Floating notices sit in the free band between the board and the buy panel, which is also below every
+// dialog's panel: clear of what they speak of (the BATTLE button, the coin and gem counters, a dialog's
+// rows and buttons). Centre-relative canvas units, y down.
+constexpr float kNoticeY = 440;  // 1048 to 1112 from the top: the board ends above, the buy button below
+constexpr float kNoticeHeight = 64;
+constexpr float kNoticeRise = 24;
+
 eng::SceneObject& tipText(eng::SceneObject& parent) {
     eng::SceneObject& o = eng::uiElement(parent, "TipText");
     o.setActive(false);
-    ui::place(o, ui::centered(0, 0, 600, 84));
-    ui::rect(o, palette::Shadow.withAlpha(0.82f), 42).raycastTarget = false;
+    ui::place(o, ui::centered(0, kNoticeY + kNoticeRise, 600, kNoticeHeight));
+    ui::rect(o, palette::Shadow.withAlpha(0.82f), kNoticeHeight / 2).raycastTarget = false;
     auto& show = o.add<ShowTipText>();
-    show.tipText = &ui::labelChild(o, "Text", "", 34, ui::centered(0, 0, 580, 76), palette::White, true);
+    show.tipText =
+        &ui::labelChild(o, "Text", "", 30, ui::centered(0, 0, 580, kNoticeHeight - 4), palette::White, true);
     auto& group = o.add<eng::CanvasGroup>();
     group.blocksRaycasts = false;
-    // It rises a little, holds, then fades and goes.
+    // It rises a little into place, holds, then fades and goes.
     auto seq = std::make_shared<eng::Sequence>();
-    seq->append(eng::tweenAnchored(eng::rectOf(o), {0, -140}, 0.5f))
-        .appendInterval(0.6f)
+    seq->append(eng::tweenAnchored(eng::rectOf(o), {0, kNoticeY}, 0.3f))
+        .appendInterval(0.8f)
         .append(eng::tweenFade(group, 0.f, 0.4f));
     eng::SceneObject* self = &o;
     seq->appendCallback([self] { self->destroy(); });
@@ -203,7 +211,10 @@ void UIEffectMgr::DestroyEffect(EffectNode node) {
 }
 
 void UIEffectMgr::CreateShowTipText(const std::string& textStr) {
+    // A second notice replaces the first at once: two would stack into unreadable ghosts.
+    if (!notice_.life.expired()) notice_.object->destroy();
     eng::SceneObject& o = tipTextTemplate(owner());
+    notice_ = {&o, o.lifeToken()};
     o.transform().scale = {1, 1, 1};
     o.transform().rotation = {};
     if (auto* show = o.getInChildren<ShowTipText>()) show->WriteTipText(textStr);

@@ -49,6 +49,7 @@ public:
     void MainWindowKeyAnimation(EffectNode node, CurrencyType type);
     // Removes every effect object still listed for `node`.
     void DestroyEffect(EffectNode node);
+    // A floating notice in the free band above the buy panel; it replaces one still showing.
     void CreateShowTipText(const std::string& textStr);
     void CreateAirDropAwardHint(AirDropType type);
     // Canvas position of an element, origin at the canvas centre (y down).
@@ -66,6 +67,7 @@ private:
     };
     void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size);
     std::map<EffectNode, std::vector<Listed>> effectDic;
+    Listed notice_{nullptr, {}};  // the floating notice showing, if any
 };
 
 }  // namespace vx

@@ -406,5 +406,108 @@ TEST_F(UiTest, ScrollViewKeepsItsContentWithinBounds) {
     EXPECT_EQ(sv.normalizedPosition(), 0);
 }
 
+// ---- One order across canvases ----
+
+// A window canvas with an effect that has a high sorting order of its own (a board's "+N"), and a dialog
+// on a second canvas made before it, in a higher band: a dim backdrop over the whole canvas and a button.
+class CanvasOrderTest : public UiTest {
+protected:
+    static constexpr int kDialogBand = 100;
+    SceneObject& dialogCanvas = makeDialogCanvas();
+    SceneObject& dialog = uiElement(dialogCanvas, "Dialog");
+    SceneObject& window = box("Window", 0, 0, 720, 1280);
+    SceneObject& windowButton = box(window, "WindowButton", 100, 100, 200, 100);
+    SceneObject& effect = box(window, "Effect", 100, 100, 100, 100);
+    SceneObject* backdrop = nullptr;
+    SceneObject* okButton = nullptr;
+
+    SceneObject& makeDialogCanvas() {
+        SceneObject& c = world.create("Dialogs");
+        c.add<Canvas>();
+        return c;
+    }
+    void SetUp() override {
+        canvasObj.setSiblingIndex(0);  // the window's canvas is first in the scene, yet below the dialog
+        button(windowButton);
+        effect.add<SortingOrder>(20);
+        effect.get<Image>()->color = Color{1, 2, 3, 255};
+        rectOf(dialog).stretch();
+        dialog.add<SortingBand>(kDialogBand);
+        backdrop = &box(dialog, "Backdrop", 0, 0, 720, 1280);
+        backdrop->get<Image>()->color = Color{4, 5, 6, 170};
+        okButton = &box(dialog, "Ok", 300, 600, 120, 80);
+        button(*okButton);
+    }
+    // Where each colour is first drawn, over every canvas.
+    int drawnAt(Color c) {
+        DrawList dl;
+        Canvas::drawAll(world, dl);
+        for (size_t i = 0; i < dl.cmds.size(); ++i)
+            if (dl.cmds[i].color == c) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(CanvasOrderTest, ABandBeatsAnySortingOrderInDrawingAndRaycasts) {
+    ASSERT_GE(drawnAt(Color{1, 2, 3, 255}), 0);
+    EXPECT_LT(drawnAt(Color{1, 2, 3, 255}), drawnAt(Color{4, 5, 6, 170}));  // the effect under the backdrop
+    struct Case {
+        Vec2 at;
+        SceneObject* hit;
+    };
+    for (Case c : {Case{{150, 150}, backdrop}, Case{{350, 640}, okButton}, Case{{700, 10}, backdrop}})
+        EXPECT_EQ(Canvas::raycastAll(world, c.at), c.hit) << c.at.x << "," << c.at.y;
+
+    // A tap through the backdrop reaches the dialog only; closed, the window's button takes it again.
+    play({down(150, 150), up(150, 150), down(350, 640), up(350, 640)});
+    EXPECT_EQ(join(log), "Ok:click");
+    dialog.setActive(false);
+    play({down(250, 150), up(250, 150)});
+    EXPECT_EQ(join(log), "WindowButton:click");
+    EXPECT_EQ(Canvas::raycastAll(world, {150, 150}), &effect);
+}
+
+TEST_F(CanvasOrderTest, OnlyTheTopmostCanvasTakesAPressAndItKeepsTheDragToItsEnd) {
+    dialog.setActive(false);
+    // Two canvases of one band with a button at the same place: the later canvas is on top, alone.
+    SceneObject& other = world.create("Other");
+    other.add<Canvas>();
+    SceneObject& twin = box(other, "Twin", 100, 100, 200, 100);
+    button(twin);
+    effect.get<Image>()->raycastTarget = false;
+    play({down(150, 150), up(150, 150)});
+    EXPECT_EQ(join(log), "Twin:click");
+
+    // A drag that starts on one canvas stays with it over another and drops on what it ends over.
+    twin.get<Image>()->raycastTarget = false;
+    SceneObject& card = box(window, "Card", 400, 900, 100, 100);
+    card.add<Dragger>(log);
+    SceneObject& zone = box(other, "Zone", 0, 1100, 720, 180);
+    DropZone& dz = zone.add<DropZone>(log);
+    play({down(450, 950), move(450, 1000), move(450, 1200), up(450, 1200)});
+    EXPECT_EQ(join(log), "Card:begin Card:drag Card:drag Zone:drop Card:end");
+    EXPECT_EQ(dz.dropped, &card);
+}
+
+TEST_F(CanvasOrderTest, TheOrderFollowsChangesMadeSinceTheLastLook) {
+    // Sorting values changed in place, with no change to the tree.
+    EXPECT_EQ(Canvas::raycastAll(world, {150, 150}), backdrop);
+    dialog.get<SortingBand>()->band = 0;  // now a band with the window: the effect's order 20 wins
+    EXPECT_EQ(Canvas::raycastAll(world, {150, 150}), &effect);
+    effect.get<SortingOrder>()->order = -1;
+    EXPECT_EQ(Canvas::raycastAll(world, {150, 150}), backdrop);
+    dialog.get<SortingBand>()->band = kDialogBand;
+
+    // A tap whose handler moves a panel is seen by the next tap of the same frame.
+    dialog.setActive(false);
+    effect.get<Image>()->raycastTarget = false;
+    SceneObject& mover = box("Mover", 500, 100, 100, 100);
+    SceneObject& cover = box("Cover", 500, 500, 300, 300);
+    button(cover);
+    mover.add<Button>().addListener([&] { rectOf(cover).anchoredPosition = {0, 0}; });
+    world.frame(0.016, {down(550, 150), up(550, 150), down(150, 150), up(150, 150)});
+    EXPECT_EQ(join(log), "Cover:click");
+}
+
 }  // namespace
 }  // namespace eng

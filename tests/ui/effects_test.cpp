@@ -165,10 +165,24 @@ TEST_F(EffectsTest, AFloatingTextRisesFadesAndGoes) {
     auto notes = flying("TipText");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0]->getInChildren<ShowTipText>()->tipText->text, "Not enough coins!");
+    const float startY = eng::rectOf(*notes[0]).anchoredPosition.y;
     s->advance(0.6);
-    EXPECT_LT(eng::rectOf(*notes[0]).anchoredPosition.y, -100);
+    EXPECT_LT(eng::rectOf(*notes[0]).anchoredPosition.y, startY);
     s->advance(1.2);
     EXPECT_TRUE(flying("TipText").empty());
+}
+
+TEST_F(EffectsTest, ASecondNoticeReplacesTheFirstAtOnce) {
+    fx->CreateShowTipText("Not enough coins!");
+    s->advance(0.2);
+    fx->CreateShowTipText("Airport is full!");
+    s->advance(1.0 / 60);
+    auto notes = flying("TipText");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0]->getInChildren<ShowTipText>()->tipText->text, "Airport is full!");
+    // The second keeps its own full time on screen.
+    s->advance(1.2);
+    EXPECT_EQ(flying("TipText").size(), 1u);
 }
 
 TEST_F(EffectsTest, TheAirDropHintShowsThePictureOfThePrize) {

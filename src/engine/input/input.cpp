@@ -57,4 +57,10 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
     }
 }
 
+void Input::takeKeys() {
+    for (Key k : down_) held_keys_.erase(k);
+    down_.clear();
+    std::erase_if(events_, [](const InputEvent& e) { return e.type == InputEvent::Type::KeyDown; });
+}
+
 }  // namespace eng

@@ -39,6 +39,10 @@ public:
 
     const std::vector<InputEvent>& events() const { return events_; }
 
+    // A full-screen layer that has the player's attention (an ad) takes this frame's keys: for the rest of
+    // the frame no key has gone down or is held by one that went down now.
+    void takeKeys();
+
 private:
     std::vector<InputEvent> events_;
     std::map<int, Touch> touches_;

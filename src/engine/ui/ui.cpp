@@ -4,34 +4,15 @@
 #include <cmath>
 
 #include "engine/scene/world.h"
+#include "engine/ui/rect_math.h"
 
 namespace eng {
 
 namespace {
 
-// The rect of an element inside a parent rect, both in the parent's unscaled space.
-RectF placeIn(const RectTransform& rt, const RectF& parent) {
-    const float w = (rt.anchorMax.x - rt.anchorMin.x) * parent.w + rt.sizeDelta.x;
-    const float h = (rt.anchorMax.y - rt.anchorMin.y) * parent.h + rt.sizeDelta.y;
-    const float refX = parent.x + parent.w * (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x);
-    const float refY = parent.y + parent.h * (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y);
-    const float px = refX + rt.anchoredPosition.x, py = refY + rt.anchoredPosition.y;
-    return {px - rt.pivot.x * w, py - rt.pivot.y * h, w, h};
-}
-
-// Scales about the pivot of `r` by the object's own scale, after the parent's mapping.
-RectTransform::Affine compose(const RectTransform::Affine& parent, const RectF& r, const RectTransform& rt,
-                              const Vec3& scale) {
-    const float px = r.x + rt.pivot.x * r.w, py = r.y + rt.pivot.y * r.h;
-    // own(p) = pivot + s (p - pivot); then parent.
-    RectTransform::Affine own{scale.x, scale.y, px - scale.x * px, py - scale.y * py};
-    return {parent.sx * own.sx, parent.sy * own.sy, parent.sx * own.tx + parent.tx, parent.sy * own.ty + parent.ty};
-}
-
-RectF mapRect(const RectTransform::Affine& a, const RectF& r) {
-    Vec2 p0 = a.apply({r.x, r.y}), p1 = a.apply({r.x + r.w, r.y + r.h});
-    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-}
+using detail::compose;
+using detail::mapRect;
+using detail::placeIn;
 
 // The rect an element is placed in: its nearest ancestor's with one (plain grouping nodes are skipped, as
 // the canvas does when it draws).
@@ -39,12 +20,6 @@ const RectTransform* parentRect(const SceneObject& o) {
     for (const SceneObject* p = o.parent(); p; p = p->parent())
         if (const auto* r = p->get<RectTransform>()) return r;
     return nullptr;
-}
-
-RectF intersect(const RectF& a, const RectF& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
 }  // namespace
@@ -246,205 +221,6 @@ void ScrollView::setNormalizedPosition(float v) {
     const float range = std::max(0.f, rt->size().x - view->size().x);
     const float left = rt->localRect().x - view->localRect().x;
     rt->anchoredPosition.x += -std::clamp(v, 0.f, 1.f) * range - left;
-}
-
-// ---- Canvas ----
-
-void Canvas::awake() {
-    if (!owner().get<RectTransform>()) owner().add<RectTransform>().stretch();
-}
-
-void Canvas::onDisable() {
-    for (auto& [id, p] : pointers_) {
-        p.down = false;
-        p.hovered = nullptr;
-        p.data = {};
-    }
-}
-
-void Canvas::gather(std::vector<Item>& items) const {
-    struct Ctx {
-        RectF parentRect;
-        RectTransform::Affine toCanvas;
-        float alpha;
-        float rotation;
-        bool clipped;
-        RectF clip;
-        bool blocks;
-        int order;
-    };
-    size_t seq = 0;
-    std::function<void(const SceneObject&, const Ctx&)> walk = [&](const SceneObject& o, const Ctx& ctx) {
-        if (!o.activeSelf() || o.destroyed()) return;
-        Ctx c = ctx;
-        const RectTransform* rt = o.get<RectTransform>();
-        RectF local = ctx.parentRect;
-        if (rt) {
-            local = placeIn(*rt, ctx.parentRect);
-            c.toCanvas = compose(ctx.toCanvas, local, *rt, o.transform().scale);
-        }
-        c.rotation += o.transform().rotation.z;
-        if (auto* g = o.get<CanvasGroup>()) {
-            c.alpha *= g->alpha;
-            c.blocks = c.blocks && g->blocksRaycasts;
-        }
-        if (auto* s = o.get<SortingOrder>()) c.order = s->order;
-        const RectF world = mapRect(c.toCanvas, local);
-        if (o.get<RectMask>()) {
-            c.clip = c.clipped ? intersect(c.clip, world) : world;
-            c.clipped = true;
-        }
-        for (auto& b : o.behaviours())
-            if (auto* g = dynamic_cast<const Graphic*>(b.get()))
-                items.push_back(Item{g, world, c.alpha, c.rotation, c.clipped, c.clip, c.blocks, c.order, seq++});
-        c.parentRect = local;
-        for (auto& child : o.children()) walk(*child, c);
-    };
-    Ctx root{{0, 0, kCanvasWidth, kCanvasHeight}, {}, 1, 0, false, {}, true, 0};
-    // The canvas object itself is the full canvas.
-    for (auto& b : owner().behaviours())
-        if (auto* g = dynamic_cast<const Graphic*>(b.get()))
-            items.push_back(Item{g, root.parentRect, 1, 0, false, {}, true, 0, seq++});
-    for (auto& child : owner().children()) walk(*child, root);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
-}
-
-void Canvas::draw(DrawList& out) const {
-    if (!owner().activeInHierarchy()) return;
-    std::vector<Item> items;
-    gather(items);
-    for (const Item& it : items) {
-        const size_t before = out.cmds.size();
-        it.graphic->emit(out, it.rect, it.alpha, it.rotation);
-        if (it.clipped)
-            for (size_t i = before; i < out.cmds.size(); ++i) {
-                out.cmds[i].clipped = true;
-                out.cmds[i].clip = it.clip;
-            }
-    }
-}
-
-SceneObject* Canvas::raycast(Vec2 p) const {
-    if (!owner().activeInHierarchy()) return nullptr;
-    std::vector<Item> items;
-    gather(items);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->graphic->raycastTarget || !it->blocks) continue;
-        if (it->clipped && !it->clip.contains(p.x, p.y)) continue;
-        if (it->rect.contains(p.x, p.y)) return &it->graphic->owner();
-    }
-    return nullptr;
-}
-
-Canvas::Pointer& Canvas::pointer(int id) {
-    for (auto& [pid, p] : pointers_)
-        if (pid == id) return p;
-    pointers_.emplace_back(id, Pointer{});
-    pointers_.back().second.data.pointerId = id;
-    return pointers_.back().second;
-}
-
-void Canvas::forgetGone(Pointer& p) {
-    if (p.data.pointerPress && p.pressLife.expired()) p.data.pointerPress = nullptr;
-    if (p.data.pointerDrag && p.dragLife.expired()) p.data.pointerDrag = nullptr;
-    if (p.hovered && p.hoverLife.expired()) p.hovered = nullptr;
-    p.data.hit = nullptr;
-}
-
-void Canvas::setHover(Pointer& p, SceneObject* now) {
-    SceneObject* target = findHandlerObject<IPointerEnterHandler>(now);
-    if (target == p.hovered) return;
-    if (p.hovered)
-        if (auto* h = findHandler<IPointerExitHandler>(p.hovered)) h->onPointerExit(p.data);
-    p.hovered = target;
-    p.hoverLife = target ? target->lifeToken() : std::weak_ptr<void>{};
-    if (target)
-        if (auto* h = findHandler<IPointerEnterHandler>(target)) h->onPointerEnter(p.data);
-}
-
-void Canvas::onDown(Pointer& p, Vec2 pos) {
-    forgetGone(p);
-    p.down = true;
-    p.data.position = p.data.pressPosition = pos;
-    p.data.delta = {};
-    p.data.dragging = false;
-    p.data.pointerDrag = nullptr;
-    p.data.hit = raycast(pos);
-    setHover(p, p.data.hit);
-    p.data.pointerPress = p.data.hit;
-    p.pressLife = p.data.hit ? p.data.hit->lifeToken() : std::weak_ptr<void>{};
-    if (auto* h = findHandler<IPointerDownHandler>(p.data.hit)) h->onPointerDown(p.data);
-}
-
-void Canvas::onMove(Pointer& p, Vec2 pos) {
-    forgetGone(p);
-    p.data.delta = pos - p.data.position;
-    p.data.position = pos;
-    SceneObject* hit = raycast(pos);
-    setHover(p, hit);
-    if (!p.down) return;
-    p.data.hit = hit;
-    if (!p.data.dragging) {
-        const Vec2 d = pos - p.data.pressPosition;
-        if (std::hypot(d.x, d.y) < dragThreshold) return;
-        SceneObject* dragObj = findHandlerObject<IDragHandler>(p.data.pointerPress);
-        if (!dragObj) dragObj = findHandlerObject<IBeginDragHandler>(p.data.pointerPress);
-        if (!dragObj) return;
-        p.data.dragging = true;
-        p.data.pointerDrag = dragObj;
-        p.dragLife = dragObj->lifeToken();
-        if (auto* h = findHandler<IBeginDragHandler>(dragObj)) h->onBeginDrag(p.data);
-    }
-    if (p.data.pointerDrag)
-        if (auto* h = findHandler<IDragHandler>(p.data.pointerDrag)) h->onDrag(p.data);
-}
-
-void Canvas::onUp(Pointer& p, Vec2 pos) {
-    if (!p.down) return;
-    forgetGone(p);
-    p.data.delta = pos - p.data.position;
-    p.data.position = pos;
-    p.down = false;
-    SceneObject* hit = raycast(pos);
-    p.data.hit = hit;
-    if (auto* h = findHandler<IPointerUpHandler>(p.data.pointerPress)) h->onPointerUp(p.data);
-    if (p.data.dragging) {
-        // Nothing to drop once the dragged object has gone.
-        if (p.data.pointerDrag && !p.data.pointerDrag->destroyed()) {
-            if (auto* h = findHandler<IDropHandler>(hit)) h->onDrop(p.data);
-            if (auto* h = findHandler<IEndDragHandler>(p.data.pointerDrag)) h->onEndDrag(p.data);
-        }
-    } else {
-        SceneObject* pressClick = findHandlerObject<IPointerClickHandler>(p.data.pointerPress);
-        SceneObject* upClick = findHandlerObject<IPointerClickHandler>(hit);
-        if (pressClick && pressClick == upClick && pressClick->activeInHierarchy())
-            if (auto* h = findHandler<IPointerClickHandler>(pressClick)) h->onPointerClick(p.data);
-    }
-    p.data.dragging = false;
-    p.data.pointerDrag = nullptr;
-    p.data.pointerPress = nullptr;
-    if (p.data.pointerId != 0) setHover(p, nullptr);  // a lifted finger hovers nothing
-}
-
-void Canvas::earlyUpdate() {
-    for (const InputEvent& e : input().events()) {
-        const Vec2 pos{e.x, e.y};
-        switch (e.type) {
-            case InputEvent::Type::PointerDown:
-                if (!input().multiTouchEnabled()) {
-                    bool other = false;
-                    for (auto& [id, p] : pointers_)
-                        if (id != e.pointer && p.down) other = true;
-                    if (other) break;
-                }
-                onDown(pointer(e.pointer), pos);
-                break;
-            case InputEvent::Type::PointerMove: onMove(pointer(e.pointer), pos); break;
-            case InputEvent::Type::PointerUp: onUp(pointer(e.pointer), pos); break;
-            default: break;
-        }
-        if (!owner().activeInHierarchy()) return;
-    }
 }
 
 // ---- Builders ----

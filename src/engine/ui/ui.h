@@ -4,6 +4,7 @@
 // order overrides and raycasts. Elements are scene objects carrying a RectTransform; their scene
 // transform's scale and z rotation apply about the pivot (that is what tweens animate).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,30 @@ public:
     bool blocksRaycasts = true;
 };
 
-// Draws this subtree above everything with a lower order (elements without one are order 0).
+// One order for drawing and raycasts across every canvas of the world. Each element's key is
+//   (band, order, canvas, tree position)
+// compared in that sequence:
+// - band: from the nearest `SortingBand` on the element or an ancestor (0 without one). Bands compare
+//   first, so nothing inside a lower band, whatever its sorting order, is drawn over or hit before a
+//   higher band: a window's own effects can never rise above a dialog.
+// - order: from the nearest `SortingOrder` on the element or an ancestor below that band's object (an
+//   object that sets a band starts again at 0 unless it carries a sorting order itself).
+// - canvas: canvases in scene order, the scene's before the kept objects'.
+// - tree position: depth first, parents before children, siblings in their order.
+// The topmost element under the pointer that takes raycasts gets the press, and nothing below it does.
+
+// Draws this subtree above everything of its band with a lower order (elements without one are 0).
 class SortingOrder final : public Behaviour {
 public:
     explicit SortingOrder(int o = 0) : order(o) {}
-    int order = 0;
+    int order = 0;  // a change takes effect at the next draw or raycast
+};
+
+// Puts this subtree in a band of the interface (see above); bands are named by the game.
+class SortingBand final : public Behaviour {
+public:
+    explicit SortingBand(int b = 0) : band(b) {}
+    int band = 0;  // a change takes effect at the next draw or raycast
 };
 
 // Clips the drawing and the raycasts of its subtree to its rect (scroll views).
@@ -158,46 +178,41 @@ private:
     bool dragging_ = false;
 };
 
-// The root of a user interface: draws its subtree and routes pointer events to it.
+class CanvasSet;
+
+// The root of a user interface: its subtree is drawn and hit in the one order shared by every canvas of
+// the world. A nested canvas draws its own subtree; its parent's skips it. The order is kept between
+// frames and rebuilt only when the world's hierarchy version or a sorting value changed; where elements
+// are (tweens move them) is computed once for a draw, and for the raycasts of a frame again only after a
+// pointer handler ran.
 class Canvas final : public Behaviour {
 public:
     float dragThreshold = 10;  // canvas units a press must move before it becomes a drag
 
+    Canvas();
+    ~Canvas() override;
     void awake() override;
-    void earlyUpdate() override;  // dispatches this frame's pointer events
+    void onEnable() override;
     void onDisable() override;
-    // Appends the draw commands of every active element, in drawing order.
+    void onDestroy() override;
+    // The first canvas to run in a frame dispatches that frame's pointer events for every canvas.
+    void earlyUpdate() override;
+    // This canvas alone: its draw commands in drawing order, and its topmost element under a canvas
+    // point that takes raycasts (nothing if none).
     void draw(DrawList& out) const;
-    // The topmost element under a canvas point that takes raycasts; nothing if none.
     SceneObject* raycast(Vec2 p) const;
 
+    // Every active canvas of `world`, merged by the one order.
+    static void drawAll(World& world, DrawList& out);
+    static SceneObject* raycastAll(World& world, Vec2 p);
+
+    struct Cache;  // the ordered elements of this canvas, kept between frames
+
 private:
-    struct Pointer {
-        PointerEventData data;
-        bool down = false;
-        SceneObject* hovered = nullptr;
-        // The objects above may be destroyed between two events of one press: these tell.
-        std::weak_ptr<void> pressLife, dragLife, hoverLife;
-    };
-    struct Item {
-        const Graphic* graphic;
-        RectF rect;
-        float alpha;
-        float rotation;
-        bool clipped;
-        RectF clip;
-        bool blocks;
-        int order;
-        size_t seq;
-    };
-    void gather(std::vector<Item>& items) const;
-    void onDown(Pointer& p, Vec2 pos);
-    void onMove(Pointer& p, Vec2 pos);
-    void onUp(Pointer& p, Vec2 pos);
-    void setHover(Pointer& p, SceneObject* now);
-    static void forgetGone(Pointer& p);
-    std::vector<std::pair<int, Pointer>> pointers_;
-    Pointer& pointer(int id);
+    friend class CanvasSet;
+    static CanvasSet* setOf(World& world);
+    std::unique_ptr<Cache> cache_;
+    std::shared_ptr<CanvasSet> set_;
 };
 
 // The nearest behaviour of interface type T on `o` or its ancestors. Only components that are active and
