@@ -4,6 +4,8 @@
 
 #include "battle/scene_manager.h"
 #include "core/first_run.h"
+#include "core/ui_layers.h"
+#include "engine/ui/ui.h"
 #include "progression/guide_mgr.h"
 #include "services/native_bridge.h"
 
@@ -86,6 +88,8 @@ eng::SceneObject* UIMgr::buildElement(bool isTip, int id) {
         if (b.made || !b.build) return b.made;
         eng::SceneObject& o = b.build(owner());
         b.made = &o;
+        // Every dialog and tip sits in its band over the windows, whoever built it.
+        if (!o.get<eng::SortingBand>()) o.add<eng::SortingBand>(isTip ? layers::kTip : layers::kDialog);
         placeBuilt(b);
         AbstractUIWindow* element =
             isTip ? static_cast<AbstractUIWindow*>(o.get<NewUITip>()) : o.get<NewUIDlg>();
@@ -208,11 +212,14 @@ std::vector<int> treeOrder(const eng::SceneObject& o) {
 }  // namespace
 
 AbstractUIWindow* UIMgr::topmostOpen() const {
+    // The one drawn on top: the higher band first (tips over dialogs), then the later in the tree.
     AbstractUIWindow* top = nullptr;
     std::vector<int> topOrder;
     auto consider = [&](AbstractUIWindow* e) {
         if (!e || !e->owner().activeInHierarchy()) return;
+        const eng::SortingBand* band = e->owner().get<eng::SortingBand>();
         std::vector<int> order = treeOrder(e->owner());
+        order.insert(order.begin(), band ? band->band : layers::kWindow);
         if (!top || order > topOrder) top = e, topOrder = std::move(order);
     };
     for (auto& [id, d] : _dicDlg) consider(d);
