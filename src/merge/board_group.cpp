@@ -187,6 +187,12 @@ MergeItem* MergeGroup::item(int id) const {
     return _itemList[static_cast<size_t>(id)];
 }
 
+float MergeGroup::gridWidth() const {
+    int widest = 0;
+    for (int r : board::rowSizes(static_cast<int>(_itemList.size()))) widest = std::max(widest, r);
+    return widest > 0 ? static_cast<float>(widest - 1) * kPitchX + kSlotW : 0.f;
+}
+
 void MergeGroup::DragPlaneGirdlines(int level, int curID) {
     for (MergeItem* it : _itemList) it->SetGirdlines(it->index == level && it->itemID != curID);
 }

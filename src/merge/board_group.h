@@ -74,6 +74,8 @@ public:
 
     // The slot `id`, or nothing.
     MergeItem* item(int id) const;
+    // How wide the slots of the widest row reach, side to side, in the board's units.
+    float gridWidth() const;
     // The board ignores the player while a new plane is being celebrated.
     bool isMasked() const { return maskDepth_ > 0; }
 

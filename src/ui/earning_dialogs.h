@@ -69,6 +69,8 @@ public:
 
 private:
     void Grant();
+    // At the cap: says "Max Time!" and answers true; the button then does nothing else.
+    bool refusedAtCap();
 };
 
 // The offline-earnings dialog.
@@ -85,6 +87,8 @@ public:
 
     // Adds the offered coins and closes.
     void Btn_OnCollectClick();
+    // The close button collects the offer as the collect button does (closes only once it is paid).
+    void Btn_OnCloseClick();
     // Asks for the video that doubles the offer.
     void Btn_OnDoubleClick();
     void VedioCallBack(bool isSuccess) override;
@@ -154,17 +158,21 @@ private:
     void CreateItems();
 };
 
-// Shows the earnings manager's notices ("Max Time!") as floating texts while the interface is on.
-class EarningNotices final : public eng::Behaviour {
+// Shows, as floating texts while the interface is on, what the managers under it tell the player: the
+// earnings manager's "Max Time!" and why a rewarded video paid nothing.
+class FloatingNotices final : public eng::Behaviour {
 public:
+    static constexpr const char* kVideoUnavailable = "No video available right now. Try again later.";
+    static constexpr const char* kVideoClosedEarly = "Watch the whole video to get the reward.";
+
     void onEnable() override;
     void onDisable() override;
 
 private:
-    Subscription _sub;
+    Subscription _sub, _videoSub;
 };
 
-// Builds the three dialogs, inactive, in a container under `uiRoot` (which also shows the earnings
+// Builds the three dialogs, inactive, in a container under `uiRoot` (which also shows the floating
 // notices), registers them in `mgr` and the time-prop item template in the world. Build it before the
 // tips, so that the reward and waiting tips draw over these dialogs.
 eng::SceneObject& buildEarningDialogs(eng::SceneObject& uiRoot, UIMgr& mgr);

@@ -123,10 +123,10 @@ void VedioHintTip::Btn_OnGetAwardClick() {
 }
 
 void WaitingTip::onEnable() {
-    if (waitCirleGo) waitCirleGo->setActive(false);
+    // The spinner shows from the first frame: a tip with nothing on it reads as a frozen game.
+    if (waitCirleGo) waitCirleGo->setActive(true);
     curTime = 0.f;
     hideOnVideoEnd_ = AdvertiseMgr::Instance().OnWaitingTipHideEvent.subscribe([this] { HideSelf(); });
-    startRoutine(showSpinnerSoon());
 }
 
 void WaitingTip::onDisable() { hideOnVideoEnd_.reset(); }
@@ -137,10 +137,6 @@ void WaitingTip::update() {
     if (waitCirleGo && waitCirleGo->activeSelf()) waitCirleGo->transform().rotation.z += 360.f * time().unscaledDeltaTime();
 }
 
-eng::Routine WaitingTip::showSpinnerSoon() {
-    co_await eng::seconds(0.5);
-    if (waitCirleGo) waitCirleGo->setActive(true);
-}
 
 void WaitingTip::HideSelf() {
     if (_tip) _tip->Hide();
