@@ -130,6 +130,7 @@ void MergeGroup::CreateCorvane(bool isFirstCreate) {
             item.Refresh(isFirstCreate);
         }
     isCreate = true;
+    if (hooks.gridLaidOut) hooks.gridLaidOut();
 }
 
 void MergeGroup::ReCreateCorvane() {

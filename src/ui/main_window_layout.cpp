@@ -182,11 +182,11 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     ui::place(pad, ui::centered(0, 50, 100, 16));
     ui::rect(pad, palette::Shadow.withAlpha(0.25f), 9).raycastTarget = false;
     // Low enough that its bob never lifts it over the apron's frame line.
-    eng::Image& plane = ui::imageChild(showcase, "Plane", "plane_1", ui::centered(0, 8, 104, 104));
+    eng::Image& plane = ui::imageChild(showcase, "Plane", "plane_1", ui::centered(0, 4, 104, 104));
     plane.preserveAspect = true;
     auto& bob = plane.owner().add<CurveTweenPosition>();
-    bob.fromPos = {0, -2, 0};
-    bob.toPos = {0, -14, 0};
+    bob.fromPos = {0, 10, 0};
+    bob.toPos = {0, -2, 0};
     bob.factor = 1.4f;
     bob._playType = PlayStyle::Ping_Pong;
     mw.featureImage = &plane.owner();
@@ -200,7 +200,7 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
 
     // The box and its countdown take turns in the apron's top right corner.
     eng::SceneObject& drop = eng::uiElement(stand, "AirDropParent");
-    ui::place(drop, ui::at({1, 0}, -76, 30, 100, 100));
+    ui::place(drop, ui::at({1, 0}, -84, 40, 100, 100));
     mw.airDropBoxParent = &drop;
     eng::SceneObject& dropTimer = ui::pill(stand, "AirDropTimer", ui::at({1, 0}, -62, 58, 130, 46), kPill);
     ui::imageChild(dropTimer, "Gift", "icon_gift", ui::at({0, 0.5f}, -8, -2, 54, 54));
@@ -219,7 +219,10 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     // The airfield, fitted between the stand and the buy panel (see fitBoard).
     mw.board = &BoardView::build(w);
     mw.mergePanel = &MergePanel::build(w);
-    if (auto* group = mw.board->get<MergeGroup>()) BoardView::attachBuyPanel(*group, *mw.mergePanel);
+    if (auto* group = mw.board->get<MergeGroup>()) {
+        BoardView::attachBuyPanel(*group, *mw.mergePanel);
+        group->hooks.gridLaidOut = [self] { self->fitBoard(); };
+    }
     mw.grayImageGo = mw.mergePanel->grayImageGo;
     mw.mergePanel->addEarningImage = &speedIcon.owner();
     mw.fitBoard();
