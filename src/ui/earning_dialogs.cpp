@@ -314,7 +314,6 @@ void FloatingNotices::onDisable() {
     _videoSub.reset();
 }
 
-
 // ---- The dialogs' look ----
 
 namespace {

@@ -208,12 +208,15 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     dropTimer.setActive(false);
     mw.airDropTimerGo = &dropTimer;
 
-    eng::Button& start = ui::button(stand, "BattleButton", "button_orange", "", ui::at({0.5f, 0}, 0, 126, 300, 82),
-                                    [self] { self->Btn_OnStartGameClick(); });
+    eng::Button& start =
+        ui::button(stand, "BattleButton", "button_orange", "", ui::at({0.5f, 0}, 0, 126, 300, 82),
+                   [self] { self->Btn_OnStartGameClick(); });
     ui::imageChild(start.owner(), "Play", "icon_play", ui::at({0, 0.5f}, 20, -2, 56, 56));
-    auto& fight = ui::labelChild(start.owner(), "Caption", "BATTLE", 34, ui::centered(30, -12, 210, 44), palette::White, true);
+    auto& fight = ui::labelChild(start.owner(), "Caption", "BATTLE", 34, ui::centered(30, -12, 210, 44),
+                                 palette::White, true);
     fight.outline = palette::OrangeDark;
-    mw.levelText2 = &ui::labelChild(start.owner(), "StageText", "Stage 1", 20, ui::centered(30, 20, 210, 28), palette::White, true);
+    mw.levelText2 = &ui::labelChild(start.owner(), "StageText", "Stage 1", 20, ui::centered(30, 20, 210, 28),
+                                    palette::White, true);
     mw.levelText2->outline = palette::OrangeDark;
 
     // The airfield, fitted between the stand and the buy panel (see fitBoard).

@@ -137,7 +137,6 @@ void WaitingTip::update() {
     if (waitCirleGo && waitCirleGo->activeSelf()) waitCirleGo->transform().rotation.z += 360.f * time().unscaledDeltaTime();
 }
 
-
 void WaitingTip::HideSelf() {
     if (_tip) _tip->Hide();
 }

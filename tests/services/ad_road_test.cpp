@@ -204,7 +204,8 @@ TEST_F(AdRoadTest, AVideoThatPaysNothingIsExplainedOnceTheWaitingTipHasGone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<VideoFailure> told;
-        Subscription failed = hub.OnVideoFailedEvent.subscribe([&](VideoFailure why) { told.push_back(why); });
+        Subscription failed =
+            hub.OnVideoFailedEvent.subscribe([&](VideoFailure why) { told.push_back(why); });
         fake.rewardedReady = c.then != Then::NotReady;
         AdControl::Instance().ShowAd(AdLocation::LucyWheel);
         // The requester opens its waiting tip after asking; it listens until it closes.

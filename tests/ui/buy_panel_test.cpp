@@ -1,3 +1,5 @@
+#include "ui/buy_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,11 +18,10 @@
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "services/advertise_mgr.h"
-#include "ui/buy_panel.h"
+#include "support/scene_helpers.h"
 #include "ui/main_window.h"
 #include "ui/tips.h"
 #include "ui/ui_mgr.h"
-#include "support/scene_helpers.h"
 
 namespace vx {
 namespace {

@@ -1,3 +1,5 @@
+#include "ui/earning_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "merge/plane_merge_mgr.h"
 #include "services/ad_control.h"
 #include "services/advertise_mgr.h"
-#include "ui/earning_dialogs.h"
 #include "ui/tips.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
@@ -193,7 +194,7 @@ TEST_F(EarningDialogsTest, ClosingCollectsThePlainOfferOnce) {
     holdIncome();
     const int64_t before = gold();
     tap("OffLineDlg/Panel/CloseButton");
-    tap("OffLineDlg/Panel/CloseButton");                  // while it shrinks
+    tap("OffLineDlg/Panel/CloseButton");                 // while it shrinks
     dlg<OffLineDlg>("OffLineDlg").Btn_OnCollectClick();  // likewise
     video(EventCode::OffLineDouble, true);               // no video was asked for
     EXPECT_EQ(gold() - before, 36000);

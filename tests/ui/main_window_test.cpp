@@ -1,3 +1,5 @@
+#include "ui/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +18,6 @@
 #include "presentation/art/sprites.h"
 #include "progression/air_box_mgr.h"
 #include "services/ads_manager.h"
-#include "ui/main_window.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 
@@ -546,7 +547,6 @@ TEST_F(MainScreenTest, OnAFullBoardTheSlotsTheAirDropAndTheShowcaseStayInsideThe
         inside("MainWindow/Stand/Showcase/Plane");
     }
 }
-
 
 }  // namespace
 }  // namespace vx

@@ -180,7 +180,8 @@ eng::Bitmap paintBackground(int w, int h) {
     for (float x = 28 + 83; x < 680; x += 83) joints.add(Path::rect(x, 392, 2, 656));
     for (float y = 380 + 85; y < 1050; y += 85) joints.add(Path::rect(40, y, 640, 2));
     c.fill(joints, alpha(TarmacDark, 0.22f));
-    c.stroke(Path::roundedRect(kApronLine.x, kApronLine.y, kApronLine.w, kApronLine.h, 26), 4, alpha(MarkingYellow, 0.9f));
+    c.stroke(Path::roundedRect(kApronLine.x, kApronLine.y, kApronLine.w, kApronLine.h, 26), 4,
+             alpha(MarkingYellow, 0.9f));
     c.stroke(Path::roundedRect(30, 382, 660, 676, 34), 3, alpha(White, 0.22f));
     c.stroke(apron, 2, alpha(TarmacDark, 0.8f));
 
