@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/game_session.h"
-#include "core/startup/game_scene.h"
-#include "core/startup/launch.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"

@@ -64,7 +64,7 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     mgr.uiWindows.push_back(&mainWindow.add<NewUIWindow>(UIWindowID::Main));
     // Dialogs and tips are built when they first open, over the main window and under the effects.
     registerInterface(mgr);
-    buildEarningNotices(uiRoot);
+    buildFloatingNotices(uiRoot);
     // Flying rewards and floating notices go over everything else.
     eng::SceneObject& effects = eng::uiElement(uiRoot, "Effects");
     effects.add<eng::SortingBand>(layers::kEffects);

@@ -130,6 +130,7 @@ void MergeGroup::CreateCorvane(bool isFirstCreate) {
             item.Refresh(isFirstCreate);
         }
     isCreate = true;
+    if (hooks.gridLaidOut) hooks.gridLaidOut();
 }
 
 void MergeGroup::ReCreateCorvane() {
@@ -185,6 +186,12 @@ void MergeGroup::MergeItemRefresh(int itemID) {
 MergeItem* MergeGroup::item(int id) const {
     if (id < 0 || id >= static_cast<int>(_itemList.size())) return nullptr;
     return _itemList[static_cast<size_t>(id)];
+}
+
+float MergeGroup::gridWidth() const {
+    int widest = 0;
+    for (int r : board::rowSizes(static_cast<int>(_itemList.size()))) widest = std::max(widest, r);
+    return widest > 0 ? static_cast<float>(widest - 1) * kPitchX + kSlotW : 0.f;
 }
 
 void MergeGroup::DragPlaneGirdlines(int level, int curID) {

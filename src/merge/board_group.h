@@ -32,6 +32,7 @@ struct BoardHooks {
     std::function<void(int)> showUnlockTip;     // the new-plane tip for a level
     std::function<void()> checkFirstTaskGuide;  // the main window's first-task hint check
     std::function<void()> refreshMainWindow;
+    std::function<void()> gridLaidOut;  // the grid was built anew: the screen fits it before it is drawn
     std::function<void()> landQueuedBoxes;           // the crate queue fills free slots
     std::function<void()> addFreeBox;                // one free crate (only when there is room)
     std::function<AirBoxType()> lastBoxType;         // the type of the crate placed last
@@ -74,6 +75,8 @@ public:
 
     // The slot `id`, or nothing.
     MergeItem* item(int id) const;
+    // How wide the slots of the widest row reach, side to side, in the board's units.
+    float gridWidth() const;
     // The board ignores the player while a new plane is being celebrated.
     bool isMasked() const { return maskDepth_ > 0; }
 

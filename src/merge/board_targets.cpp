@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/common.h"
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
@@ -28,8 +29,28 @@ public:
 
 // ---- DropDelete ----
 
+int64_t DropDelete::SellPrice(int level) {
+    const PlaneMergeInfo* info = level > 0 ? PlaneMergeMgr::Instance().GetPlaneMergeInfo(level) : nullptr;
+    return info && info->initialPrice > 0 ? info->initialPrice : 0;
+}
+
+void DropDelete::showSellPrice(int level) {
+    if (!sellPriceGo) return;
+    const int64_t price = SellPrice(level);
+    if (price > 0 && sellPriceText) sellPriceText->text = "+" + Common::ConvertIntToString(price);
+    if (sellPriceGo->activeSelf() != (price > 0)) sellPriceGo->setActive(price > 0);
+}
+
+void DropDelete::onPointerEnter(eng::PointerEventData& e) {
+    // Players weigh a sale before they let go: a plane held over the trash shows its price.
+    if (_mergeGroup) showSellPrice(_mergeGroup->draggedValue(e));
+}
+
+void DropDelete::onPointerExit(eng::PointerEventData&) { showSellPrice(0); }
+
 void DropDelete::onEnable() {
     shown_ = false;
+    showSellPrice(0);
     if (deleteImageGo) {
         deleteImageGo->setActive(false);
         deleteImageGo->transform().scale = {1, 1, 1};
@@ -38,6 +59,7 @@ void DropDelete::onEnable() {
 }
 
 void DropDelete::DeleteButtonSet(bool isShow) {
+    if (!isShow) showSellPrice(0);  // the drag is over, whether or not it ended here
     // Asked on every move of a drag: only a change of look restarts the animation.
     if (isShow == shown_) return;
     shown_ = isShow;
@@ -71,10 +93,8 @@ void DropDelete::onDrop(eng::PointerEventData& e) {
     DeleteButtonSet(false);
     smoke();
     if (_mergeGroup->hooks.trashRefundFlight) _mergeGroup->hooks.trashRefundFlight();
-    // The refund is the level's base price, whatever was paid for it.
-    const PlaneMergeInfo* info = PlaneMergeMgr::Instance().GetPlaneMergeInfo(level);
-    if (info && info->initialPrice > 0)
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, info->initialPrice);
+    if (const int64_t refund = SellPrice(level); refund > 0)
+        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, refund);
     _mergeGroup->landQueuedBoxes();
 }
 

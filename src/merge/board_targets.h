@@ -1,6 +1,8 @@
 #pragma once
 // The two places a plane can be dropped off the grid: the trash (sold back for its base price) and the
 // plane showcase (flown from now on); and the finger that points to the trash when no move is left.
+#include <cstdint>
+
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
@@ -8,20 +10,32 @@ namespace vx {
 
 class MergeGroup;
 
-class DropDelete final : public eng::Behaviour, public eng::IDropHandler {
+class DropDelete final : public eng::Behaviour,
+                         public eng::IDropHandler,
+                         public eng::IPointerEnterHandler,
+                         public eng::IPointerExitHandler {
 public:
     MergeGroup* _mergeGroup = nullptr;
     eng::SceneObject* deleteImageGo = nullptr;      // the trash in its active (coloured) look
     eng::SceneObject* greyDeleteImageGo = nullptr;  // ... and at rest (grey)
+    eng::SceneObject* sellPriceGo = nullptr;        // what a sale pays, while a plane is held over the trash
+    eng::Text* sellPriceText = nullptr;             // "+3.90k"
+
+    // The coins a plane of `level` sells for: its base price, whatever was paid for it.
+    static int64_t SellPrice(int level);
 
     // The trash wakes up while a plane is dragged and goes back to rest afterwards.
     void DeleteButtonSet(bool isShow);
     void onDrop(eng::PointerEventData& e) override;
+    void onPointerEnter(eng::PointerEventData& e) override;
+    void onPointerExit(eng::PointerEventData& e) override;
     void onEnable() override;
 
 private:
     eng::Routine animate(bool isShow);
     void smoke();
+    // Shows what selling a plane of `level` pays; 0 hides it.
+    void showSellPrice(int level);
     eng::TweenPtr running_;
     eng::RoutineId routine_ = 0;
     bool shown_ = false;

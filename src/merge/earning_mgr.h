@@ -43,8 +43,13 @@ public:
     // Time into the current one-second income tick (double, so that an hour of frames stays exact).
     double curTime = 0;
 
+    // Within a second of the cap a purchase would buy (next to) nothing.
+    static constexpr float kAddSpeedFullMargin = 1.f;
+
     // Adds 150 s of speed-up; at 1800 s or more it stops at 1800 and "Max Time!" is shown.
     void AddSpeedEarningTime();
+    // The speed-up stands at its cap: the speed-up dialog refuses to sell more.
+    bool IsAddSpeedFull() const { return addSpeedTime > kMaxAddSpeedTime - kAddSpeedFullMargin; }
     // Adds 60 s of five-fold income.
     void FiveMultipleEarningTime();
     bool IsAddSpeedEarning() const { return addSpeedTime > 0; }

@@ -119,6 +119,7 @@ void AdsManager::OnRewardedAdLoadFailedEvent(const std::string&, int errorCode) 
 
 void AdsManager::OnRewardedAdDisplayFailedEvent(const std::string&, int errorCode) {
     Debugger::LogError("OnRewardedAdDisplayFailedEvent " + std::to_string(errorCode));
+    if (onAdResult) videoFailed(VideoFailure::Unavailable);
     LoadRewardedAd();
 }
 
@@ -126,7 +127,32 @@ void AdsManager::OnRewardedAdDisplayedEvent(const std::string&) {}
 
 void AdsManager::OnRewardedAdClickedEvent(const std::string&) {}
 
-void AdsManager::OnRewardedAdHiddenEvent(const std::string&) { LoadRewardedAd(); }
+void AdsManager::OnRewardedAdHiddenEvent(const std::string&) {
+    // The reward comes before the close; a completion still held here was not earned.
+    if (onAdResult) videoFailed(VideoFailure::ClosedEarly);
+    LoadRewardedAd();
+}
+
+void AdsManager::videoFailed(VideoFailure why) {
+    onAdResult = nullptr;
+    // The ad layer has reported back: the waiting tip has nothing left to wait for.
+    Signal<>& hide = AdvertiseMgr::Instance().OnWaitingTipHideEvent;
+    if (hide.size() > 0) hide();
+    if (failureAnnounced_) return;
+    failureAnnounced_ = true;
+    startRoutine(announceVideoFailure(why));
+}
+
+eng::Routine AdsManager::announceVideoFailure(VideoFailure why) {
+    // A video that is not there is known before the requester opens its waiting tip; the notice waits
+    // until that tip has gone, so that it is read on the dialog the player returns to.
+    co_await eng::endOfFrame();
+    Signal<>& waiting = AdvertiseMgr::Instance().OnWaitingTipHideEvent;
+    while (waiting.size() > 0) co_await eng::nextFrame();
+    failureAnnounced_ = false;
+    Signal<VideoFailure>& failed = AdvertiseMgr::Instance().OnVideoFailedEvent;
+    if (failed.size() > 0) failed(why);
+}
 
 void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&) {
     Debugger::Log("OnRewardedAdReceivedRewardEvent");
@@ -144,6 +170,11 @@ bool AdsManager::isRewardedAdsReady() const {
 void AdsManager::ShowRewardedAds(std::function<void()> callback) {
     if (!isRewardedAdsReady()) {
         Debugger::Log("rewardvideo not ready");
+        // The waiting tip the requester opens next runs its course; then the player hears why.
+        if (!failureAnnounced_) {
+            failureAnnounced_ = true;
+            startRoutine(announceVideoFailure(VideoFailure::Unavailable));
+        }
         return;
     }
     onAdResult = std::move(callback);

@@ -111,11 +111,15 @@ private:
     void LoadRewardedAd();
     void LoadInterstitial();
     eng::Routine loadAfter(double seconds, void (AdsManager::*load)());
+    // The video asked for pays nothing: its completion goes, and the player is told why.
+    void videoFailed(VideoFailure why);
+    eng::Routine announceVideoFailure(VideoFailure why);
     eng::Routine showInterstitialSoon();
     eng::Routine DelaySynEventsAttribution();
     void startTrackingNow();
     AdMediation* mediation() const;
 
+    bool failureAnnounced_ = false;  // a notice waits for the waiting tip to go
     bool judged_ = false;
     bool mediationStarted_ = false;
     bool adsSetUp_ = false;

@@ -12,6 +12,12 @@ namespace vx {
 
 enum class AirDropType { None = 0, FourPlane = 1, FiveMultipleEarning = 2 };
 
+// Why a rewarded video asked for paid nothing, for the player's notice.
+enum class VideoFailure {
+    Unavailable,  // none loaded (no fill, failed loads) or it could not be displayed
+    ClosedEarly,  // the player closed it before its end
+};
+
 class AdvertiseMgr : public Manager {
 public:
     static AdvertiseMgr& Instance() { return GameSession::current().manager<AdvertiseMgr>(); }
@@ -48,6 +54,8 @@ public:
     Signal<> OnTurnTableOneDayEvent;
     // Closes the waiting tip once a video has reported back (the tip subscribes while it is open).
     Signal<> OnWaitingTipHideEvent;
+    // A video asked for will pay nothing; told once the waiting tip has gone (the interface says why).
+    Signal<VideoFailure> OnVideoFailedEvent;
 
 private:
     AirDropType _dropType = AirDropType::None;

@@ -165,7 +165,7 @@ void UnLockTip::SetInfoData(const std::shared_ptr<Params>& p) {
     for (size_t i = 0; i < statBars.size(); ++i)
         if (statBars[i])
             statBars[i]->fillAmount = i < stats.size() ? std::clamp(stats[i] / 100.f, 0.f, 1.f) : 0.f;
-    if (jewelNumText) jewelNumText->text = "x" + std::to_string(info ? info->jewelAwardNum : 0);
+    if (jewelNumText) jewelNumText->text = "x" + std::to_string(AwardJewel(level));
     for (eng::Image* img : imageArray)
         if (img) img->sprite = boardPlaneSprite(level - 1);
     if (lvText) lvText->text = "Lv." + std::to_string(level);
@@ -173,6 +173,11 @@ void UnLockTip::SetInfoData(const std::shared_ptr<Params>& p) {
         mergeAniGo->setActive(false);
         mergeAniGo->setActive(true);
     }
+}
+
+int64_t UnLockTip::AwardJewel(int level, int multiple) {
+    const PlaneMergeInfo* info = infoOf(level);
+    return info && info->jewelAwardNum > 0 ? static_cast<int64_t>(multiple) * info->jewelAwardNum : 0;
 }
 
 void UnLockTip::Btn_OnGetAwardClick() { Grant(1); }
@@ -193,8 +198,7 @@ void UnLockTip::Grant(int multiple) {
         if (dlgAction) dlgAction->Hide(false);
         return;
     }
-    const PlaneMergeInfo* info = infoOf(level);
-    const int64_t gems = static_cast<int64_t>(multiple) * (info ? info->jewelAwardNum : 0);
+    const int64_t gems = AwardJewel(level, multiple);
     if (gems > 0) CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, gems);
     MainWindow* w = MainWindow::Instance();
     if (w) changePlaneMaterial(w, level);

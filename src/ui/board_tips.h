@@ -34,6 +34,9 @@ public:
     void VedioCallBack(bool isSuccess);
     // Pays `multiple` times the level's gems and closes; once per showing of a level.
     void Grant(int multiple);
+    // The gems a new plane of `level` brings, `multiple` times over: the one number the card shows
+    // (multiple 1) and the one Grant pays.
+    static int64_t AwardJewel(int level, int multiple = 1);
     bool granted() const { return granted_; }
 
 private:

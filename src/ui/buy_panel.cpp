@@ -260,6 +260,17 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     DropDelete& drop = trash.add<DropDelete>();
     drop.deleteImageGo = &active.owner();
     drop.greyDeleteImageGo = &grey.owner();
+    // Over the trash, above the board's bottom row: what letting go here pays.
+    eng::SceneObject& sellPrice =
+        ui::pill(trash, "SellPrice", ui::at({0, 0}, -6, -56, 150, 46), palette::PanelNavy);
+    ui::imageChild(sellPrice, "Coin", "coin", ui::at({0, 0.5f}, 2, 0, 40, 40));
+    eng::Text& priceText = ui::labelChild(sellPrice, "Text", "", 26, ui::at({0, 0.5f}, 42, 0, 104, 40),
+                                          palette::GoldLight, true);
+    priceText.hAlign = eng::HAlign::Left;
+    if (auto* img = sellPrice.get<eng::Image>()) img->raycastTarget = false;
+    sellPrice.setActive(false);
+    drop.sellPriceGo = &sellPrice;
+    drop.sellPriceText = &priceText;
     panel.deleteImageGo = drop.deleteImageGo;
     panel.greyDeleteImageGo = drop.greyDeleteImageGo;
     panel.dropDelete = &drop;

@@ -12,6 +12,7 @@
 #include "presentation/art/palette.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
+#include "services/advertise_mgr.h"
 #include "ui/tips.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/widgets.h"
@@ -98,8 +99,15 @@ void AddSpeedDlg::update() {
     if (timerText) timerText->text = FormatTime(EarningMgr::Instance().addSpeedTime);
 }
 
+bool AddSpeedDlg::refusedAtCap() {
+    if (!EarningMgr::Instance().IsAddSpeedFull()) return false;
+    // Nothing more to sell: no gems are taken and no video is shown.
+    showTipText("Max Time!");
+    return true;
+}
+
 void AddSpeedDlg::Btn_OnJewelClick() {
-    if (_closing) return;
+    if (_closing || refusedAtCap()) return;
     ExpendMgr::Instance().Buy(CurrencyType::Jewel, kJewelPrice, [this](bool ok) {
         if (ok)
             Grant();
@@ -109,7 +117,7 @@ void AddSpeedDlg::Btn_OnJewelClick() {
 }
 
 void AddSpeedDlg::Btn_OnVedioClick() {
-    if (_closing) return;
+    if (_closing || refusedAtCap()) return;
     requestVideo(AdLocation::AddSpeedEaring);
 }
 
@@ -184,7 +192,16 @@ void OffLineDlg::Btn_OnCollectClick() {
     if (_closing || _paid) return;
     Pay(totalEarning);
     coinsFlyToCounter();
-    Btn_OnCloseClick();
+    EarningDlgBase::Btn_OnCloseClick();
+}
+
+void OffLineDlg::Btn_OnCloseClick() {
+    // The dialog offers collect and the video only: closing it is no way to lose the pay.
+    if (_closing) return;
+    if (_paid)
+        EarningDlgBase::Btn_OnCloseClick();
+    else
+        Btn_OnCollectClick();
 }
 
 void OffLineDlg::Btn_OnDoubleClick() {
@@ -197,7 +214,7 @@ void OffLineDlg::VedioCallBack(bool isSuccess) {
     const int64_t doubled = totalEarning > INT64_MAX / 2 ? INT64_MAX : totalEarning * 2;
     Pay(doubled);
     showRewardTip(goldIcon, "Coins x " + Common::ConvertIntToString(doubled), VedioAwardType::Gold);
-    if (!_closing) Btn_OnCloseClick();
+    if (!_closing) EarningDlgBase::Btn_OnCloseClick();
 }
 
 // ---- Time props ----
@@ -286,12 +303,17 @@ void TimePropDlg::Buy(TimePropItem& item) {
 
 // ---- Notices ----
 
-void EarningNotices::onEnable() {
+void FloatingNotices::onEnable() {
     _sub = EarningMgr::Instance().OnShowTipText.subscribe([](const std::string& text) { showTipText(text); });
+    _videoSub = AdvertiseMgr::Instance().OnVideoFailedEvent.subscribe([](VideoFailure why) {
+        showTipText(why == VideoFailure::ClosedEarly ? kVideoClosedEarly : kVideoUnavailable);
+    });
 }
 
-void EarningNotices::onDisable() { _sub.reset(); }
-
+void FloatingNotices::onDisable() {
+    _sub.reset();
+    _videoSub.reset();
+}
 
 // ---- The dialogs' look ----
 
@@ -451,9 +473,9 @@ TimePropDlg& buildTimePropDlg(eng::SceneObject& parent) {
     return dlg;
 }
 
-eng::SceneObject& buildEarningNotices(eng::SceneObject& uiRoot) {
-    eng::SceneObject& o = eng::uiElement(uiRoot, "EarningNotices");
-    o.add<EarningNotices>();
+eng::SceneObject& buildFloatingNotices(eng::SceneObject& uiRoot) {
+    eng::SceneObject& o = eng::uiElement(uiRoot, "FloatingNotices");
+    o.add<FloatingNotices>();
     return o;
 }
 

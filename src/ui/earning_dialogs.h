@@ -69,6 +69,8 @@ public:
 
 private:
     void Grant();
+    // At the cap: says "Max Time!" and answers true; the button then does nothing else.
+    bool refusedAtCap();
 };
 
 // The offline-earnings dialog.
@@ -85,6 +87,8 @@ public:
 
     // Adds the offered coins and closes.
     void Btn_OnCollectClick();
+    // The close button collects the offer as the collect button does (closes only once it is paid).
+    void Btn_OnCloseClick();
     // Asks for the video that doubles the offer.
     void Btn_OnDoubleClick();
     void VedioCallBack(bool isSuccess) override;
@@ -154,14 +158,18 @@ private:
     void CreateItems();
 };
 
-// Shows the earnings manager's notices ("Max Time!") as floating texts while the interface is on.
-class EarningNotices final : public eng::Behaviour {
+// Shows, as floating texts while the interface is on, what the managers under it tell the player: the
+// earnings manager's "Max Time!" and why a rewarded video paid nothing.
+class FloatingNotices final : public eng::Behaviour {
 public:
+    static constexpr const char* kVideoUnavailable = "No video available right now. Try again later.";
+    static constexpr const char* kVideoClosedEarly = "Watch the whole video to get the reward.";
+
     void onEnable() override;
     void onDisable() override;
 
 private:
-    Subscription _sub;
+    Subscription _sub, _videoSub;
 };
 
 // Each builds its dialog, inactive, under `parent` (the interface root); the time-prop dialog also gives
@@ -169,7 +177,7 @@ private:
 AddSpeedDlg& buildAddSpeedDlg(eng::SceneObject& parent);
 OffLineDlg& buildOffLineDlg(eng::SceneObject& parent);
 TimePropDlg& buildTimePropDlg(eng::SceneObject& parent);
-// The earnings notices are on with the interface, whether a dialog was opened or not.
-eng::SceneObject& buildEarningNotices(eng::SceneObject& uiRoot);
+// The floating notices of earnings and videos are on with the interface, whether a dialog was opened or not.
+eng::SceneObject& buildFloatingNotices(eng::SceneObject& uiRoot);
 
 }  // namespace vx

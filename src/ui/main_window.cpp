@@ -132,6 +132,8 @@ void MainWindow::update() {
     }
     curRefreshTime += time().deltaTime();
     refreshCountdowns();
+    // Crates queue and land without a coin changing: the badge follows the queue itself.
+    refreshAirBoxBadge();
     developerShortcuts();
 }
 
@@ -167,13 +169,19 @@ void MainWindow::Refresh() {
     CurrencyRefresh();
     if (tryOut) JudgeGuideStageCondition(GuideStageType::HightPlaneTest);
     setShown(signInRedPoint, !SignInMgr::Instance().GetState());
-    const int waiting = AirBoxMgr::Instance().GetAirBoxNumber();
-    setText(airPlaneNumberText, std::to_string(waiting));
-    setShown(airPlaneGo, waiting > 0);
+    refreshAirBoxBadge();
     if (featureImage)
         if (auto* img = featureImage->get<eng::Image>())
             img->sprite = "plane_" + std::to_string(std::clamp(PlaneMergeMgr::Instance().GetCurPlaneLevel(), 1, 40));
     setText(keyText, std::to_string(CurrencyMgr::Instance().GetBoxKey()) + "/3");
+}
+
+void MainWindow::refreshAirBoxBadge() {
+    const int waiting = AirBoxMgr::Instance().GetAirBoxNumber();
+    if (waiting == shownAirBoxes_ && airPlaneGo && airPlaneGo->activeSelf() == (waiting > 0)) return;
+    shownAirBoxes_ = waiting;
+    setText(airPlaneNumberText, std::to_string(waiting));
+    setShown(airPlaneGo, waiting > 0);
 }
 
 void MainWindow::CurrencyRefresh() {
@@ -301,6 +309,7 @@ void MainWindow::ShowAirdropBox_Free_AD() {
     box.setActive(true);
     airdropGo = &box;
     setShown(airDropTimerGo, false);
+    StatisticsData::SendData(StatisticsID::ShowAirdropBox);
 }
 
 void MainWindow::OnHandleAirdropBox() {

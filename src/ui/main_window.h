@@ -28,7 +28,10 @@ public:
     static constexpr int kTurnTableSeconds = 180;
     static constexpr int kAirDropMinLevel = 6;    // no free air-drop box below this plane level
     static constexpr float kLeaveSeconds = 0.35f; // the "_main_window" clip: controls slide off and back
-    static constexpr float kBoardZoneTop = 568, kBoardZoneH = 520;  // where the airfield fits
+    // Where the slots fit: inside the apron's frame line, under the stand (the plane flown and the battle
+    // button), with a margin so that no slot touches the line.
+    static constexpr float kBoardZoneTop = 614, kBoardZoneH = 420, kBoardZoneW = 600;
+    static constexpr float kStandTop = 400;  // just inside the frame line's top
 
     // ---- The window's layout ----
     eng::Text* levelText = nullptr;     // the stage number
@@ -119,6 +122,8 @@ private:
     void fitBoard();
     void refreshBoostLabels();
     void refreshCountdowns();
+    // The count of waiting crates and its badge, when the queue has changed.
+    void refreshAirBoxBadge();
     void developerShortcuts();
     void playMainAnimation(bool forward);
     eng::Routine countRoutine(CurrencyType type, int64_t target);
@@ -131,6 +136,7 @@ private:
     bool away_ = false;     // the controls are slid away, or on their way
     bool leaving_ = false;  // ... or on their way back: the board is not fitted meanwhile
     bool firstRun_ = false;
+    int shownAirBoxes_ = -1;  // the crate count on the badge
     Subscription currencySub_;
 };
 

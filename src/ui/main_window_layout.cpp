@@ -163,11 +163,12 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     timerPill(wheel, "FreeSpin", freeSpin, palette::Green).text = "FREE";
     mw.turnHintGo = freeSpin;
 
-    // Under the hub: the waiting crates, the current plane on its pad, the free air-drop box.
+    // On the apron's top strip, inside its frame line: the waiting crates on the left, the current plane on
+    // its pad over the battle button, the free air-drop box on the right.
     eng::SceneObject& stand = eng::uiElement(w, "Stand");
-    ui::place(stand, ui::at({0.5f, 0}, 0, 312, 720, 250));
+    ui::place(stand, ui::at({0.5f, 0}, 0, kStandTop, 720, kBoardZoneTop - kStandTop));
     eng::SceneObject& boxes = eng::uiElement(stand, "AirBoxes");
-    ui::place(boxes, ui::at({0, 0}, 46, 40, 92, 92));
+    ui::place(boxes, ui::at({0, 0}, 64, 34, 92, 92));
     ui::imageChild(boxes, "Crate", "crate", ui::centered(0, 0, 92, 92));
     eng::SceneObject& count = ui::pill(boxes, "Count", ui::at({1, 0}, 12, -6, 48, 34), palette::Red);
     mw.airPlaneNumberText = &ui::labelChild(count, "Text", "0", 22, ui::centered(0, 0, 48, 34), palette::White, true);
@@ -175,16 +176,17 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     mw.airPlaneGo = &boxes;
 
     eng::SceneObject& showcase = eng::uiElement(stand, "Showcase");
-    ui::place(showcase, ui::at({0.5f, 0}, 0, 0, 240, 150));
+    ui::place(showcase, ui::at({0.5f, 0}, 0, 0, 220, 124));
     ui::rect(showcase, eng::Color{255, 255, 255, 0});  // clear, yet it takes the tap
     eng::SceneObject& pad = eng::uiElement(showcase, "Pad");
-    ui::place(pad, ui::centered(0, 62, 110, 18));
+    ui::place(pad, ui::centered(0, 50, 100, 16));
     ui::rect(pad, palette::Shadow.withAlpha(0.25f), 9).raycastTarget = false;
-    eng::Image& plane = ui::imageChild(showcase, "Plane", "plane_1", ui::centered(0, -6, 140, 140));
+    // Low enough that its bob never lifts it over the apron's frame line.
+    eng::Image& plane = ui::imageChild(showcase, "Plane", "plane_1", ui::centered(0, 4, 104, 104));
     plane.preserveAspect = true;
     auto& bob = plane.owner().add<CurveTweenPosition>();
-    bob.fromPos = {0, -2, 0};
-    bob.toPos = {0, -14, 0};
+    bob.fromPos = {0, 10, 0};
+    bob.toPos = {0, -2, 0};
     bob.factor = 1.4f;
     bob._playType = PlayStyle::Ping_Pong;
     mw.featureImage = &plane.owner();
@@ -196,27 +198,34 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     tryOut.setActive(false);
     mw.maxLevelTestGo = &tryOut;
 
+    // The box and its countdown take turns in the apron's top right corner.
     eng::SceneObject& drop = eng::uiElement(stand, "AirDropParent");
-    ui::place(drop, ui::at({1, 0}, -46, 30, 110, 110));
+    ui::place(drop, ui::at({1, 0}, -84, 40, 100, 100));
     mw.airDropBoxParent = &drop;
-    eng::SceneObject& dropTimer = ui::pill(stand, "AirDropTimer", ui::at({1, 0}, -24, 62, 136, 46), kPill);
+    eng::SceneObject& dropTimer = ui::pill(stand, "AirDropTimer", ui::at({1, 0}, -62, 58, 130, 46), kPill);
     ui::imageChild(dropTimer, "Gift", "icon_gift", ui::at({0, 0.5f}, -8, -2, 54, 54));
     mw.airDropTimeText = &ui::labelChild(dropTimer, "Text", "", 22, ui::at({0, 0.5f}, 50, 0, 82, 40), palette::White, true);
     dropTimer.setActive(false);
     mw.airDropTimerGo = &dropTimer;
 
-    eng::Button& start = ui::button(stand, "BattleButton", "button_orange", "", ui::at({0.5f, 0}, 0, 152, 330, 94),
-                                    [self] { self->Btn_OnStartGameClick(); });
-    ui::imageChild(start.owner(), "Play", "icon_play", ui::at({0, 0.5f}, 22, -2, 64, 64));
-    auto& fight = ui::labelChild(start.owner(), "Caption", "BATTLE", 38, ui::centered(36, -14, 220, 48), palette::White, true);
+    eng::Button& start =
+        ui::button(stand, "BattleButton", "button_orange", "", ui::at({0.5f, 0}, 0, 126, 300, 82),
+                   [self] { self->Btn_OnStartGameClick(); });
+    ui::imageChild(start.owner(), "Play", "icon_play", ui::at({0, 0.5f}, 20, -2, 56, 56));
+    auto& fight = ui::labelChild(start.owner(), "Caption", "BATTLE", 34, ui::centered(30, -12, 210, 44),
+                                 palette::White, true);
     fight.outline = palette::OrangeDark;
-    mw.levelText2 = &ui::labelChild(start.owner(), "StageText", "Stage 1", 22, ui::centered(36, 22, 220, 30), palette::White, true);
+    mw.levelText2 = &ui::labelChild(start.owner(), "StageText", "Stage 1", 20, ui::centered(30, 20, 210, 28),
+                                    palette::White, true);
     mw.levelText2->outline = palette::OrangeDark;
 
     // The airfield, fitted between the stand and the buy panel (see fitBoard).
     mw.board = &BoardView::build(w);
     mw.mergePanel = &MergePanel::build(w);
-    if (auto* group = mw.board->get<MergeGroup>()) BoardView::attachBuyPanel(*group, *mw.mergePanel);
+    if (auto* group = mw.board->get<MergeGroup>()) {
+        BoardView::attachBuyPanel(*group, *mw.mergePanel);
+        group->hooks.gridLaidOut = [self] { self->fitBoard(); };
+    }
     mw.grayImageGo = mw.mergePanel->grayImageGo;
     mw.mergePanel->addEarningImage = &speedIcon.owner();
     mw.fitBoard();
@@ -240,7 +249,10 @@ void MainWindow::fitBoard() {
     const eng::Vec2 size = rt.sizeDelta;
     float scale = 1;
     if (size.y > kBoardZoneH) scale = kBoardZoneH / size.y;
-    if (size.x > eng::kCanvasWidth) scale = std::min(scale, eng::kCanvasWidth / size.x);
+    // A row of four is wider than the apron's frame line leaves room for.
+    const MergeGroup* group = board->get<MergeGroup>();
+    const float gridW = group ? group->gridWidth() : size.x;
+    if (gridW > kBoardZoneW) scale = std::min(scale, kBoardZoneW / gridW);
     if (board->transform().scale.x != scale) board->transform().scale = {scale, scale, 1};
     if (leaving_) return;
     // Centred in its place, whatever point of the board its position names.

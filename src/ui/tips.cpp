@@ -125,10 +125,10 @@ void VedioHintTip::Btn_OnGetAwardClick() {
 }
 
 void WaitingTip::onEnable() {
-    if (waitCirleGo) waitCirleGo->setActive(false);
+    // The spinner shows from the first frame: a tip with nothing on it reads as a frozen game.
+    if (waitCirleGo) waitCirleGo->setActive(true);
     curTime = 0.f;
     hideOnVideoEnd_ = AdvertiseMgr::Instance().OnWaitingTipHideEvent.subscribe([this] { HideSelf(); });
-    startRoutine(showSpinnerSoon());
 }
 
 void WaitingTip::onDisable() { hideOnVideoEnd_.reset(); }
@@ -137,11 +137,6 @@ void WaitingTip::update() {
     curTime += time().deltaTime();
     if (curTime >= totalTime) HideSelf();
     if (waitCirleGo && waitCirleGo->activeSelf()) waitCirleGo->transform().rotation.z += 360.f * time().unscaledDeltaTime();
-}
-
-eng::Routine WaitingTip::showSpinnerSoon() {
-    co_await eng::seconds(0.5);
-    if (waitCirleGo) waitCirleGo->setActive(true);
 }
 
 void WaitingTip::HideSelf() {

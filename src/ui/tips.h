@@ -92,7 +92,6 @@ public:
     void update() override;
 
 private:
-    eng::Routine showSpinnerSoon();
     void HideSelf();
     Subscription hideOnVideoEnd_;
 };

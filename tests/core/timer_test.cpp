@@ -63,8 +63,14 @@ TEST_F(TimerTest, SavedFormHoldsNameAndEndTime) {
     t().AddTimerItem("airDropBoxStr", 60, nullptr);
     const std::string saved = s->prefs().getString("Key_TimersData");
     EXPECT_EQ(saved, "airDropBoxStr," + eng::formatDateTime(now() + 60) + ",60;");
-    t().RemoveTimerItem("absent");  // still rewrites the key
-    EXPECT_EQ(s->prefs().writeCount() > 0, true);
+    const uint64_t writesBefore = s->prefs().writeCount();
+    t().RemoveTimerItem("absent");  // still rewrites the key, with the same content
+    EXPECT_EQ(s->prefs().writeCount(), writesBefore + 1);
+    EXPECT_EQ(s->prefs().getString("Key_TimersData"), saved);
+    // Removing the one held timer writes an empty list.
+    t().RemoveTimerItem("airDropBoxStr");
+    EXPECT_EQ(s->prefs().writeCount(), writesBefore + 2);
+    EXPECT_EQ(s->prefs().getString("Key_TimersData"), "");
 }
 
 TEST_F(TimerTest, RestoreContinuesFromTheWallClock) {

@@ -185,6 +185,55 @@ TEST_F(AdRoadTest, ClosingTheVideoEarlyPaysNothingAndDisplayFailuresReload) {
     EXPECT_EQ(fake.count("LoadRewardedAd"), 3u);
 }
 
+// A video that pays nothing is explained once, after the waiting tip has gone; a watched one is not.
+TEST_F(AdRoadTest, AVideoThatPaysNothingIsExplainedOnceTheWaitingTipHasGone) {
+    enum class Then { NotReady, DisplayFails, ClosedEarly, Watched };
+    struct Case {
+        const char* name;
+        Then then;
+        std::vector<VideoFailure> told;
+    };
+    const Case cases[] = {
+        {"no video loaded", Then::NotReady, {VideoFailure::Unavailable}},
+        {"display failed", Then::DisplayFails, {VideoFailure::Unavailable}},
+        {"closed early", Then::ClosedEarly, {VideoFailure::ClosedEarly}},
+        {"watched to the end", Then::Watched, {}},
+    };
+    started();
+    AdvertiseMgr& hub = AdvertiseMgr::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VideoFailure> told;
+        Subscription failed =
+            hub.OnVideoFailedEvent.subscribe([&](VideoFailure why) { told.push_back(why); });
+        fake.rewardedReady = c.then != Then::NotReady;
+        AdControl::Instance().ShowAd(AdLocation::LucyWheel);
+        // The requester opens its waiting tip after asking; it listens until it closes.
+        Subscription tip;
+        tip = hub.OnWaitingTipHideEvent.subscribe([&] { tip.reset(); });
+        if (c.then == Then::DisplayFails) fake.events.rewardedDisplayFailed("reward-unit", -24);
+        if (c.then == Then::ClosedEarly) fake.events.rewardedHidden("reward-unit");
+        if (c.then == Then::Watched) {
+            fake.events.rewardedReward("reward-unit");
+            fake.events.rewardedHidden("reward-unit");
+        }
+        env.frames(3);
+        if (c.then == Then::NotReady) {
+            // Nothing came back: the tip waits out its time, and only then is the player told.
+            EXPECT_TRUE(told.empty());
+            tip.reset();
+            env.frames(2);
+        } else {
+            EXPECT_FALSE(tip.active());  // the road closed the tip
+        }
+        EXPECT_EQ(told, c.told);
+        // A later close of the same video tells nothing more.
+        fake.events.rewardedHidden("reward-unit");
+        env.frames(2);
+        EXPECT_EQ(told, c.told);
+    }
+}
+
 TEST_F(AdRoadTest, TheMediumRectangleWaitsForStageFiveAndFallsBackToTheBanner) {
     struct Case {
         int stage;

@@ -77,6 +77,22 @@ TEST_F(BoardTipsTest, CollectingPaysTheGemsOnceAndCloses) {
     EXPECT_EQ(gems(), before + reward(5));
 }
 
+// The card shows one number beside the gem, and Collect pays exactly that, from the first new plane on.
+TEST_F(BoardTipsTest, TheGemsOnTheCardAreTheGemsCollected) {
+    start(1);
+    for (int level : {2, 3, 9}) {
+        SCOPED_TRACE(level);
+        mgr->ShowTip(UITipId::UnLockTip, Params::Factory::Create(level));
+        const std::string shown = text("UnLockTip/Panel/JewelNum");
+        ASSERT_EQ(shown.rfind("x", 0), 0u) << shown;
+        const int64_t before = gems();
+        press("UnLockTip/Panel/CollectButton");
+        EXPECT_EQ(std::to_string(gems() - before), shown.substr(1));
+        EXPECT_EQ(gems() - before, reward(level));
+        s->advance(0.5);
+    }
+}
+
 TEST_F(BoardTipsTest, AWatchedVideoDoublesTheGemsAndAFailedOneStillPaysThemOnce) {
     start(4);
     for (const bool watched : {true, false}) {

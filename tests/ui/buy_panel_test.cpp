@@ -1,20 +1,24 @@
+#include "ui/buy_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/common.h"
+#include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "merge/board_targets.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "services/advertise_mgr.h"
-#include "ui/buy_panel.h"
+#include "support/scene_helpers.h"
 #include "ui/main_window.h"
 #include "ui/tips.h"
 #include "ui/ui_mgr.h"
@@ -245,6 +249,45 @@ TEST_F(BuyPanelTest, TheTrashWakesUpWhileAPlaneIsDraggedAndRestsAfter) {
     s->advance(0.3);
     EXPECT_FALSE(panel->deleteImageGo->activeSelf());
     EXPECT_TRUE(panel->greyDeleteImageGo->activeSelf());
+}
+
+// Before letting go over the trash the player sees what the sale pays; anywhere else, nothing.
+TEST_F(BuyPanelTest, APlaneHeldOverTheTrashShowsWhatSellingItPays) {
+    start("7;0;0;0;", 7, 1000);
+    using T = eng::InputEvent::Type;
+    eng::SceneObject& trash = panel->dropDelete->owner();
+    eng::SceneObject* price = trash.find("SellPrice");
+    ASSERT_NE(price, nullptr);
+    const eng::Vec2 over = eng::rectOf(trash).worldCenter();
+    const eng::Vec2 plane = eng::rectOf(*s->world().find("Board/Slot0")).worldCenter();
+    const eng::Vec2 empty = eng::rectOf(*s->world().find("Board/Slot1")).worldCenter();
+    const eng::Vec2 elsewhere = eng::rectOf(*s->world().find("Board/Slot3")).worldCenter();
+    auto to = [&](T type, eng::Vec2 p) { s->frame(kFrame, {test::pointer(type, p)}); };
+    const int64_t base = PlaneMergeMgr::Instance().GetPlaneMergeInfo(7)->initialPrice;
+
+    to(T::PointerDown, plane);
+    to(T::PointerMove, {plane.x, plane.y + 40});
+    to(T::PointerMove, elsewhere);
+    EXPECT_FALSE(price->activeSelf());
+    to(T::PointerMove, over);
+    EXPECT_TRUE(price->activeSelf());
+    EXPECT_EQ(price->getInChildren<eng::Text>()->text, "+" + Common::ConvertIntToString(base));
+    to(T::PointerMove, elsewhere);  // taken back off the trash
+    EXPECT_FALSE(price->activeSelf());
+    to(T::PointerMove, over);
+    EXPECT_TRUE(price->activeSelf());
+    const int64_t before = gold();
+    to(T::PointerUp, over);
+    EXPECT_FALSE(price->activeSelf());
+    EXPECT_EQ(gold() - before, base);
+    EXPECT_EQ(board()[0], 0);
+
+    // A finger that carries no plane over the trash shows no price.
+    to(T::PointerDown, empty);
+    to(T::PointerMove, {empty.x, empty.y + 40});
+    to(T::PointerMove, over);
+    EXPECT_FALSE(price->activeSelf());
+    to(T::PointerUp, over);
 }
 
 TEST_F(BuyPanelTest, TheQuickBuyStepOfTheTutorialMovesOnToTheFirstMerge) {

@@ -1,3 +1,5 @@
+#include "ui/earning_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "services/ad_control.h"
-#include "ui/earning_dialogs.h"
+#include "services/advertise_mgr.h"
 #include "ui/tips.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
@@ -82,6 +84,11 @@ protected:
     int64_t gold() { return CurrencyMgr::Instance().GetGold(); }
     int64_t gems() { return CurrencyMgr::Instance().GetJewel(); }
     void setGems(int64_t n) { CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, n - gems()); }
+    size_t maxTimeNotices() {
+        size_t n = 0;
+        for (auto& t : notices()) n += t == "Max Time!";
+        return n;
+    }
     std::string rewardText() { return at("VedioHintTip").getInChildren<VedioHintTip>()->awardText->text; }
 
     std::unique_ptr<GameSession> s = GameSession::forTests();
@@ -177,17 +184,43 @@ TEST_F(EarningDialogsTest, AClockSetBackOrAnEmptyBoardPaysNothingAndShowsNoDialo
     EXPECT_TRUE(notices().empty());
 }
 
-TEST_F(EarningDialogsTest, ClosingLeavesTheOfferUnpaid) {
+TEST_F(EarningDialogsTest, ClosingCollectsThePlainOfferOnce) {
     start();
     leftAgo(3600);
     OffLineDlg::ShowIfAway();
     holdIncome();
     const int64_t before = gold();
     tap("OffLineDlg/Panel/CloseButton");
-    dlg<OffLineDlg>(UIDlgId::OffLineDlg).Btn_OnCollectClick();  // while it shrinks
+    tap("OffLineDlg/Panel/CloseButton");                 // while it shrinks
+    dlg<OffLineDlg>(UIDlgId::OffLineDlg).Btn_OnCollectClick();  // likewise
+    video(EventCode::OffLineDouble, true);               // no video was asked for
+    EXPECT_EQ(gold() - before, 36000);
+    EXPECT_GT(UIEffectMgr::Instance()->effectCount(EffectNode::MainWindow), 0u);
     s->advance(0.5);
     EXPECT_FALSE(active("OffLineDlg"));
-    EXPECT_EQ(gold(), before);
+    EXPECT_EQ(gold() - before, 36000);
+    EXPECT_FALSE(EarningMgr::Instance().IsOffLineEarningDue());
+}
+
+TEST_F(EarningDialogsTest, AVideoThatPaysNothingSaysWhyBackOnTheDialog) {
+    start();
+    leftAgo(3600);
+    OffLineDlg::ShowIfAway();
+    s->advance(0.5);
+    // No video has loaded: the waiting tip runs its course, then the player is told.
+    tap("OffLineDlg/Panel/DoubleButton");
+    EXPECT_TRUE(active("WaitingTip"));
+    s->advance(1);
+    EXPECT_FALSE(noticeShown(FloatingNotices::kVideoUnavailable));
+    s->advance(2.1);
+    EXPECT_FALSE(active("WaitingTip"));
+    EXPECT_TRUE(noticeShown(FloatingNotices::kVideoUnavailable));
+    EXPECT_TRUE(active("OffLineDlg"));
+    EXPECT_FALSE(dlg<OffLineDlg>(UIDlgId::OffLineDlg).paid());
+    // A video closed before its end.
+    AdvertiseMgr::Instance().OnVideoFailedEvent(VideoFailure::ClosedEarly);
+    EXPECT_TRUE(noticeShown(FloatingNotices::kVideoClosedEarly));
+    EXPECT_FALSE(dlg<OffLineDlg>(UIDlgId::OffLineDlg).paid());
 }
 
 // ---- Speed-up ----
@@ -221,6 +254,32 @@ TEST_F(EarningDialogsTest, AtTheCapGemsAreStillTakenAndMaxTimeIsShown) {
     EXPECT_EQ(gems(), 20);
     EXPECT_FLOAT_EQ(EarningMgr::Instance().addSpeedTime, 1800.f);
     EXPECT_TRUE(noticeShown("Max Time!"));
+}
+
+TEST_F(EarningDialogsTest, AtTheCapNeitherGemsNorAVideoBuyMoreTime) {
+    start();
+    setGems(40);
+    ui().ShowDlg(UIDlgId::AddSpeedDlg);
+    s->advance(0.5);
+    EarningMgr& e = EarningMgr::Instance();
+    for (float full : {1800.f, 1799.5f}) {
+        SCOPED_TRACE(full);
+        e.addSpeedTime = full;
+        const size_t said = maxTimeNotices();
+        tap("AddSpeedDlg/Panel/JewelButton");
+        EXPECT_EQ(gems(), 40);
+        EXPECT_FALSE(active("VedioHintTip"));
+        EXPECT_EQ(maxTimeNotices(), said + 1);
+        tap("AddSpeedDlg/Panel/VedioButton");
+        EXPECT_FALSE(active("WaitingTip"));
+        EXPECT_EQ(maxTimeNotices(), said + 2);
+        EXPECT_LE(e.addSpeedTime, full);
+    }
+    // Below the cap a purchase fills up to it.
+    e.addSpeedTime = 1700.f;
+    tap("AddSpeedDlg/Panel/JewelButton");
+    EXPECT_EQ(gems(), 20);
+    EXPECT_NEAR(e.addSpeedTime, 1800.f, 0.1f);
 }
 
 TEST_F(EarningDialogsTest, TheSpeedUpVideoGrantsOncePerVideoWhileTheDialogIsOpen) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/startup/game_scene.h"
-#include "core/startup/launch.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
 #include "engine/scene/world.h"
 #include "merge/board_slot.h"
 #include "support/scene_helpers.h"

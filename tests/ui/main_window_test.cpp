@@ -1,3 +1,5 @@
+#include "ui/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,9 +13,11 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "merge/earning_mgr.h"
+#include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "presentation/art/sprites.h"
+#include "progression/air_box_mgr.h"
 #include "services/ads_manager.h"
-#include "ui/main_window.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 
@@ -241,6 +245,32 @@ TEST_F(MainScreenTest, TheFreeAirDropBoxComesAfterAMinuteAndTappingItOpensTheDia
     s->frame(kFrame);
     EXPECT_TRUE(mw->airDropTimerGo->activeSelf());
     EXPECT_NEAR(TimerMgr::Instance().GetCurTimerSeconds(name), 60, 0.1);
+}
+
+TEST_F(MainScreenTest, TheAirDropBoxIsCountedWhenItAppearsAndTheCrateBadgeFollowsTheQueue) {
+    s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 9);
+    start();
+    s->recentLog.clear();
+    mw->ShowAirdropBox_Free_AD();
+    ASSERT_NE(mw->airdropGo, nullptr);
+    EXPECT_TRUE(logged("StatisticsID10"));
+    s->recentLog.clear();
+    mw->ShowAirdropBox_Free_AD();  // already on screen: no second box, no second count
+    EXPECT_FALSE(logged("StatisticsID10"));
+
+    // Crates queue and land without a coin changing: the badge shows it within the frame.
+    const int64_t coins = CurrencyMgr::Instance().GetGold();
+    EXPECT_FALSE(mw->airPlaneGo->activeSelf());
+    for (const char* count : {"1", "2"}) {
+        AirBoxMgr::Instance().AddAirBox({3, AirBoxType::FreeBox});
+        s->frame(kFrame);
+        EXPECT_TRUE(mw->airPlaneGo->activeSelf());
+        EXPECT_EQ(mw->airPlaneNumberText->text, count);
+    }
+    AirBoxMgr::Instance().UpdateCreateAirBox();
+    s->frame(kFrame);
+    EXPECT_FALSE(mw->airPlaneGo->activeSelf());
+    EXPECT_EQ(CurrencyMgr::Instance().GetGold(), coins);
 }
 
 TEST_F(MainScreenTest, AnAirDropCountdownThatRanOutWhileAwayBringsTheBoxAtOnce) {
@@ -481,6 +511,41 @@ TEST_F(MainScreenTest, HidingTheWindowRemovesItsFlyingEffectsAndShowingItAgainRo
     CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, 5000);
     mgr->ChangeWindow(UIWindowID::Main);
     EXPECT_EQ(mw->beforeGold, CurrencyMgr::Instance().GetGold());
+}
+
+// ---- Layout ----
+
+// What stands on the apron keeps inside the frame line painted on it, on a full board too; the plane and
+// the air-drop box stay inside while they bob.
+TEST_F(MainScreenTest, OnAFullBoardTheSlotsTheAirDropAndTheShowcaseStayInsideTheApronFrame) {
+    s->prefs().setString("Key_Vantorix_MergeInfo", "1;2;3;4;5;6;7;8;9;1;2;3;");
+    s->prefs().setInt(MergeMgr::Key_Corvane_CurVacancyNum, 12);
+    s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 9);
+    start();
+    constexpr float kHalfLine = 2;  // the painted line is 4 wide
+    const art::ApronRect& line = art::kApronLine;
+    auto inside = [&](const std::string& path) {
+        eng::SceneObject* o = find(path);
+        ASSERT_NE(o, nullptr) << path;
+        const eng::RectF r = eng::rectOf(*o).worldRect();
+        EXPECT_GE(r.x, line.x + kHalfLine) << path;
+        EXPECT_LE(r.x + r.w, line.x + line.w - kHalfLine) << path;
+        EXPECT_GE(r.y, line.y + kHalfLine) << path;
+        EXPECT_LE(r.y + r.h, line.y + line.h - kHalfLine) << path;
+    };
+    ASSERT_NE(find("Board/Slot11"), nullptr);
+    for (int i = 0; i < 12; ++i) inside("Board/Slot" + std::to_string(i));
+    inside("MainWindow/Stand/AirDropTimer");
+    inside("MainWindow/Stand/AirBoxes");
+    inside("MainWindow/Stand/BattleButton");
+    mw->ShowAirdropBox_Free_AD();
+    ASSERT_NE(mw->airdropGo, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        s->advance(0.1);
+        inside(mw->airdropGo->path());
+        inside(mw->airdropGo->path() + "/Video");
+        inside("MainWindow/Stand/Showcase/Plane");
+    }
 }
 
 }  // namespace

@@ -269,11 +269,12 @@ TEST_F(UIMgrTest, PauseRecordsTheLeaveTimeAndResumeDoesNot) {
     EXPECT_TRUE(s->prefs().hasKey(UIMgr::Key_OffLineEarning));
 }
 
-TEST_F(UIMgrTest, WaitingTipShowsItsSpinnerLateAndClosesItselfAfterThreeSeconds) {
+TEST_F(UIMgrTest, WaitingTipShowsItsSpinnerAtOnceAndClosesItselfAfterThreeSeconds) {
     eng::SceneObject& spinner = eng::uiElement(*waiting->owner().find("Panel"), "Spinner");
     waiting->waitCirleGo = &spinner;
+    spinner.setActive(false);
     mgr->ShowTip(UITipId::WaitingTip, nullptr);
-    EXPECT_FALSE(spinner.activeSelf());
+    EXPECT_TRUE(spinner.activeInHierarchy());  // nothing blank, not even on the first frame
     s->advance(0.6);
     EXPECT_TRUE(spinner.activeSelf());
     mgr->ShowTip(UITipId::WaitingTip, nullptr);  // asked again: keeps its first deadline

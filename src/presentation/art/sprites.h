@@ -31,6 +31,13 @@ eng::Bitmap paintBarBack(int w, int h);
 eng::Bitmap paintBarFill(int w, int h, eng::Color color);
 // The airfield behind the main screen.
 eng::Bitmap paintBackground(int w, int h);
+// Where the background's apron (the parking area) and the yellow frame line painted on it lie, on the
+// 720 x 1280 layout: the main screen keeps what stands on the apron inside that line.
+struct ApronRect {
+    float x, y, w, h;
+};
+inline constexpr ApronRect kApron{28, 380, 664, 680};
+inline constexpr ApronRect kApronLine{44, 396, 632, 648};
 
 // The names paintIcon knows, in a fixed order.
 const std::vector<std::string_view>& iconNames();

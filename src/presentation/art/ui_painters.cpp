@@ -105,7 +105,7 @@ eng::Bitmap paintBackground(int w, int h) {
     c.scale(sx, sy);
     // The apron will cover the middle of the field, so the grass and its mown stripes leave a hole there
     // (well inside the apron's edge, so no seam can show).
-    const float apronX = 28, apronY = 380, apronW = 664, apronH = 680, apronR = 36;
+    const float apronX = kApron.x, apronY = kApron.y, apronW = kApron.w, apronH = kApron.h, apronR = 36;
     Path grass = Path::rect(0, 0, 720, 1280);
     grass.add(Path::rect(apronX + 12, apronY + 12, apronW - 24, apronH - 24).reversed());
     c.fill(grass, Paint::linear({0, 0}, {0, 1280}, {{0, GrassLight}, {0.5f, Grass}, {1, GrassDark}}));
@@ -180,7 +180,8 @@ eng::Bitmap paintBackground(int w, int h) {
     for (float x = 28 + 83; x < 680; x += 83) joints.add(Path::rect(x, 392, 2, 656));
     for (float y = 380 + 85; y < 1050; y += 85) joints.add(Path::rect(40, y, 640, 2));
     c.fill(joints, alpha(TarmacDark, 0.22f));
-    c.stroke(Path::roundedRect(44, 396, 632, 648, 26), 4, alpha(MarkingYellow, 0.9f));
+    c.stroke(Path::roundedRect(kApronLine.x, kApronLine.y, kApronLine.w, kApronLine.h, 26), 4,
+             alpha(MarkingYellow, 0.9f));
     c.stroke(Path::roundedRect(30, 382, 660, 676, 34), 3, alpha(White, 0.22f));
     c.stroke(apron, 2, alpha(TarmacDark, 0.8f));
 
