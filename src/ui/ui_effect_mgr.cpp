@@ -215,6 +215,7 @@ void UIEffectMgr::CreateShowTipText(const std::string& textStr) {
     if (!notice_.life.expired()) notice_.object->destroy();
     eng::SceneObject& o = tipTextTemplate(owner());
     notice_ = {&o, o.lifeToken()};
+    ++noticesShown_;
     o.transform().scale = {1, 1, 1};
     o.transform().rotation = {};
     if (auto* show = o.getInChildren<ShowTipText>()) show->WriteTipText(textStr);

@@ -51,6 +51,7 @@ public:
     void DestroyEffect(EffectNode node);
     // A floating notice in the free band above the buy panel; it replaces one still showing.
     void CreateShowTipText(const std::string& textStr);
+    size_t noticesShown() const { return noticesShown_; }  // since the interface came up
     void CreateAirDropAwardHint(AirDropType type);
     // Canvas position of an element, origin at the canvas centre (y down).
     eng::Vec3 WorldToScreen(const eng::SceneObject& trans) const;
@@ -67,7 +68,8 @@ private:
     };
     void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size);
     std::map<EffectNode, std::vector<Listed>> effectDic;
-    Listed notice_{nullptr, {}};  // the floating notice showing, if any
+    Listed notice_{nullptr, {}};
+    size_t noticesShown_ = 0;  // the floating notice showing, if any
 };
 
 }  // namespace vx

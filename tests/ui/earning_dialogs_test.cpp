@@ -52,6 +52,11 @@ protected:
         return *o;
     }
     bool active(const std::string& path) { return at(path).activeInHierarchy(); }
+    // Open now; a tip never built is not open.
+    bool open(const std::string& path) {
+        eng::SceneObject* o = s->world().find(path);
+        return o && o->activeInHierarchy();
+    }
     // A quick tap on the element where it is drawn now (the panel may be mid-animation): the finger goes
     // down and up within one frame.
     void tap(const std::string& path) {
@@ -84,11 +89,8 @@ protected:
     int64_t gold() { return CurrencyMgr::Instance().GetGold(); }
     int64_t gems() { return CurrencyMgr::Instance().GetJewel(); }
     void setGems(int64_t n) { CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, n - gems()); }
-    size_t maxTimeNotices() {
-        size_t n = 0;
-        for (auto& t : notices()) n += t == "Max Time!";
-        return n;
-    }
+    // A new notice replaces the one on screen, so the shown ones are counted, and the last one read.
+    size_t noticesShown() { return UIEffectMgr::Instance()->noticesShown(); }
     std::string rewardText() { return at("VedioHintTip").getInChildren<VedioHintTip>()->awardText->text; }
 
     std::unique_ptr<GameSession> s = GameSession::forTests();
@@ -265,14 +267,16 @@ TEST_F(EarningDialogsTest, AtTheCapNeitherGemsNorAVideoBuyMoreTime) {
     for (float full : {1800.f, 1799.5f}) {
         SCOPED_TRACE(full);
         e.addSpeedTime = full;
-        const size_t said = maxTimeNotices();
+        const size_t said = noticesShown();
         tap("AddSpeedDlg/Panel/JewelButton");
         EXPECT_EQ(gems(), 40);
-        EXPECT_FALSE(active("VedioHintTip"));
-        EXPECT_EQ(maxTimeNotices(), said + 1);
+        EXPECT_FALSE(open("VedioHintTip"));
+        EXPECT_EQ(noticesShown(), said + 1);
+        EXPECT_TRUE(noticeShown("Max Time!"));
         tap("AddSpeedDlg/Panel/VedioButton");
-        EXPECT_FALSE(active("WaitingTip"));
-        EXPECT_EQ(maxTimeNotices(), said + 2);
+        EXPECT_FALSE(open("WaitingTip"));
+        EXPECT_EQ(noticesShown(), said + 2);
+        EXPECT_TRUE(noticeShown("Max Time!"));
         EXPECT_LE(e.addSpeedTime, full);
     }
     // Below the cap a purchase fills up to it.
