@@ -37,4 +37,8 @@ struct AppOptions {
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string* error);
 std::string usageText();
 
+// Why `path` cannot serve as an input file (a save to import, a script): it is missing, a folder, not a
+// regular file or not readable. Nothing when it can be read.
+std::optional<std::string> inputFileProblem(const std::string& path);
+
 }  // namespace vx

@@ -46,6 +46,7 @@ void AirBoxMgr::BuyAirBox(AirBoxInfo info) {
 void AirBoxMgr::UpdateCreateAirBox() { CreateAirBox(true); }
 
 void AirBoxMgr::CreateAirBox(bool isFreeBox) {
+    auto tx = GameSession::current().prefs().batch();  // one action, one save
     while (!_airBoxList.empty() && hasFreeSlot()) {
         const AirBoxInfo head = _airBoxList.front();
         _airBoxType = head.boxType;

@@ -98,6 +98,7 @@ void AddSpeedDlg::update() {
 }
 
 void AddSpeedDlg::Btn_OnJewelClick() {
+    auto tx = prefs().batch();  // one action, one save
     if (_closing) return;
     ExpendMgr::Instance().Buy(CurrencyType::Jewel, kJewelPrice, [this](bool ok) {
         if (ok)
@@ -120,6 +121,7 @@ void AddSpeedDlg::VedioCallBack(bool isSuccess) {
 }
 
 void AddSpeedDlg::Grant() {
+    auto tx = prefs().batch();  // one action, one save
     EarningMgr::Instance().AddSpeedEarningTime();
     update();
     showRewardTip(addSpeedIcon, "Bonus SpeedUp", VedioAwardType::None);
@@ -171,6 +173,7 @@ void OffLineDlg::onEnable() {
 void OffLineDlg::onDisable() { endShow(); }
 
 void OffLineDlg::Pay(int64_t coins) {
+    auto tx = prefs().batch();  // one action, one save
     // Paid once: the absence is used up at the moment it is paid, so a crash before the next pause does not
     // offer it again.
     _paid = true;
@@ -268,6 +271,7 @@ void TimePropDlg::onEnable() {
 void TimePropDlg::onDisable() { endShow(); }
 
 void TimePropDlg::Buy(TimePropItem& item) {
+    auto tx = prefs().batch();  // one action, one save
     if (_closing) return;
     const TimePropInfo* info = GetTimePropInfo(item.propType);
     if (!info) return;

@@ -117,6 +117,15 @@ void UIEffectMgr::awake() {
     if (!tipTextTemplate) tipTextTemplate = tipText;
     if (!airDropHintGo) airDropHintGo = airDropHint;
     effectDic.try_emplace(EffectNode::MainWindow);
+    // The store tells of a failed save; one that failed before the interface was up is told now.
+    eng::PrefsStore& prefs = GameSession::current().prefs();
+    prefs.setWriteFailureHook([this](const std::string& reason) { ShowSaveFailure(reason); });
+    if (auto reason = prefs.unsavedReason()) ShowSaveFailure(*reason);
+}
+
+void UIEffectMgr::onDestroy() {
+    if (GameSession::hasCurrent()) GameSession::current().prefs().setWriteFailureHook({});
+    Published<UIEffectMgr>::onDestroy();
 }
 
 eng::Vec3 UIEffectMgr::WorldToScreen(const eng::SceneObject& trans) const {
@@ -207,6 +216,17 @@ void UIEffectMgr::CreateShowTipText(const std::string& textStr) {
     o.transform().scale = {1, 1, 1};
     o.transform().rotation = {};
     if (auto* show = o.getInChildren<ShowTipText>()) show->WriteTipText(textStr);
+    o.setActive(true);
+}
+
+void UIEffectMgr::ShowSaveFailure(const std::string& reason) {
+    eng::SceneObject& o = tipTextTemplate(owner());
+    o.transform().scale = {1, 1, 1};
+    o.transform().rotation = {};
+    if (auto* show = o.getInChildren<ShowTipText>()) {
+        show->WriteTipText("Your progress can't be saved: " + reason);
+        if (show->tipText) show->tipText->fontSize = 24;
+    }
     o.setActive(true);
 }
 

@@ -50,6 +50,9 @@ public:
     // Removes every effect object still listed for `node`.
     void DestroyEffect(EffectNode node);
     void CreateShowTipText(const std::string& textStr);
+    // "Your progress can't be saved: <reason>", floated like the other notices but in smaller type, since a
+    // reason can be long. Shown for the first failed save of a run of them.
+    void ShowSaveFailure(const std::string& reason);
     void CreateAirDropAwardHint(AirDropType type);
     // Canvas position of an element, origin at the canvas centre (y down).
     eng::Vec3 WorldToScreen(const eng::SceneObject& trans) const;
@@ -58,6 +61,7 @@ public:
     size_t effectCount(EffectNode node) const;
 
     void awake() override;
+    void onDestroy() override;
 
 private:
     struct Listed {

@@ -50,6 +50,7 @@ void Launch::PretreatmentData() {
 }
 
 eng::Routine Launch::LoadingRoutine() {
+    auto tx = GameSession::current().prefs().batch();  // the first run's writes, saved together
     auto& prefs = GameSession::current().prefs();
     FirstRun& fr = GameSession::current().manager<FirstRun>();
     if (prefs.getInt(Key_Corvane_FirstEnterGame, 0) != 0) {

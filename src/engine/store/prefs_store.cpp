@@ -110,12 +110,12 @@ std::vector<PrefEntry> PrefsStore::entries() const {
     return out;
 }
 
-void PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
+bool PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
     std::map<std::string, PrefEntry, std::less<>> next;
     for (const PrefEntry& e : all) {
         if (e.key.empty()) {
             error("prefs: a replacement save holds an empty key; the save was left as it was");
-            return;
+            return false;
         }
         next.insert_or_assign(e.key, e);
     }
@@ -123,11 +123,12 @@ void PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
     ordered.reserve(next.size());
     for (const auto& [k, e] : next) ordered.push_back(e);
     ++writes_;
-    if (!persistAll(ordered)) return;
+    if (!persistAll(ordered)) return false;
     // The new save supersedes whatever was waiting to be saved.
     cache_ = std::move(next);
     unsaved_.clear();
     failure_.reset();
+    return true;
 }
 
 std::optional<std::string> PrefsStore::unsavedReason() const {

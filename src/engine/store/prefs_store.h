@@ -72,8 +72,8 @@ public:
     std::vector<PrefEntry> entries() const;
     // Replaces the whole store by `all` in one transaction: afterwards it holds exactly these entries (a
     // later entry for the same key wins). If the backend cannot write them, nothing changes, in memory or
-    // on disk; an empty key refuses the whole list.
-    void replaceAll(const std::vector<PrefEntry>& all);
+    // on disk; an empty key refuses the whole list. Answers whether the save was replaced.
+    bool replaceAll(const std::vector<PrefEntry>& all);
 
     // Number of writes asked of the store (each set, delete or replace counts one).
     uint64_t writeCount() const { return writes_; }
