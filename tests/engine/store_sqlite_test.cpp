@@ -183,6 +183,51 @@ TEST_F(SqlitePrefsTest, AReplaceThatFailsMidwayChangesNothing) {
     EXPECT_EQ(store->entries().size(), 3u);
 }
 
+// A write SQLite refuses in the middle of a batch (a trigger stands in for a full disk) leaves the file
+// as it was before the batch; the game keeps its values and saves them all once the file takes writes.
+TEST_F(SqlitePrefsTest, ABatchThatFailsMidwayIsSavedWholeLater) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->setString("Key_Gold", "1500");
+    std::vector<std::string> told;
+    store->setWriteFailureHook([&](const std::string& why) { told.push_back(why); });
+    ASSERT_EQ(rawQuery(path,
+                       "CREATE TRIGGER poison BEFORE INSERT ON prefs WHEN NEW.key = 'Key_PayNumber' "
+                       "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+              "");
+    {
+        auto tx = store->batch();
+        store->setString("Key_Gold", "1400");
+        store->setString("Key_PayNumber", "1;");
+        store->setString("Key_MergeInfo", "1;1;0;0;");
+    }
+    EXPECT_EQ(rawQuery(path, "SELECT group_concat(key || '=' || value) FROM prefs"), "Key_Gold=1500");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("injected"), std::string::npos) << told[0];
+    EXPECT_EQ(store->getString("Key_MergeInfo"), "1;1;0;0;");
+
+    ASSERT_EQ(rawQuery(path, "DROP TRIGGER poison"), "");
+    store->setInt("Key_Level", 2);
+    EXPECT_FALSE(store->unsavedReason());
+    const auto inMemory = store->entries();
+    store.reset();
+    store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->entries(), inMemory);
+}
+
+TEST_F(SqlitePrefsTest, ABatchCommitsWholeToTheFile) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    {
+        auto tx = store->batch();
+        store->setString("Key_Gold", "1400");
+        store->setString("Key_MergeInfo", "1;1;0;0;");
+        EXPECT_EQ(rawQuery(path, "SELECT count(*) FROM prefs"), "0");  // not before the batch ends
+    }
+    EXPECT_EQ(rawQuery(path, "SELECT count(*) FROM prefs"), "2");
+}
+
 struct UnreadableCase {
     std::string name;
     std::function<void(const std::string& path)> make;
