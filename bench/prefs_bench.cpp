@@ -65,7 +65,8 @@ void BM_BuyTransaction(benchmark::State& state) {
     for (auto _ : state) {
         auto tx = store->batch();
         store->setString("Key_Vantorix_GoldNumber", std::to_string(1000000 - i));
-        store->setString("Key_Vantorix_PayNumber", std::to_string(i) + ";3;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
+        store->setString("Key_Vantorix_PayNumber",
+                         std::to_string(i) + ";3;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
         store->setString("Key_Vantorix_MergeInfo", std::to_string(i % 40 + 1) + ";3;0;12;0;0;7;0;0;0;0;0;");
         store->setInt("Key_Corvane_FastBuyTimes", i % 6);
         store->setString("Key_Corvane_DayTaskDegree", "0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0," + std::to_string(i));

@@ -291,7 +291,8 @@ int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
             return 2;
         }
         if (!prefs.replaceAll(*entries)) {
-            std::fprintf(stderr, "The save could not be replaced by %s; it was left as it was\n", o.importSave.c_str());
+            std::fprintf(stderr, "The save could not be replaced by %s; it was left as it was\n",
+                         o.importSave.c_str());
             handled = true;
             return 1;
         }

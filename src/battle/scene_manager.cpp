@@ -1,9 +1,9 @@
 #include "battle/scene_manager.h"
 
-#include "core/save_ranges.h"
-
 #include <limits>
 #include <string>
+
+#include "core/save_ranges.h"
 
 namespace vx {
 

@@ -51,7 +51,8 @@ constexpr StoredRange kRanges[] = {
 };
 
 void outOfRange(std::string_view key, const std::string& shown, const std::string& def) {
-    Debugger::LogError(std::string(key) + " holds " + shown + ", outside what the game keeps there; using " + def);
+    Debugger::LogError(std::string(key) + " holds " + shown + ", outside what the game keeps there; using " +
+                       def);
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ int64_t readStoredCount(const eng::PrefsStore& prefs, std::string_view key, int6
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) {
-        Debugger::LogError(std::string(key) + " holds \"" + text + "\", not a whole number; using " + std::to_string(def));
+        Debugger::LogError(std::string(key) + " holds \"" + text + "\", not a whole number; using " +
+                           std::to_string(def));
         return def;
     }
     const StoredRange* r = storedRange(key);

@@ -42,8 +42,9 @@ void MergeMgr::GetData() {
     const size_t missing = planeList.size() < open ? open - planeList.size() : 0;
     planeList.resize(std::max(planeList.size(), open), 0);
     if (bad > 0 || missing > 0)
-        Debugger::LogError(std::string(Key_Vantorix_MergeInfo) + " holds \"" + text + "\": " + std::to_string(bad) +
-                           " unreadable slot(s) shown empty, " + std::to_string(missing) + " missing slot(s) added");
+        Debugger::LogError(std::string(Key_Vantorix_MergeInfo) + " holds \"" + text +
+                           "\": " + std::to_string(bad) + " unreadable slot(s) shown empty, " +
+                           std::to_string(missing) + " missing slot(s) added");
 }
 
 const std::vector<int>& MergeMgr::GetPlaneList() {

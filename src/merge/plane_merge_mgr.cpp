@@ -72,7 +72,8 @@ void PlaneMergeMgr::GetPayNumData() {
     }
     // An unreadable count keeps its place (so later levels keep theirs) and counts as no purchase.
     int bad = 0;
-    _payNumList = Common::ParseStoredList(text, ';', bad, [](int32_t v) { return inStoredRange(Key_Vantorix_PayNumber, v); });
+    _payNumList = Common::ParseStoredList(text, ';', bad,
+                                          [](int32_t v) { return inStoredRange(Key_Vantorix_PayNumber, v); });
     if (bad) Debugger::LogError(std::string(Key_Vantorix_PayNumber) + " holds \"" + text + "\": unreadable counts taken as 0");
     // A catalogue that grew since the save: the new levels start unbought.
     while (static_cast<int>(_payNumList.size()) < GetPlaneNumber()) _payNumList.push_back(0);

@@ -191,8 +191,10 @@ void MergePanel::onEnable() {
     if (timers.JudgeStateOfTimer(shopName))
         timers.ReRigisterEvent(shopName, shopReady);
     else
-        timers.AddTimerItem(shopName, readStoredInt(prefs(), Key_Corvane_ShopVedioBuy, 0) == 1 ? kShopSeconds : kShopFirstSeconds,
-                            shopReady);
+        timers.AddTimerItem(
+            shopName,
+            readStoredInt(prefs(), Key_Corvane_ShopVedioBuy, 0) == 1 ? kShopSeconds : kShopFirstSeconds,
+            shopReady);
     TrashFingerShow(false, -1);
 }
 

@@ -30,18 +30,30 @@ struct Key {
 };
 const std::map<std::string, Key, std::less<>>& everyStoredNumber() {
     static const std::map<std::string, Key, std::less<>> keys = {
-        {"Key_Corvane_FirstEnterGame", {Kind::Int, 0}},        {"Key_Vantorix_GoldNumber", {Kind::Count, 1500}},
-        {"Key_Vantorix_JewelNumber", {Kind::Count, 0}},        {"Key_Vantorix_BoxKeyNumber", {Kind::Count, 0}},
-        {"Key_Vantorix_CurPlaneLevel", {Kind::Int, 1}},        {"Key_Vantorix_MaxUnlockPlaneLevel", {Kind::Int, 1}},
-        {"Key_Vantorix_PayNumber", {Kind::List, 0}},           {"Key_Corvane_CurVacancyNum", {Kind::Int, 4}},
-        {"Key_Vantorix_MergeInfo", {Kind::List, 0}},           {"Key_OnLineAddSpeedTime", {Kind::Float, 0}},
-        {"Key_FiveMultipleEarningTime", {Kind::Float, 0}},     {"Key_Corvane_FastBuyTimes", {Kind::Int, 0}},
-        {"Key_Corvane_ShopVedioBuy", {Kind::Int, 0}},          {"Key_curLevel", {Kind::Int, 1}},
-        {"Key_Corvane_DayTaskDegree", {Kind::List, 0}},        {"Key_TurnTableNumber", {Kind::Count, 1}},
-        {"Key_CurSkinIndex", {Kind::Int, 1}},                  {"Key_Corvane_GuideStatue", {Kind::Count, 1}},
-        {"Key_Vantorix_DefeateCount", {Kind::Int, 0}},         {"Key_Vantorix_TryPlaneStatue", {Kind::Int, 0}},
-        {"Key_BGMusicStatus", {Kind::Int, 1}},                 {"Key_SoundEffectStatus", {Kind::Int, 1}},
-        {"Key_VibrateStatus", {Kind::Int, 1}},                 {"firstlaunch", {Kind::Int, 0}},
+        {"Key_Corvane_FirstEnterGame", {Kind::Int, 0}},
+        {"Key_Vantorix_GoldNumber", {Kind::Count, 1500}},
+        {"Key_Vantorix_JewelNumber", {Kind::Count, 0}},
+        {"Key_Vantorix_BoxKeyNumber", {Kind::Count, 0}},
+        {"Key_Vantorix_CurPlaneLevel", {Kind::Int, 1}},
+        {"Key_Vantorix_MaxUnlockPlaneLevel", {Kind::Int, 1}},
+        {"Key_Vantorix_PayNumber", {Kind::List, 0}},
+        {"Key_Corvane_CurVacancyNum", {Kind::Int, 4}},
+        {"Key_Vantorix_MergeInfo", {Kind::List, 0}},
+        {"Key_OnLineAddSpeedTime", {Kind::Float, 0}},
+        {"Key_FiveMultipleEarningTime", {Kind::Float, 0}},
+        {"Key_Corvane_FastBuyTimes", {Kind::Int, 0}},
+        {"Key_Corvane_ShopVedioBuy", {Kind::Int, 0}},
+        {"Key_curLevel", {Kind::Int, 1}},
+        {"Key_Corvane_DayTaskDegree", {Kind::List, 0}},
+        {"Key_TurnTableNumber", {Kind::Count, 1}},
+        {"Key_CurSkinIndex", {Kind::Int, 1}},
+        {"Key_Corvane_GuideStatue", {Kind::Count, 1}},
+        {"Key_Vantorix_DefeateCount", {Kind::Int, 0}},
+        {"Key_Vantorix_TryPlaneStatue", {Kind::Int, 0}},
+        {"Key_BGMusicStatus", {Kind::Int, 1}},
+        {"Key_SoundEffectStatus", {Kind::Int, 1}},
+        {"Key_VibrateStatus", {Kind::Int, 1}},
+        {"firstlaunch", {Kind::Int, 0}},
         {"error_code", {Kind::Int, 0}},
     };
     return keys;
@@ -57,7 +69,8 @@ TEST(StoredRanges, EveryStoredNumberHasARangeThatHoldsItsDefault) {
             EXPECT_TRUE(inStoredRange(key, static_cast<double>(k.def)));
         }
     }
-    EXPECT_EQ(storedRanges().size(), everyStoredNumber().size()) << "a range for a key the game does not keep";
+    EXPECT_EQ(storedRanges().size(), everyStoredNumber().size())
+        << "a range for a key the game does not keep";
 }
 
 // Each end of each range reads as stored; one step beyond either end gives the default, logs one line
@@ -71,10 +84,12 @@ TEST(StoredRanges, EachEndReadsAndOneStepBeyondFallsBack) {
             double value;
             bool inRange;
         };
-        std::vector<Probe> probes = {{static_cast<double>(r.lowest), true}, {static_cast<double>(r.highest), true}};
+        std::vector<Probe> probes = {{static_cast<double>(r.lowest), true},
+                                     {static_cast<double>(r.highest), true}};
         const bool below = kind == Kind::Float || r.lowest > std::numeric_limits<int32_t>::min();
         if (below) probes.push_back({static_cast<double>(r.lowest) - 1, false});
-        if (kind == Kind::Float || r.highest < std::numeric_limits<int32_t>::max()) probes.push_back({static_cast<double>(r.highest) + 1, false});
+        if (kind == Kind::Float || r.highest < std::numeric_limits<int32_t>::max())
+            probes.push_back({static_cast<double>(r.highest) + 1, false});
         for (const Probe& p : probes) {
             SCOPED_TRACE(std::string(r.key) + " = " + std::to_string(p.value));
             auto s = GameSession::forTests();
@@ -91,7 +106,8 @@ TEST(StoredRanges, EachEndReadsAndOneStepBeyondFallsBack) {
                     break;
                 case Kind::Count:
                 case Kind::List: {
-                    const int64_t v = p.value >= 9.2e18 ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(p.value);
+                    const int64_t v = p.value >= 9.2e18 ? std::numeric_limits<int64_t>::max()
+                                                        : static_cast<int64_t>(p.value);
                     prefs.setString(r.key, std::to_string(v));
                     read = static_cast<double>(readStoredCount(prefs, r.key, def));
                     break;

@@ -61,8 +61,8 @@ TEST(PrefsBatch, SeveralWritesAreFramedOnceAndASingleOneStandsAlone) {
         store.setInt("Key_One", 1);
     }
     { auto tx = store.batch(); }
-    const std::vector<std::string> want = {"put Key_Alone", "begin",       "put Key_Gold", "erase Key_Old",
-                                           "put Key_Pay",   "commit",      "put Key_One"};
+    const std::vector<std::string> want = {"put Key_Alone", "begin",  "put Key_Gold", "erase Key_Old",
+                                           "put Key_Pay",   "commit", "put Key_One"};
     EXPECT_EQ(store.calls, want);
     EXPECT_FALSE(store.inBatch());
 }

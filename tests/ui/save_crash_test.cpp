@@ -19,10 +19,10 @@
 #include "merge/board_targets.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "support/scene_helpers.h"
 #include "ui/buy_panel.h"
 #include "ui/earning_dialogs.h"
 #include "ui/ui_mgr.h"
-#include "support/scene_helpers.h"
 
 namespace vx {
 namespace {
@@ -105,7 +105,8 @@ private:
         frame({test::pointer(T::PointerDown, from)});
         for (int i = 1; i <= 8; ++i) {
             const float k = static_cast<float>(i) / 8;
-            frame({test::pointer(T::PointerMove, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k})});
+            frame({test::pointer(T::PointerMove,
+                                 {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k})});
         }
         frame({test::pointer(T::PointerUp, to)});
     }
@@ -114,7 +115,8 @@ private:
         for (size_t i = 0; i < b.size(); ++i)
             for (size_t j = i + 1; j < b.size(); ++j)
                 if (b[i] > 0 && b[i] == b[j]) {
-                    drag(group->item(static_cast<int>(i))->position(), group->item(static_cast<int>(j))->position());
+                    drag(group->item(static_cast<int>(i))->position(),
+                         group->item(static_cast<int>(j))->position());
                     return true;
                 }
         return false;
@@ -127,7 +129,8 @@ private:
         });
         ASSERT_NE(trash, nullptr);
         for (size_t i = 0; i < b.size(); ++i)
-            if (b[i] > 0) return drag(group->item(static_cast<int>(i))->position(), eng::rectOf(*trash).worldCenter());
+            if (b[i] > 0)
+                return drag(group->item(static_cast<int>(i))->position(), eng::rectOf(*trash).worldCenter());
     }
     void gemsForSpeedUp() {
         UIMgr::Instance()->ShowDlg(UIDlgId::AddSpeedDlg);
@@ -145,11 +148,11 @@ private:
 // the first board. (Countdowns and dates are single values that any prefix leaves consistent.)
 std::string shown(const Snapshot& save) {
     static const std::set<std::string, std::less<>> economy = {
-        "Key_Corvane_FirstEnterGame", "Key_Vantorix_GoldNumber", "Key_Vantorix_JewelNumber",
-        "Key_Vantorix_BoxKeyNumber", "Key_Vantorix_MergeInfo", "Key_Vantorix_PayNumber",
-        "Key_Corvane_CurVacancyNum", "Key_Vantorix_MaxUnlockPlaneLevel", "Key_Vantorix_CurPlaneLevel",
-        "Key_Corvane_FastBuyTimes", "Key_Vantorix_AirBoxList", "Key_OnLineAddSpeedTime",
-        "Key_FiveMultipleEarningTime", "Key_Corvane_DayTaskDegree", "Key_Corvane_DayTaskGetStatue"};
+        "Key_Corvane_FirstEnterGame",  "Key_Vantorix_GoldNumber",          "Key_Vantorix_JewelNumber",
+        "Key_Vantorix_BoxKeyNumber",   "Key_Vantorix_MergeInfo",           "Key_Vantorix_PayNumber",
+        "Key_Corvane_CurVacancyNum",   "Key_Vantorix_MaxUnlockPlaneLevel", "Key_Vantorix_CurPlaneLevel",
+        "Key_Corvane_FastBuyTimes",    "Key_Vantorix_AirBoxList",          "Key_OnLineAddSpeedTime",
+        "Key_FiveMultipleEarningTime", "Key_Corvane_DayTaskDegree",        "Key_Corvane_DayTaskGetStatue"};
     std::string out;
     for (const eng::PrefEntry& e : save)
         if (economy.count(e.key)) out += e.key + "=" + e.value + "\n";

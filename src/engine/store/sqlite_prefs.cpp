@@ -356,8 +356,8 @@ std::unique_ptr<PrefsStore> openSqlitePrefs(const std::string& path, LogSink log
         // the game plays from it and tells the player that nothing new can be saved, rather than refusing
         // to start with the progress right there.
         if (auto reader = openForReading(path)) {
-            logError(fmt::format("prefs: the save {} can only be read ({}); play goes on without saving", path,
-                                 opened->why));
+            logError(fmt::format("prefs: the save {} can only be read ({}); play goes on without saving",
+                                 path, opened->why));
             opened = std::move(reader);
             readOnly = fmt::format("{} can only be read, not written", path);
         }
