@@ -53,6 +53,7 @@ TEST(PrefsBatch, SeveralWritesAreFramedOnceAndASingleOneStandsAlone) {
             store.setString("Key_Pay", "1;");
             store.deleteKey("Key_Old");
         }
+        EXPECT_FALSE(store.flush());
         EXPECT_EQ(store.calls.size(), 1u) << "nothing is written before the outer batch ends";
         store.setString("Key_Gold", "90");  // written once, as it stands at the end
     }

@@ -228,6 +228,43 @@ TEST_F(SqlitePrefsTest, ABatchCommitsWholeToTheFile) {
     EXPECT_EQ(rawQuery(path, "SELECT count(*) FROM prefs"), "2");
 }
 
+// A save that can be read in a folder that cannot be written is played from, not refused: every write
+// fails with a reason the player is shown. The check runs in a child process without root's rights.
+TEST_F(SqlitePrefsTest, ASaveInAFolderThatCannotBeWrittenIsPlayedFrom) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->setString("Key_Gold", "1234");
+    }
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        if (access(dir.c_str(), W_OK) == 0) _exit(77);  // rights that ignore the folder's mode
+        auto store = openSqlitePrefs(path, {}, nullptr);
+        if (!store) _exit(10);
+        if (store->getString("Key_Gold") != "1234") _exit(11);
+        store->setString("Key_Gold", "1");
+        const auto why = store->unsavedReason();
+        if (!why || why->find("can only be read") == std::string::npos) _exit(12);
+        if (store->getString("Key_Gold") != "1") _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no way to drop the right to write here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: refused, 11: not read, 12: no reason, 13: value lost";
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getString("Key_Gold"), "1234");
+}
+
 struct UnreadableCase {
     std::string name;
     std::function<void(const std::string& path)> make;

@@ -138,6 +138,7 @@ std::optional<std::string> PrefsStore::unsavedReason() const {
 
 bool PrefsStore::flush() {
     if (unsaved_.empty()) return true;
+    if (batchDepth_ > 0) return false;  // an open action is saved whole when it ends, never in part
     // One change is one statement, which commits whole on its own; several need a transaction.
     const bool several = unsaved_.size() > 1;
     bool ok = !several || beginBatch();

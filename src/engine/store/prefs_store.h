@@ -90,7 +90,8 @@ public:
     void setWriteFailureHook(WriteFailureHook hook) { onWriteFailed_ = std::move(hook); }
     // Why the last attempt to save failed; nothing while every change made is saved.
     std::optional<std::string> unsavedReason() const;
-    // Tries once more to save what is not saved yet; true when nothing is left unsaved.
+    // Tries once more to save what is not saved yet; true when nothing is left unsaved. Inside a batch it
+    // waits for the batch's end.
     bool flush();
 
 protected:
