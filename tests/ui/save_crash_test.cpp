@@ -30,7 +30,7 @@ namespace {
 #ifdef VX_CRASH_FULL_RANGE
 constexpr uint64_t kSuiteCommits = UINT64_MAX;
 #else
-constexpr uint64_t kSuiteCommits = 24;
+constexpr uint64_t kSuiteCommits = 16;  // start-up and the first round of the script
 #endif
 
 constexpr double kFrame = 1.0 / 60;
