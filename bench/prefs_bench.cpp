@@ -1,6 +1,6 @@
 // What a save write costs the frame that makes it, and what the save costs the start of the game.
-// Each change is written at once, so a write must stay far below a frame: the aim is under 0.1 ms.
-// Read the median line of each benchmark.
+// Each change is written at once, and one player action is one transaction, so a single write and a
+// whole buy must each stay far below a frame: the aim is under 0.1 ms. Read the median line of each.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -51,6 +51,30 @@ void BM_SetInt(benchmark::State& state) {
     for (auto _ : state) store->setInt("Key_Vantorix_CurStage", i++);
 }
 BENCHMARK(BM_SetInt)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// One quick buy as the game saves it: coins, the purchase count, the board, the quick-buy counter and
+// the achievement counter, committed together.
+void BM_BuyTransaction(benchmark::State& state) {
+    TempSaveFolder folder;
+    auto store = folder.ok() ? eng::openSqlitePrefs(folder.save(), {}, nullptr) : nullptr;
+    if (!store) {
+        state.SkipWithError("cannot create a save in /tmp");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        auto tx = store->batch();
+        store->setString("Key_Vantorix_GoldNumber", std::to_string(1000000 - i));
+        store->setString("Key_Vantorix_PayNumber",
+                         std::to_string(i) + ";3;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
+        store->setString("Key_Vantorix_MergeInfo", std::to_string(i % 40 + 1) + ";3;0;12;0;0;7;0;0;0;0;0;");
+        store->setInt("Key_Corvane_FastBuyTimes", i % 6);
+        store->setString("Key_Corvane_DayTaskDegree", "0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0," + std::to_string(i));
+        ++i;
+    }
+    if (store->unsavedReason()) state.SkipWithError("the buys were not saved");
+}
+BENCHMARK(BM_BuyTransaction)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // A save about the size of a real one: 60 keys of every kind, lists among them. Each iteration opens it
 // (checks, loads everything) and closes it again.

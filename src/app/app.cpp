@@ -333,7 +333,18 @@ int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
             handled = true;
             return 1;
         }
-        prefs.replaceAll(*entries);
+        if (entries->empty()) {
+            // Replacing a save with nothing would wipe it: an empty file is far likelier a mistake.
+            std::fprintf(stderr, "%s holds no keys; the save was left as it was\n", o.importSave.c_str());
+            handled = true;
+            return 2;
+        }
+        if (!prefs.replaceAll(*entries)) {
+            std::fprintf(stderr, "The save could not be replaced by %s; it was left as it was\n",
+                         o.importSave.c_str());
+            handled = true;
+            return 1;
+        }
         std::printf("Imported %zu keys from %s\n", entries->size(), o.importSave.c_str());
         if (o.script.empty() && !o.seconds && !o.dumpPrefs && o.exportSave.empty()) {
             handled = true;
@@ -370,6 +381,14 @@ int runGame(const AppOptions& o) {
     // Headless runs are the same pixels a window shows, without the window.
     std::string saveDir = o.saveDir.empty() ? eng::defaultSaveDir() : o.saveDir;
     if (saveDir.empty()) saveDir = ".";
+    // Input files are checked before the save is touched: a folder or a device read as a file is empty.
+    for (const std::string* input : {&o.importSave, &o.script}) {
+        if (input->empty()) continue;
+        if (auto problem = inputFileProblem(*input)) {
+            std::fprintf(stderr, "Refused: %s\n", problem->c_str());
+            return 2;
+        }
+    }
     std::string notice;
     auto log = [](eng::LogLevel, std::string_view m) { Debugger::LogError(m); };
     std::unique_ptr<eng::PrefsStore> prefs = eng::openSqlitePrefs((fs::path(saveDir) / "vantorix.db").string(), log, &notice);
@@ -477,6 +496,13 @@ int runGame(const AppOptions& o) {
     }
     if (o.dumpScene)
         for (const std::string& path : session.world().activePaths()) std::printf("%s\n", path.c_str());
+    // Progress that could not be saved is tried once more; a run that still leaves it unsaved must not
+    // look like a good one.
+    session.prefs().flush();
+    if (auto reason = session.prefs().unsavedReason()) {
+        std::fprintf(stderr, "Your progress can't be saved: %s\n", reason->c_str());
+        code = code ? code : 1;
+    }
     // A headless run asked for nothing else has shown nothing: say what happened and what to do.
     if (startUpOnly && o.screenshot.empty() && !o.dumpScene && !o.reportStartup)
         std::printf(

@@ -1,7 +1,10 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 namespace vx {
 
@@ -117,6 +120,17 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         }
     }
     return o;
+}
+
+std::optional<std::string> inputFileProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) return path + " does not exist";
+    if (fs::is_directory(st)) return path + " is a folder, not a file";
+    if (!fs::is_regular_file(st)) return path + " is not a regular file";
+    if (!std::ifstream(path, std::ios::binary)) return path + " cannot be read";
+    return std::nullopt;
 }
 
 }  // namespace vx

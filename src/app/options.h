@@ -43,4 +43,8 @@ std::string usageText();
 // "vantorix " and the version number, the same number the settings dialog shows.
 std::string versionText();
 
+// Why `path` cannot serve as an input file (a save to import, a script): it is missing, a folder, not a
+// regular file or not readable. Nothing when it can be read.
+std::optional<std::string> inputFileProblem(const std::string& path);
+
 }  // namespace vx

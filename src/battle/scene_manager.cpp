@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "core/save_ranges.h"
+
 namespace vx {
 
 void SceneManager::LoadingData(int index, bool isOpenTest) {
@@ -11,7 +13,7 @@ void SceneManager::LoadingData(int index, bool isOpenTest) {
         _curLevel = index;
         return;
     }
-    const int stored = GameSession::current().prefs().getInt(Key_curLevel, 1);
+    const int stored = readStoredInt(GameSession::current().prefs(), Key_curLevel, 1);
     if (stored < 0) {
         Debugger::LogError(std::string(Key_curLevel) + " holds " + std::to_string(stored) +
                            ", not a stage number; playing stage 1");

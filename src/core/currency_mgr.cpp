@@ -1,5 +1,7 @@
 #include "core/currency_mgr.h"
 
+#include "core/save_ranges.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,15 +11,9 @@ namespace vx {
 
 namespace {
 
-int64_t readCount(std::string_view key, std::string_view def) {
-    const std::string text = GameSession::current().prefs().getString(key, def);
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec == std::errc{} && end == text.data() + text.size() && !text.empty()) return v;
-    Debugger::LogError(std::string(key) + " holds \"" + text + "\", not a whole number; using " + std::string(def));
-    int64_t d = 0;
-    std::from_chars(def.data(), def.data() + def.size(), d);
-    return d;
+// A count in its range, or its default (logged): a negative balance would let every price be paid.
+int64_t readCount(std::string_view key, int64_t def) {
+    return readStoredCount(GameSession::current().prefs(), key, def);
 }
 
 // Counts never wrap around: a sum past the 64-bit range stops at its end.
@@ -30,9 +26,9 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
 }  // namespace
 
 void CurrencyMgr::LoadingData(int64_t jewelNum, bool isOpenTest) {
-    gold = readCount(Key_Vantorix_GoldNumber, "1500");
-    jewel = isOpenTest ? jewelNum : readCount(Key_Vantorix_JewelNumber, "0");
-    boxKey = readCount(Key_Vantorix_BoxKeyNumber, "0");
+    gold = readCount(Key_Vantorix_GoldNumber, 1500);
+    jewel = isOpenTest ? jewelNum : readCount(Key_Vantorix_JewelNumber, 0);
+    boxKey = readCount(Key_Vantorix_BoxKeyNumber, 0);
 }
 
 int64_t CurrencyMgr::Get(CurrencyType t) const {

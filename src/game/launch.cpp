@@ -44,6 +44,7 @@ void Launch::PretreatmentData() {
 }
 
 eng::Routine Launch::LoadingRoutine() {
+    auto tx = GameSession::current().prefs().batch();  // the first run's writes, saved together
     auto& prefs = GameSession::current().prefs();
     const bool first = prefs.getInt(Key_Corvane_FirstEnterGame, 0) == 0;
     setFirstRunOfDevice(first);

@@ -373,6 +373,7 @@ void MergeGroup::RemoveDragged(const eng::PointerEventData& e) {
 }
 
 void MergeGroup::DropOnSlot(MergeItem& target, const eng::PointerEventData& e) {
+    auto tx = prefs().batch();  // one action, one save
     if (!dragOwnedBy(e)) return;
     MergeItem* source = item(curDragItemID);
     if (!source) return;
@@ -483,6 +484,7 @@ void MergeGroup::popIn(MergeItem& it) {
 }
 
 void MergeGroup::MergeNewPlane(int level, bool isNew) {
+    auto tx = prefs().batch();  // one action, one save
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
     if (level > planes.GetMaxUnlockLevel()) {
         playSound(BoardSound::UnLock);

@@ -126,6 +126,7 @@ void MergeItem::removeCrate() {
 }
 
 void MergeItem::OpenPlaneBox() {
+    auto tx = prefs().batch();        // one action, one save
     if (owner().destroyed()) return;  // the grid is being rebuilt: the new slot has its own crate
     if (index >= 0) {                 // the slot changed meanwhile: only the crate goes
         removeCrate();

@@ -84,6 +84,7 @@ eng::Routine DropDelete::animate(bool isShow) {
 }
 
 void DropDelete::onDrop(eng::PointerEventData& e) {
+    auto tx = prefs().batch();  // one action, one save
     if (!_mergeGroup) return;
     const int level = _mergeGroup->draggedValue(e);
     if (level <= 0) return;

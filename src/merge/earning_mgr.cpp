@@ -5,6 +5,7 @@
 
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
+#include "core/save_ranges.h"
 #include "engine/scene/world.h"
 #include "merge/plane_merge_mgr.h"
 
@@ -14,9 +15,6 @@ namespace {
 
 constexpr int64_t kMaxCoins = std::numeric_limits<int64_t>::max();
 
-// A boost that ran out keeps the last frame's bit below zero; nothing the game writes lies further below.
-constexpr float kLowestStoredBoost = -1.f;
-
 // a × b for a, b ≥ 0, stopping at the largest count instead of overflowing.
 int64_t saturatingMul(int64_t a, int64_t b) {
     if (a <= 0 || b <= 0) return 0;
@@ -24,13 +22,11 @@ int64_t saturatingMul(int64_t a, int64_t b) {
     return a * b;
 }
 
-// Reads one stored boost time. The store itself logs a value of the wrong kind or one that does not read
-// as a number (and gives 0); a number outside what the game ever writes is logged here.
-float readBoost(eng::PrefsStore& prefs, std::string_view key, float highest) {
-    const float v = prefs.getFloat(key, 0.f);
-    if (v >= kLowestStoredBoost && v <= highest) return v < 0 ? 0.f : v;
-    Debugger::LogError(std::string(key) + " holds " + std::to_string(v) + ", not a boost time; the boost is off");
-    return 0.f;
+// Reads one stored boost time in its range (a value outside it is logged and the boost is off); the bit
+// below zero that a boost ends on reads as no boost.
+float readBoost(eng::PrefsStore& prefs, std::string_view key) {
+    const float v = readStoredFloat(prefs, key, 0.f);
+    return v < 0 ? 0.f : v;
 }
 
 }  // namespace
@@ -93,8 +89,8 @@ void EarningMgr::SaveBoosts() {
 }
 
 void EarningMgr::LoadBoosts() {
-    addSpeedTime = readBoost(prefs(), Key_OnLineAddSpeedTime, kMaxAddSpeedTime);
-    earningTime = readBoost(prefs(), Key_FiveMultipleEarningTime, std::numeric_limits<float>::max());
+    addSpeedTime = readBoost(prefs(), Key_OnLineAddSpeedTime);
+    earningTime = readBoost(prefs(), Key_FiveMultipleEarningTime);
 }
 
 void EarningMgr::onEnable() {

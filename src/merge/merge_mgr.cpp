@@ -6,13 +6,14 @@
 #include <string>
 
 #include "core/common.h"
+#include "core/save_ranges.h"
 #include "merge/plane_merge_mgr.h"
 
 namespace vx {
 
 void MergeMgr::LoadingData(bool isOpenTest) {
     auto& prefs = GameSession::current().prefs();
-    curVacancyNum = isOpenTest ? vacancyNumber : prefs.getInt(Key_Corvane_CurVacancyNum, 4);
+    curVacancyNum = isOpenTest ? vacancyNumber : readStoredInt(prefs, Key_Corvane_CurVacancyNum, 4);
     GetData();
 }
 
@@ -30,14 +31,20 @@ void MergeMgr::GetData() {
     }
     // A slot that does not read as a plane, a box or empty becomes an empty slot.
     int bad = 0;
-    planeList = Common::ParseStoredList(text, ';', bad, [](int32_t v) { return v >= -1000 && v <= 1000; });
+    planeList = Common::ParseStoredList(text, ';', bad,
+                                        [](int32_t v) { return inStoredRange(Key_Vantorix_MergeInfo, v); });
     if (planeList.empty()) {
         planeList.assign(static_cast<size_t>(std::max(1, GetCurVacancyNumber())), 0);
         planeList[0] = 1;
     }
-    if (bad > 0)
-        Debugger::LogError(std::string(Key_Vantorix_MergeInfo) + " holds \"" + text + "\": " + std::to_string(bad) +
-                           " unreadable slot(s) shown empty");
+    // A board shorter than its open slots (a damaged list) gets its missing slots back, empty.
+    const size_t open = static_cast<size_t>(std::max(1, GetCurVacancyNumber()));
+    const size_t missing = planeList.size() < open ? open - planeList.size() : 0;
+    planeList.resize(std::max(planeList.size(), open), 0);
+    if (bad > 0 || missing > 0)
+        Debugger::LogError(std::string(Key_Vantorix_MergeInfo) + " holds \"" + text +
+                           "\": " + std::to_string(bad) + " unreadable slot(s) shown empty, " +
+                           std::to_string(missing) + " missing slot(s) added");
 }
 
 const std::vector<int>& MergeMgr::GetPlaneList() {

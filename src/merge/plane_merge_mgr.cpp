@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "core/config/game_tables.h"
 #include "core/game_notices.h"
+#include "core/save_ranges.h"
 #include "merge/merge_mgr.h"
 
 namespace vx {
@@ -44,8 +45,8 @@ void PlaneMergeMgr::LoadingData(int index, bool isOpenTest) {
         _curPlaneLevel = _maxUnlockLevel = std::clamp(index, 1, std::max(1, GetPlaneNumber()));
     } else {
         const int top = std::max(1, GetPlaneNumber());
-        _maxUnlockLevel = prefs.getInt(Key_Vantorix_MaxUnlockPlaneLevel, 1);
-        _curPlaneLevel = prefs.getInt(Key_Vantorix_CurPlaneLevel, 1);
+        _maxUnlockLevel = readStoredInt(prefs, Key_Vantorix_MaxUnlockPlaneLevel, 1);
+        _curPlaneLevel = readStoredInt(prefs, Key_Vantorix_CurPlaneLevel, 1);
         // A level outside the catalogue cannot be flown or priced; keep the save, play the nearest level.
         if (_maxUnlockLevel < 1 || _maxUnlockLevel > top) {
             Debugger::LogError(std::string(Key_Vantorix_MaxUnlockPlaneLevel) + " is outside the catalogue; using " +
@@ -70,7 +71,8 @@ void PlaneMergeMgr::GetPayNumData() {
     }
     // An unreadable count keeps its place (so later levels keep theirs) and counts as no purchase.
     int bad = 0;
-    _payNumList = Common::ParseStoredList(text, ';', bad, [](int32_t v) { return v >= 0; });
+    _payNumList = Common::ParseStoredList(text, ';', bad,
+                                          [](int32_t v) { return inStoredRange(Key_Vantorix_PayNumber, v); });
     if (bad) Debugger::LogError(std::string(Key_Vantorix_PayNumber) + " holds \"" + text + "\": unreadable counts taken as 0");
     // A catalogue that grew since the save: the new levels start unbought.
     while (static_cast<int>(_payNumList.size()) < GetPlaneNumber()) _payNumList.push_back(0);

@@ -29,6 +29,7 @@ void AirBoxMgr::BuyAirBox(AirBoxInfo info) {
 void AirBoxMgr::UpdateCreateAirBox() { CreateAirBox(true); }
 
 void AirBoxMgr::CreateAirBox(bool isFreeBox) {
+    auto tx = GameSession::current().prefs().batch();  // one action, one save
     const CrateBoard& crates = CrateBoard::Instance();
     while (!_airBoxList.empty() && crates.freeSlot()) {
         const AirBoxInfo head = _airBoxList.front();

@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/config/game_tables.h"
+#include "core/save_ranges.h"
 #include "engine/time/wall_clock.h"
 
 namespace vx {
@@ -96,7 +97,7 @@ void TaskMgr::GetDayTaskData() {
     bool badDegree = false;
     for (std::string_view piece : splitPieces(degrees, ',')) {
         auto v = Common::ParseInt32(piece);
-        if (!v || *v < 0) {
+        if (!v || !inStoredRange(Key_Corvane_DayTaskDegree, *v)) {
             badDegree = true;
             _dayTaskDegreeList.push_back(0);
         } else {
@@ -133,6 +134,7 @@ void TaskMgr::GetDayTaskData() {
 }
 
 void TaskMgr::ComparisonDateTime() {
+    auto tx = GameSession::current().prefs().batch();  // a new day resets every counter together
     eng::PrefsStore& prefs = GameSession::current().prefs();
     const std::string recordText = prefs.getString(Key_Corvane_TimerRecord, earliestText());
     auto record = eng::parseDateTime(recordText);

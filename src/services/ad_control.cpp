@@ -101,6 +101,7 @@ void AdControl::ShowAd(AdLocation location) {
 }
 
 void AdControl::OnVideoAdsFinished(int location) {
+    auto tx = GameSession::current().prefs().batch();  // one action, one save
     countWatchedVideo();
     if (location >= kFirstEvent && location <= kLastEvent)
         eventDic()->Execute(static_cast<EventCode>(location), true);

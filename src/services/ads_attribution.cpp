@@ -2,6 +2,7 @@
 // events of cleared stages and new planes.
 #include <string>
 
+#include "core/save_ranges.h"
 #include "engine/scene/world.h"
 #include "engine/time/random.h"
 #include "engine/time/wall_clock.h"
@@ -23,7 +24,7 @@ void AdsManager::JudgeDateTime() {
     if (judged_) return;
     judged_ = true;
     eng::PrefsStore& prefs = GameSession::current().prefs();
-    if (prefs.getInt(kFirstLaunchKey, 0) == 0) {
+    if (readStoredInt(prefs, kFirstLaunchKey, 0) == 0) {
         // The test period: a first launch in 2021, up to the end of October.
         const double now = GameSession::current().clock().now();
         const auto from = static_cast<double>(eng::civilFromFields(2021, 1, 1, 0, 0, 0));
@@ -35,7 +36,7 @@ void AdsManager::JudgeDateTime() {
             prefs.setInt(kErrorCodeKey, 0);
         }
         prefs.setInt(kFirstLaunchKey, 1);
-    } else if (prefs.getInt(kErrorCodeKey, 0) > 100) {
+    } else if (readStoredInt(prefs, kErrorCodeKey, 0) > 100) {
         _isInTestDateTime = true;
     }
     if (ServicePlatform::Instance().testBuild()) _isInTestDateTime = true;

@@ -1,13 +1,14 @@
 #include "services/advertise_mgr.h"
 
+#include "core/save_ranges.h"
 #include "services/service_platform.h"
 
 namespace vx {
 
 AdvertiseMgr::AdvertiseMgr() {
     const eng::PrefsStore& prefs = GameSession::current().prefs();
-    _defeateCount = prefs.getInt(Key_Vantorix_DefeateCount, 0);
-    _isUseTryPlane = prefs.getInt(Key_Vantorix_TryPlaneStatue, 0) == 1;
+    _defeateCount = readStoredInt(prefs, Key_Vantorix_DefeateCount, 0);
+    _isUseTryPlane = readStoredInt(prefs, Key_Vantorix_TryPlaneStatue, 0) == 1;
 }
 
 void AdvertiseMgr::AirDropAwardCB() {

@@ -59,6 +59,7 @@ void AirDropBoxDlg::onDisable() {
 }
 
 void AirDropBoxDlg::Btn_OnGetAwardClick() {
+    auto tx = prefs().batch();  // one action, one save
     if (closing_) return;
     bool paid = false;
     ExpendMgr::Instance().Buy(CurrencyType::Jewel, kJewelPrice, [&paid](bool ok) { paid = ok; });
@@ -90,6 +91,7 @@ void AirDropBoxDlg::Btn_OnCloseClick() {
 }
 
 void AirDropBoxDlg::grant() {
+    auto tx = prefs().batch();  // one action, one save
     closing_ = true;
     const AirDropType type = _airDropType;
     // The ad manager hands out the prize of the open dialog: the crates, or the five-fold earnings.

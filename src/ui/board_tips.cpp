@@ -191,6 +191,7 @@ void UnLockTip::Btn_OnVedioClick() {
 void UnLockTip::VedioCallBack(bool isSuccess) { Grant(isSuccess ? 2 : 1); }
 
 void UnLockTip::Grant(int multiple) {
+    auto tx = prefs().batch();  // one action, one save
     if (granted_) return;
     granted_ = true;
     const int level = _planeID;
@@ -268,6 +269,7 @@ void FreeLevelUpTip::VedioCallBack(bool isSuccess) { answer(isSuccess ? targetPl
 void FreeLevelUpTip::Btn_OnCloseClick() { answer(_planeID); }
 
 void FreeLevelUpTip::answer(int level) {
+    auto tx = prefs().batch();  // one action, one save
     if (answered_) return;
     answered_ = true;
     // The coins were paid already: whichever plane comes back is placed by the buy panel.

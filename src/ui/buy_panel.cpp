@@ -7,6 +7,7 @@
 #include "core/common.h"
 #include "core/currency_mgr.h"
 #include "core/params.h"
+#include "core/save_ranges.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "merge/board_group.h"
@@ -70,6 +71,7 @@ void MergePanel::Refresh() {
 }
 
 void MergePanel::BuyPlane(int level) {
+    auto tx = prefs().batch();  // one action, one save
     MergeMgr& board = MergeMgr::Instance();
     board.GetPlaneList();
     if (board.IsFullVacancy()) {
@@ -88,6 +90,7 @@ void MergePanel::BuyPlane(int level) {
 }
 
 void MergePanel::Btn_OnFastBuyClick() {
+    auto tx = prefs().batch();  // one action, one save
     // The offer may have moved with the board (a new level) since the last coin change.
     Refresh();
     CurrencyMgr& coins = CurrencyMgr::Instance();
@@ -108,7 +111,7 @@ void MergePanel::Btn_OnFastBuyClick() {
     ExpendMgr::Instance().Buy(CurrencyType::Gold, goldNum, [&paid](bool ok) { paid = ok; });
     if (!paid) return;
 
-    int n = prefs().getInt(Key_Corvane_FastBuyTimes, 0);
+    int n = readStoredInt(prefs(), Key_Corvane_FastBuyTimes, 0);
     if (n >= kBuysBeforeOffer && isFreeLevelUp && PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kOfferMinLevel) {
         // This purchase becomes the offer: the tip places this plane or a better one.
         if (UIMgr* ui = UIMgr::Instance()) ui->ShowTip(UITipId::FreeLevelUpTip, Params::Factory::Create(curPlaneIndex));
@@ -188,8 +191,10 @@ void MergePanel::onEnable() {
     if (timers.JudgeStateOfTimer(shopName))
         timers.ReRigisterEvent(shopName, shopReady);
     else
-        timers.AddTimerItem(shopName, prefs().getInt(Key_Corvane_ShopVedioBuy, 0) == 1 ? kShopSeconds : kShopFirstSeconds,
-                            shopReady);
+        timers.AddTimerItem(
+            shopName,
+            readStoredInt(prefs(), Key_Corvane_ShopVedioBuy, 0) == 1 ? kShopSeconds : kShopFirstSeconds,
+            shopReady);
     TrashFingerShow(false, -1);
 }
 

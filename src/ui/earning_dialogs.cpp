@@ -107,6 +107,7 @@ bool AddSpeedDlg::refusedAtCap() {
 }
 
 void AddSpeedDlg::Btn_OnJewelClick() {
+    auto tx = prefs().batch();  // one action, one save
     if (_closing || refusedAtCap()) return;
     ExpendMgr::Instance().Buy(CurrencyType::Jewel, kJewelPrice, [this](bool ok) {
         if (ok)
@@ -129,6 +130,7 @@ void AddSpeedDlg::VedioCallBack(bool isSuccess) {
 }
 
 void AddSpeedDlg::Grant() {
+    auto tx = prefs().batch();  // one action, one save
     EarningMgr::Instance().AddSpeedEarningTime();
     update();
     showRewardTip(addSpeedIcon, "Bonus SpeedUp", VedioAwardType::None);
@@ -180,6 +182,7 @@ void OffLineDlg::onEnable() {
 void OffLineDlg::onDisable() { endShow(); }
 
 void OffLineDlg::Pay(int64_t coins) {
+    auto tx = prefs().batch();  // one action, one save
     // Paid once: the absence is used up at the moment it is paid, so a crash before the next pause does not
     // offer it again.
     _paid = true;
@@ -286,6 +289,7 @@ void TimePropDlg::onEnable() {
 void TimePropDlg::onDisable() { endShow(); }
 
 void TimePropDlg::Buy(TimePropItem& item) {
+    auto tx = prefs().batch();  // one action, one save
     if (_closing) return;
     const TimePropInfo* info = GetTimePropInfo(item.propType);
     if (!info) return;

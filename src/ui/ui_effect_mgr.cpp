@@ -125,6 +125,15 @@ void UIEffectMgr::awake() {
     if (!tipTextTemplate) tipTextTemplate = tipText;
     if (!airDropHintGo) airDropHintGo = airDropHint;
     effectDic.try_emplace(EffectNode::MainWindow);
+    // The store tells of a failed save; one that failed before the interface was up is told now.
+    eng::PrefsStore& prefs = GameSession::current().prefs();
+    prefs.setWriteFailureHook([this](const std::string& reason) { ShowSaveFailure(reason); });
+    if (auto reason = prefs.unsavedReason()) ShowSaveFailure(*reason);
+}
+
+void UIEffectMgr::onDestroy() {
+    if (GameSession::hasCurrent()) GameSession::current().prefs().setWriteFailureHook({});
+    Published<UIEffectMgr>::onDestroy();
 }
 
 eng::Vec3 UIEffectMgr::WorldToScreen(const eng::SceneObject& trans) const {
@@ -220,6 +229,12 @@ void UIEffectMgr::CreateShowTipText(const std::string& textStr) {
     o.transform().rotation = {};
     if (auto* show = o.getInChildren<ShowTipText>()) show->WriteTipText(textStr);
     o.setActive(true);
+}
+
+void UIEffectMgr::ShowSaveFailure(const std::string& reason) {
+    CreateShowTipText("Your progress can't be saved: " + reason);
+    // A reason can be long: smaller type keeps it on the screen.
+    if (auto* show = notice_.object->getInChildren<ShowTipText>(); show && show->tipText) show->tipText->fontSize = 24;
 }
 
 void UIEffectMgr::CreateAirDropAwardHint(AirDropType type) {

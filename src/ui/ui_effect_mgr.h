@@ -52,6 +52,9 @@ public:
     // A floating notice in the free band above the buy panel; it replaces one still showing.
     void CreateShowTipText(const std::string& textStr);
     size_t noticesShown() const { return noticesShown_; }  // since the interface came up
+    // "Your progress can't be saved: <reason>", floated like the other notices but in smaller type, since a
+    // reason can be long. Shown for the first failed save of a run of them.
+    void ShowSaveFailure(const std::string& reason);
     void CreateAirDropAwardHint(AirDropType type);
     // Canvas position of an element, origin at the canvas centre (y down).
     eng::Vec3 WorldToScreen(const eng::SceneObject& trans) const;
@@ -60,6 +63,7 @@ public:
     size_t effectCount(EffectNode node) const;
 
     void awake() override;
+    void onDestroy() override;
 
 private:
     struct Listed {

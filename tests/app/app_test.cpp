@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +110,58 @@ TEST_F(Binary, DumpExportAndImportSaves) {
     EXPECT_EQ(run("--import-save " + (dir / "good.txt").string()), 0);
     run("--dump-prefs", &after);
     EXPECT_EQ(after, "Key_Vantorix_GoldNumber\tstring\t999\n");
+}
+
+// An input that is no readable file, or a save text with no keys, would otherwise read as an empty save
+// and wipe the player's: it is refused and the save stays as it was.
+TEST_F(Binary, InputsThatAreNoReadableFileAreRefusedAndTheSaveKept) {
+    ASSERT_EQ(run("--seconds 1"), 0);
+    std::string before;
+    ASSERT_EQ(run("--dump-prefs", &before), 0);
+    fs::create_directories(dir / "folder");
+    write("empty.txt", "");
+    write("blank.txt", "\n\n");
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"--import-save " + (dir / "folder").string(), "is a folder"},
+        {"--import-save " + (dir / "missing.txt").string(), "does not exist"},
+        {"--import-save /dev/null", "not a regular file"},
+        {"--import-save " + (dir / "empty.txt").string(), "holds no keys"},
+        {"--import-save " + (dir / "blank.txt").string(), "holds no keys"},
+        {"--script " + (dir / "folder").string(), "is a folder"},
+        {"--script " + (dir / "missing.txt").string(), "does not exist"},
+        {"--script /dev/null", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string msg;
+        EXPECT_EQ(run(c.args, &msg), 2);
+        EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+        std::string after;
+        run("--dump-prefs", &after);
+        EXPECT_EQ(after, before);
+    }
+}
+
+// Every write of this save fails (a trigger stands in for a full disk): the game plays on, and the run
+// ends non-zero with the reason instead of passing for a good one.
+TEST_F(Binary, AHeadlessRunThatCannotSaveFailsWithTheReason) {
+    ASSERT_EQ(run("--seconds 1"), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "vantorix.db").string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "CREATE TRIGGER full_i BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+                  "CREATE TRIGGER full_u BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string out;
+    EXPECT_EQ(run("--seconds 5", &out), 1);
+    EXPECT_NE(out.find("Your progress can't be saved: disk full"), std::string::npos) << out;
 }
 
 TEST_F(Binary, UnreadableSaveIsKeptAsideAndTheGameStartsFresh) {

@@ -183,6 +183,88 @@ TEST_F(SqlitePrefsTest, AReplaceThatFailsMidwayChangesNothing) {
     EXPECT_EQ(store->entries().size(), 3u);
 }
 
+// A write SQLite refuses in the middle of a batch (a trigger stands in for a full disk) leaves the file
+// as it was before the batch; the game keeps its values and saves them all once the file takes writes.
+TEST_F(SqlitePrefsTest, ABatchThatFailsMidwayIsSavedWholeLater) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->setString("Key_Gold", "1500");
+    std::vector<std::string> told;
+    store->setWriteFailureHook([&](const std::string& why) { told.push_back(why); });
+    ASSERT_EQ(rawQuery(path,
+                       "CREATE TRIGGER poison BEFORE INSERT ON prefs WHEN NEW.key = 'Key_PayNumber' "
+                       "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+              "");
+    {
+        auto tx = store->batch();
+        store->setString("Key_Gold", "1400");
+        store->setString("Key_PayNumber", "1;");
+        store->setString("Key_MergeInfo", "1;1;0;0;");
+    }
+    EXPECT_EQ(rawQuery(path, "SELECT group_concat(key || '=' || value) FROM prefs"), "Key_Gold=1500");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("injected"), std::string::npos) << told[0];
+    EXPECT_EQ(store->getString("Key_MergeInfo"), "1;1;0;0;");
+
+    ASSERT_EQ(rawQuery(path, "DROP TRIGGER poison"), "");
+    store->setInt("Key_Level", 2);
+    EXPECT_FALSE(store->unsavedReason());
+    const auto inMemory = store->entries();
+    store.reset();
+    store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->entries(), inMemory);
+}
+
+TEST_F(SqlitePrefsTest, ABatchCommitsWholeToTheFile) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    {
+        auto tx = store->batch();
+        store->setString("Key_Gold", "1400");
+        store->setString("Key_MergeInfo", "1;1;0;0;");
+        EXPECT_EQ(rawQuery(path, "SELECT count(*) FROM prefs"), "0");  // not before the batch ends
+    }
+    EXPECT_EQ(rawQuery(path, "SELECT count(*) FROM prefs"), "2");
+}
+
+// A save that can be read in a folder that cannot be written is played from, not refused: every write
+// fails with a reason the player is shown. The check runs in a child process without root's rights.
+TEST_F(SqlitePrefsTest, ASaveInAFolderThatCannotBeWrittenIsPlayedFrom) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->setString("Key_Gold", "1234");
+    }
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        if (access(dir.c_str(), W_OK) == 0) _exit(77);  // rights that ignore the folder's mode
+        auto store = openSqlitePrefs(path, {}, nullptr);
+        if (!store) _exit(10);
+        if (store->getString("Key_Gold") != "1234") _exit(11);
+        store->setString("Key_Gold", "1");
+        const auto why = store->unsavedReason();
+        if (!why || why->find("can only be read") == std::string::npos) _exit(12);
+        if (store->getString("Key_Gold") != "1") _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no way to drop the right to write here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: refused, 11: not read, 12: no reason, 13: value lost";
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getString("Key_Gold"), "1234");
+}
+
 struct UnreadableCase {
     std::string name;
     std::function<void(const std::string& path)> make;

@@ -32,10 +32,14 @@ public:
     bool refuseReplace = false;
 
 protected:
-    void persist(const PrefEntry& e) override {
+    bool persist(const PrefEntry& e) override {
         calls.push_back("put " + e.key + " " + std::string(prefKindName(e.kind)) + " " + e.value);
+        return true;
     }
-    void erase(const std::string& key) override { calls.push_back("erase " + key); }
+    bool erase(const std::string& key) override {
+        calls.push_back("erase " + key);
+        return true;
+    }
     bool persistAll(const std::vector<PrefEntry>& all) override {
         calls.push_back("replace " + std::to_string(all.size()));
         return !refuseReplace;

@@ -100,8 +100,7 @@ bool PrefsStore::hasKey(std::string_view key) const { return find(key) != nullpt
 
 void PrefsStore::deleteKey(std::string_view key) {
     if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
-    ++writes_;
-    erase(std::string(key));
+    changed(std::string(key));
 }
 
 std::vector<PrefEntry> PrefsStore::entries() const {
@@ -111,12 +110,12 @@ std::vector<PrefEntry> PrefsStore::entries() const {
     return out;
 }
 
-void PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
+bool PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
     std::map<std::string, PrefEntry, std::less<>> next;
     for (const PrefEntry& e : all) {
         if (e.key.empty()) {
             error("prefs: a replacement save holds an empty key; the save was left as it was");
-            return;
+            return false;
         }
         next.insert_or_assign(e.key, e);
     }
@@ -124,7 +123,119 @@ void PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
     ordered.reserve(next.size());
     for (const auto& [k, e] : next) ordered.push_back(e);
     ++writes_;
-    if (persistAll(ordered)) cache_ = std::move(next);
+    if (!persistAll(ordered)) return false;
+    // The new save supersedes whatever was waiting to be saved.
+    cache_ = std::move(next);
+    unsaved_.clear();
+    failure_.reset();
+    return true;
+}
+
+std::optional<std::string> PrefsStore::unsavedReason() const {
+    if (unsaved_.empty()) return std::nullopt;
+    return failure_;
+}
+
+bool PrefsStore::flush() {
+    if (unsaved_.empty()) return true;
+    if (batchDepth_ > 0) return false;  // an open action is saved whole when it ends, never in part
+    // One change is one statement, which commits whole on its own; several need a transaction.
+    const bool several = unsaved_.size() > 1;
+    bool ok = !several || beginBatch();
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+        const PrefEntry* e = find(*it);
+        ok = e ? persist(*e) : erase(*it);
+    }
+    if (several) {
+        ok = ok && commitBatch();
+        if (!ok) rollbackBatch();
+    }
+    if (!ok) {
+        saveFailed();
+        return false;
+    }
+    unsaved_.clear();
+    failure_.reset();
+    return true;
+}
+
+void PrefsStore::changed(std::string key) {
+    unsaved_.insert(std::move(key));
+    ++writes_;
+    if (batchDepth_ == 0) flush();
+}
+
+void PrefsStore::saveFailed() {
+    std::string reason = failureReason();
+    if (reason.empty()) reason = "the save refused the write";
+    const bool first = !failure_;
+    failure_ = reason;
+    if (!first) return;
+    error(fmt::format("prefs: progress can't be saved: {}; it is kept and saved again with the next change",
+                      reason));
+    if (onWriteFailed_) onWriteFailed_(reason);
+}
+
+PrefsBatch::PrefsBatch(PrefsStore& store) : store_(store) { ++store_.batchDepth_; }
+
+PrefsBatch::~PrefsBatch() {
+    if (--store_.batchDepth_ == 0) store_.flush();
+}
+
+MemoryPrefs::MemoryPrefs(std::vector<PrefEntry> saved, LogSink log) : PrefsStore(std::move(log)) {
+    for (const PrefEntry& e : saved) durable_.insert_or_assign(e.key, e);
+    load(std::move(saved));
+}
+
+std::vector<PrefEntry> MemoryPrefs::durableEntries() const {
+    std::vector<PrefEntry> out;
+    out.reserve(durable_.size());
+    for (const auto& [k, e] : durable_) out.push_back(e);
+    return out;
+}
+
+bool MemoryPrefs::commitPoint() {
+    ++commits_;
+    return !lastCommit_ || commits_ <= *lastCommit_;
+}
+
+bool MemoryPrefs::persist(const PrefEntry& e) {
+    if (refusal_) return false;
+    if (staged_)
+        staged_->insert_or_assign(e.key, e);
+    else if (commitPoint())
+        durable_.insert_or_assign(e.key, e);
+    return true;
+}
+
+bool MemoryPrefs::erase(const std::string& key) {
+    if (refusal_) return false;
+    if (staged_)
+        staged_->erase(key);
+    else if (commitPoint())
+        durable_.erase(key);
+    return true;
+}
+
+bool MemoryPrefs::persistAll(const std::vector<PrefEntry>& all) {
+    if (refusal_) return false;
+    Entries next;
+    for (const PrefEntry& e : all) next.insert_or_assign(e.key, e);
+    if (commitPoint()) durable_ = std::move(next);
+    return true;
+}
+
+bool MemoryPrefs::beginBatch() {
+    if (refusal_) return false;
+    staged_ = durable_;
+    return true;
+}
+
+bool MemoryPrefs::commitBatch() {
+    if (refusal_ || !staged_) return false;
+    if (commitPoint()) durable_ = std::move(*staged_);
+    staged_.reset();
+    return true;
 }
 
 void PrefsStore::load(std::vector<PrefEntry> all) {
@@ -145,8 +256,7 @@ void PrefsStore::put(std::string_view key, PrefKind kind, std::string value) {
         it = cache_.emplace(std::string(key), PrefEntry{std::string(key), kind, {}}).first;
     it->second.kind = kind;
     it->second.value = std::move(value);
-    ++writes_;
-    persist(it->second);
+    changed(std::string(key));
 }
 
 const PrefEntry* PrefsStore::find(std::string_view key) const {

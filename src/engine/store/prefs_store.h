@@ -1,11 +1,14 @@
 #pragma once
 // The game's persistent key-value store: integers, floats and texts, each read with a default and written
-// at once (one write per change, nothing batched). Backends: a SQLite file in WAL mode for the game, and
-// memory for tests.
+// at once. A batch makes the writes of one player action one commit, so a game killed halfway through a
+// purchase never reopens with the coins gone and no plane. Backends: a SQLite file in WAL mode for the
+// game, and memory for tests (which can also fail or "die" on demand).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,21 @@ struct PrefEntry {
     PrefKind kind = PrefKind::String;
     std::string value;  // the value as text: decimal integer, float, or the string itself
     bool operator==(const PrefEntry&) const = default;
+};
+
+class PrefsStore;
+
+// While one is alive, every write of its store is held and committed together, when the outermost batch
+// ends: all of them or none. Nested batches join the outer one.
+class [[nodiscard]] PrefsBatch {
+public:
+    explicit PrefsBatch(PrefsStore& store);
+    ~PrefsBatch();
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    PrefsStore& store_;
 };
 
 class PrefsStore {
@@ -54,23 +72,47 @@ public:
     std::vector<PrefEntry> entries() const;
     // Replaces the whole store by `all` in one transaction: afterwards it holds exactly these entries (a
     // later entry for the same key wins). If the backend cannot write them, nothing changes, in memory or
-    // on disk; an empty key refuses the whole list.
-    void replaceAll(const std::vector<PrefEntry>& all);
+    // on disk; an empty key refuses the whole list. Answers whether the save was replaced.
+    bool replaceAll(const std::vector<PrefEntry>& all);
 
-    // Number of writes that reached the backend (each set, delete or replace counts one).
+    // Number of writes asked of the store (each set, delete or replace counts one).
     uint64_t writeCount() const { return writes_; }
 
+    // Holds every write until the returned guard (the outermost one) goes: one player action, one commit.
+    PrefsBatch batch() { return PrefsBatch(*this); }
+    bool inBatch() const { return batchDepth_ > 0; }
+
+    // A write the backend refuses (read-only file, full disk) keeps the game's values in memory; the
+    // changes not yet saved are written again with the next change, in one commit with it. The first failed
+    // write after a good one logs one line and calls the hook with the reason, so the player can be told;
+    // later failures of the same run of failures stay quiet.
+    using WriteFailureHook = std::function<void(const std::string& reason)>;
+    void setWriteFailureHook(WriteFailureHook hook) { onWriteFailed_ = std::move(hook); }
+    // Why the last attempt to save failed; nothing while every change made is saved.
+    std::optional<std::string> unsavedReason() const;
+    // Tries once more to save what is not saved yet; true when nothing is left unsaved. Inside a batch it
+    // waits for the batch's end.
+    bool flush();
+
 protected:
-    // Backends keep the durable copy; the store keeps every entry in memory and writes through. A backend
-    // that fails to write a single entry logs it and the game plays on from memory; persistAll returns
-    // false when it changed nothing, and the store then keeps its old entries too.
-    virtual void persist(const PrefEntry& e) = 0;
-    virtual void erase(const std::string& key) = 0;
+    // Backends keep the durable copy; the store keeps every entry in memory and writes through. Each call
+    // answers whether it wrote; failureReason() then says why not. Several changes saved at once are
+    // framed by beginBatch and commitBatch (rollbackBatch after any failure), a single one is written on its
+    // own. persistAll returns false when it changed nothing, and the store then keeps its old entries too.
+    virtual bool persist(const PrefEntry& e) = 0;
+    virtual bool erase(const std::string& key) = 0;
     virtual bool persistAll(const std::vector<PrefEntry>& all) = 0;
+    virtual bool beginBatch() { return true; }
+    virtual bool commitBatch() { return true; }
+    virtual void rollbackBatch() {}
+    virtual std::string failureReason() const { return "the save refused the write"; }
     void load(std::vector<PrefEntry> all);
 
 private:
+    friend class PrefsBatch;
     void put(std::string_view key, PrefKind kind, std::string value);
+    void changed(std::string key);
+    void saveFailed();
     const PrefEntry* find(std::string_view key) const;
     void warn(const PrefEntry& e, PrefKind wanted, std::string_view defText) const;
     void error(std::string_view message) const;
@@ -78,16 +120,47 @@ private:
     std::map<std::string, PrefEntry, std::less<>> cache_;
     LogSink log_;
     uint64_t writes_ = 0;
+    int batchDepth_ = 0;
+    std::set<std::string, std::less<>> unsaved_;  // keys changed in memory and not yet saved
+    std::optional<std::string> failure_;
+    WriteFailureHook onWriteFailed_;
 };
 
+// A save in memory with the same commit rules as the file: what a batch writes becomes durable only when
+// it commits. Tests can make it refuse writes, or stop saving after a number of commits as a killed game
+// would, and reopen what it holds durably.
 class MemoryPrefs final : public PrefsStore {
 public:
     explicit MemoryPrefs(LogSink log = {}) : PrefsStore(std::move(log)) {}
+    // A store reopened from what an earlier one left durably.
+    MemoryPrefs(std::vector<PrefEntry> saved, LogSink log);
+
+    // Every write fails with `reason` until called again with nothing.
+    void failWrites(std::optional<std::string> reason) { refusal_ = std::move(reason); }
+    // The game "dies" after this many commits: later ones report success and change nothing durable.
+    void dieAfterCommits(uint64_t n) { lastCommit_ = n; }
+    uint64_t commits() const { return commits_; }
+    // What a restart would read.
+    std::vector<PrefEntry> durableEntries() const;
 
 protected:
-    void persist(const PrefEntry&) override {}
-    void erase(const std::string&) override {}
-    bool persistAll(const std::vector<PrefEntry>&) override { return true; }
+    bool persist(const PrefEntry& e) override;
+    bool erase(const std::string& key) override;
+    bool persistAll(const std::vector<PrefEntry>& all) override;
+    bool beginBatch() override;
+    bool commitBatch() override;
+    void rollbackBatch() override { staged_.reset(); }
+    std::string failureReason() const override { return refusal_.value_or(""); }
+
+private:
+    bool commitPoint();  // counts one commit; false once the game is "dead"
+
+    using Entries = std::map<std::string, PrefEntry, std::less<>>;
+    Entries durable_;
+    std::optional<Entries> staged_;  // the durable copy as an open batch would leave it
+    std::optional<std::string> refusal_;
+    std::optional<uint64_t> lastCommit_;
+    uint64_t commits_ = 0;
 };
 
 // Opens (or creates) the save file at `path`. A file SQLite cannot read as a database is moved aside to

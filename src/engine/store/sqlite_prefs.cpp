@@ -53,6 +53,20 @@ class SaveOpener {
 public:
     explicit SaveOpener(const std::string& path) : path_(path) {}
 
+    // Only reads an existing save: `uri` is a "file:" name with its read-only parameters.
+    bool runReadOnly(const std::string& uri) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        db = DbPtr(raw);
+        if (rc != SQLITE_OK) return failRc(rc);
+        sqlite3_extended_result_codes(db.get(), 1);
+        bool hasTable = false;
+        if (!quickCheck() || !checkSchema(&hasTable) || (hasTable && !readEntries())) return false;
+        // The statements serve only to fail with SQLite's own reason; a save without our table has none.
+        if (hasTable && (!prepare(kUpsert, &upsert) || !prepare(kDelete, &remove))) return false;
+        return true;
+    }
+
     bool run() {
         sqlite3* raw = nullptr;
         const int rc =
@@ -189,42 +203,47 @@ std::optional<std::string> moveAside(const std::string& path, std::string* why) 
 
 class SqlitePrefs final : public PrefsStore {
 public:
-    SqlitePrefs(SaveOpener&& opened, LogSink log)
+    SqlitePrefs(SaveOpener&& opened, LogSink log, std::string readOnlyReason)
         : PrefsStore(log),
           sink_(std::move(log)),
           db_(std::move(opened.db)),
           upsert_(std::move(opened.upsert)),
-          remove_(std::move(opened.remove)) {
+          remove_(std::move(opened.remove)),
+          readOnlyReason_(std::move(readOnlyReason)) {
         load(std::move(opened.entries));
     }
 
 protected:
-    void persist(const PrefEntry& e) override {
-        if (!write(e)) report(fmt::format("could not save {:?}", e.key));
-    }
+    bool persist(const PrefEntry& e) override { return write(e) || failed(); }
 
-    void erase(const std::string& key) override {
+    bool erase(const std::string& key) override {
         sqlite3_stmt* s = remove_.get();
+        if (!s) return failed();
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE) report(fmt::format("could not delete {:?}", key));
+        return rc == SQLITE_DONE || failed();
     }
 
+    // IMMEDIATE takes the write lock up front, so a batch cannot fail halfway for want of it.
+    bool beginBatch() override { return exec("BEGIN IMMEDIATE"); }
+    bool commitBatch() override { return exec("COMMIT"); }
+    // SQLite may have rolled back already (disk full); then this only says so, harmlessly.
+    void rollbackBatch() override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
+    std::string failureReason() const override { return lastError_; }
+
     bool persistAll(const std::vector<PrefEntry>& all) override {
-        // IMMEDIATE takes the write lock up front, so the replace cannot fail halfway for want of it.
-        if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!beginBatch()) {
             report("could not replace the save");
             return false;
         }
         bool ok = sqlite3_exec(db_.get(), "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (size_t i = 0; ok && i < all.size(); ++i) ok = write(all[i]);
-        ok = ok && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && commitBatch();
         if (!ok) {
             report("could not replace the save; it was left as it was");
-            // SQLite may have rolled back already (disk full); then this one only says so, harmlessly.
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            rollbackBatch();
         }
         return ok;
     }
@@ -232,6 +251,7 @@ protected:
 private:
     bool write(const PrefEntry& e) {
         sqlite3_stmt* s = upsert_.get();
+        if (!s) return false;
         const std::string_view kind = prefKindName(e.kind);
         sqlite3_bind_text(s, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
         sqlite3_bind_text(s, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC);
@@ -242,6 +262,16 @@ private:
         return rc == SQLITE_DONE;
     }
 
+    bool exec(const char* sql) {
+        return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK || failed();
+    }
+
+    // Notes why the last write failed (before a rollback replaces SQLite's message) and answers false.
+    bool failed() {
+        lastError_ = readOnlyReason_.empty() ? sqlite3_errmsg(db_.get()) : readOnlyReason_;
+        return false;
+    }
+
     void report(std::string_view what) const {
         if (sink_) sink_(LogLevel::Error, fmt::format("prefs: {}: {}", what, sqlite3_errmsg(db_.get())));
     }
@@ -250,7 +280,38 @@ private:
     DbPtr db_;  // declared before the statements, so it is closed after they are finalised
     StmtPtr upsert_;
     StmtPtr remove_;
+    std::string lastError_;
+    std::string readOnlyReason_;  // why no write can succeed, when the save could only be opened for reading
 };
+
+// A "file:" name for SQLite, with the characters that a URI gives a meaning escaped.
+std::string fileUri(const std::string& path, std::string_view params) {
+    std::string out = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            out += c;
+    }
+    out += '?';
+    out += params;
+    return out;
+}
+
+// Opens an existing save for reading only. A save in WAL mode needs its shared-memory file beside it;
+// where that cannot be made either, the file is read as it stands (changes still in its -wal, which a
+// read-only folder cannot have had written lately, are then not seen).
+std::unique_ptr<SaveOpener> openForReading(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return nullptr;
+    for (const char* params : {"mode=ro", "immutable=1"}) {
+        auto reader = std::make_unique<SaveOpener>(path);
+        if (reader->runReadOnly(fileUri(path, params))) return reader;
+        if (reader->fault == Fault::Unreadable) return nullptr;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -289,11 +350,23 @@ std::unique_ptr<PrefsStore> openSqlitePrefs(const std::string& path, LogSink log
         opened = std::make_unique<SaveOpener>(path);
         opened->run();
     }
+    std::string readOnly;
+    if (opened->fault == Fault::Failed) {
+        // A save that can be read in a folder that cannot be written (a read-only card, a locked folder):
+        // the game plays from it and tells the player that nothing new can be saved, rather than refusing
+        // to start with the progress right there.
+        if (auto reader = openForReading(path)) {
+            logError(fmt::format("prefs: the save {} can only be read ({}); play goes on without saving",
+                                 path, opened->why));
+            opened = std::move(reader);
+            readOnly = fmt::format("{} can only be read, not written", path);
+        }
+    }
     if (opened->fault != Fault::None) {
         logError(fmt::format("prefs: the save {} could not be opened: {}", path, opened->why));
         return nullptr;
     }
-    return std::make_unique<SqlitePrefs>(std::move(*opened), std::move(log));
+    return std::make_unique<SqlitePrefs>(std::move(*opened), std::move(log), std::move(readOnly));
 }
 
 }  // namespace eng

@@ -1,0 +1,194 @@
+// The game killed after any commit of a run of buys, merges, sells and prizes must reopen a save that
+// some prefix of whole player actions made: never coins taken without the plane, never a plane counted
+// as bought but missing from the board. The store is told to "die" after commit N: it reports success
+// and keeps nothing more, as a killed game would.
+//
+// The suite runs the first kSuiteCommits crash points; the crash_full program runs every one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/game_scene.h"
+#include "game/launch.h"
+#include "engine/scene/world.h"
+#include "merge/board_group.h"
+#include "merge/board_slot.h"
+#include "merge/board_targets.h"
+#include "merge/merge_mgr.h"
+#include "merge/plane_merge_mgr.h"
+#include "support/scene_helpers.h"
+#include "ui/buy_panel.h"
+#include "ui/earning_dialogs.h"
+#include "ui/ui_mgr.h"
+
+namespace vx {
+namespace {
+
+#ifdef VX_CRASH_FULL_RANGE
+constexpr uint64_t kSuiteCommits = UINT64_MAX;
+#else
+constexpr uint64_t kSuiteCommits = 16;  // start-up and the first round of the script
+#endif
+
+constexpr double kFrame = 1.0 / 60;
+using Snapshot = std::vector<eng::PrefEntry>;
+
+// One scripted session of play. With `dieAfter` set, the store keeps nothing after that many commits of
+// the run; every frame's end is recorded as a state whole actions produced.
+class ScriptedRun {
+public:
+    explicit ScriptedRun(std::optional<uint64_t> dieAfter) {
+        eng::PrefsStore& p = s->prefs();
+        // A returning player past the tutorial, rich enough for the script; the first-run writes of
+        // start-up are part of the run.
+        p.setString("Key_Corvane_GuideStatue", "5");
+        p.setString("Key_Vantorix_GoldNumber", "200000");
+        p.setString("Key_Vantorix_JewelNumber", "100");
+        p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 3);
+        p.setInt("Key_Vantorix_CurPlaneLevel", 3);
+        startCommit = store().commits();
+        if (dieAfter) store().dieAfterCommits(startCommit + *dieAfter);
+    }
+
+    eng::MemoryPrefs& store() { return dynamic_cast<eng::MemoryPrefs&>(s->prefs()); }
+    uint64_t commitsMade() { return store().commits() - startCommit; }
+
+    void play() {
+        record();  // killed before its first commit, the game reopens the save as it found it
+        Launch& l = buildGameScene(s->world(), {});
+        eng::SceneObject* root = s->world().find("UIRoot");
+        ASSERT_NE(root, nullptr);
+        buildEarningDialogs(*root, *root->get<UIMgr>());
+        for (int i = 0; i < 30 && !l.finished(); ++i) frame();
+        ASSERT_TRUE(l.finished());
+        frame();
+        group = s->world().find("Board")->get<MergeGroup>();
+        ASSERT_NE(group, nullptr);
+
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 4; ++i) buy();
+            ASSERT_TRUE(mergeAPair());
+            wait(1.1);  // an income tick, and the new-level reward if the merge made one
+            sellOne();
+            gemsForSpeedUp();
+            for (int i = 0; i < 2; ++i) buy();
+            ASSERT_TRUE(mergeAPair());
+            wait(1.1);
+            sellOne();
+            wait(0.2);
+        }
+    }
+
+    std::unique_ptr<GameSession> s = GameSession::forTests(7);
+    std::vector<Snapshot> states;  // the durable save after each frame
+    uint64_t startCommit = 0;
+
+private:
+    void record() { states.push_back(store().durableEntries()); }
+    void frame(const std::vector<eng::InputEvent>& events = {}) {
+        s->frame(kFrame, events);
+        record();
+    }
+    void wait(double seconds) {
+        for (double t = 0; t < seconds; t += kFrame) frame();
+    }
+    void buy() {
+        MergePanel::Instance()->Btn_OnFastBuyClick();
+        record();
+        frame();
+    }
+    void drag(eng::Vec2 from, eng::Vec2 to) {
+        using T = eng::InputEvent::Type;
+        frame({test::pointer(T::PointerDown, from)});
+        for (int i = 1; i <= 8; ++i) {
+            const float k = static_cast<float>(i) / 8;
+            frame({test::pointer(T::PointerMove,
+                                 {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k})});
+        }
+        frame({test::pointer(T::PointerUp, to)});
+    }
+    bool mergeAPair() {
+        const std::vector<int>& b = MergeMgr::Instance().GetPlaneList();
+        for (size_t i = 0; i < b.size(); ++i)
+            for (size_t j = i + 1; j < b.size(); ++j)
+                if (b[i] > 0 && b[i] == b[j]) {
+                    drag(group->item(static_cast<int>(i))->position(),
+                         group->item(static_cast<int>(j))->position());
+                    return true;
+                }
+        return false;
+    }
+    void sellOne() {
+        const std::vector<int>& b = MergeMgr::Instance().GetPlaneList();
+        eng::SceneObject* trash = nullptr;
+        s->world().forEachActive([&](eng::Behaviour& b) {
+            if (dynamic_cast<DropDelete*>(&b)) trash = &b.owner();
+        });
+        ASSERT_NE(trash, nullptr);
+        for (size_t i = 0; i < b.size(); ++i)
+            if (b[i] > 0)
+                return drag(group->item(static_cast<int>(i))->position(), eng::rectOf(*trash).worldCenter());
+    }
+    void gemsForSpeedUp() {
+        UIMgr::Instance()->ShowDlg(UIDlgId::AddSpeedDlg);
+        wait(0.5);  // the opening animation
+        s->world().find("EarningDialogs/AddSpeedDlg")->get<AddSpeedDlg>()->Btn_OnJewelClick();
+        record();
+        wait(0.5);
+    }
+
+    MergeGroup* group = nullptr;
+};
+
+// The part of a save that one action must change whole: currencies, board, purchases, levels, the
+// crate queue, boosts and the counters that a buy or merge raises; and the first-run mark that comes with
+// the first board. (Countdowns and dates are single values that any prefix leaves consistent.)
+std::string shown(const Snapshot& save) {
+    static const std::set<std::string, std::less<>> economy = {
+        "Key_Corvane_FirstEnterGame",  "Key_Vantorix_GoldNumber",          "Key_Vantorix_JewelNumber",
+        "Key_Vantorix_BoxKeyNumber",   "Key_Vantorix_MergeInfo",           "Key_Vantorix_PayNumber",
+        "Key_Corvane_CurVacancyNum",   "Key_Vantorix_MaxUnlockPlaneLevel", "Key_Vantorix_CurPlaneLevel",
+        "Key_Corvane_FastBuyTimes",    "Key_Vantorix_AirBoxList",          "Key_OnLineAddSpeedTime",
+        "Key_FiveMultipleEarningTime", "Key_Corvane_DayTaskDegree",        "Key_Corvane_DayTaskGetStatue"};
+    std::string out;
+    for (const eng::PrefEntry& e : save)
+        if (economy.count(e.key)) out += e.key + "=" + e.value + "\n";
+    return out;
+}
+
+TEST(SaveCrash, EveryCrashPointReopensAStateThatWholeActionsMade) {
+    ScriptedRun reference(std::nullopt);
+    reference.play();
+    const uint64_t total = reference.commitsMade();
+    ASSERT_GT(total, 20u);  // the script must reach well past start-up
+    std::set<std::string> whole;
+    for (const Snapshot& state : reference.states) whole.insert(shown(state));
+    // The script must exercise what it claims: buys, a sell, the gems prize all changed the save.
+    ASSERT_GT(whole.size(), 12u);
+
+    const uint64_t last = std::min(total, kSuiteCommits);
+    for (uint64_t n = 0; n <= last; ++n) {
+        SCOPED_TRACE("killed after commit " + std::to_string(n) + " of " + std::to_string(total));
+        ScriptedRun crashed(n);
+        crashed.play();
+        const Snapshot saved = crashed.store().durableEntries();
+        EXPECT_TRUE(whole.count(shown(saved))) << "a torn save:\n" << shown(saved);
+
+        // The game reopens it whole: the board it shows is the board the save holds, one plane of each
+        // counted purchase included.
+        auto reopened = GameSession::forTests(7);
+        reopened->prefs().replaceAll(saved);
+        Launch& l = buildGameScene(reopened->world(), {});
+        for (int i = 0; i < 30 && !l.finished(); ++i) reopened->frame(kFrame);
+        ASSERT_TRUE(l.finished());
+        std::string board;
+        for (int v : MergeMgr::Instance().GetPlaneList()) board += std::to_string(v) + ";";
+        EXPECT_EQ(board, reopened->prefs().getString("Key_Vantorix_MergeInfo"));
+    }
+}
+
+}  // namespace
+}  // namespace vx

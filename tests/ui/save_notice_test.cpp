@@ -1,0 +1,75 @@
+// A save that refuses writes is told to the player on screen, once per run of failures, and play goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/currency_mgr.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
+#include "engine/scene/world.h"
+#include "merge/merge_mgr.h"
+#include "ui/buy_panel.h"
+#include "ui/tips.h"
+
+namespace vx {
+namespace {
+
+class SaveNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
+        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        s->prefs().setString("Key_Vantorix_GoldNumber", "100000");
+    }
+    void start() {
+        Launch& l = buildGameScene(s->world(), {});
+        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
+        ASSERT_TRUE(l.finished());
+        s->advance(1.0 / 60);
+    }
+    eng::MemoryPrefs& store() { return dynamic_cast<eng::MemoryPrefs&>(s->prefs()); }
+    std::vector<std::string> notices() {
+        std::vector<std::string> out;
+        s->world().forEachActive([&](eng::Behaviour& b) {
+            if (auto* t = dynamic_cast<ShowTipText*>(&b); t && t->tipText) out.push_back(t->tipText->text);
+        });
+        return out;
+    }
+    int planes() {
+        int n = 0;
+        for (int v : MergeMgr::Instance().GetPlaneList()) n += v > 0;
+        return n;
+    }
+    std::unique_ptr<GameSession> s = GameSession::forTests();
+};
+
+const std::string kNotice = "Your progress can't be saved: database or disk is full";
+
+TEST_F(SaveNoticeTest, TheFirstFailedSaveIsShownAndPlayGoesOn) {
+    start();
+    store().failWrites("database or disk is full");
+    const int before = planes();
+    MergePanel::Instance()->Btn_OnFastBuyClick();
+    s->advance(0.1);
+    EXPECT_EQ(planes(), before + 1);  // the purchase stands in the game
+    EXPECT_EQ(notices(), std::vector<std::string>{kNotice});
+
+    s->advance(3);  // the notice floats away; a second failure of the same run is not told again
+    MergePanel::Instance()->Btn_OnFastBuyClick();
+    s->advance(0.1);
+    EXPECT_TRUE(notices().empty());
+
+    store().failWrites(std::nullopt);
+    MergePanel::Instance()->Btn_OnFastBuyClick();
+    EXPECT_EQ(store().durableEntries(), s->prefs().entries());  // everything caught up in one go
+}
+
+TEST_F(SaveNoticeTest, AFailureDuringStartUpIsShownWhenTheScreenIsUp) {
+    store().failWrites("database or disk is full");
+    start();
+    EXPECT_EQ(notices(), std::vector<std::string>{kNotice});
+}
+
+}  // namespace
+}  // namespace vx
