@@ -61,7 +61,6 @@ public:
         Launch& l = buildGameScene(s->world(), {});
         eng::SceneObject* root = s->world().find("UIRoot");
         ASSERT_NE(root, nullptr);
-        buildEarningDialogs(*root, *root->get<UIMgr>());
         for (int i = 0; i < 30 && !l.finished(); ++i) frame();
         ASSERT_TRUE(l.finished());
         frame();
@@ -135,7 +134,7 @@ private:
     void gemsForSpeedUp() {
         UIMgr::Instance()->ShowDlg(UIDlgId::AddSpeedDlg);
         wait(0.5);  // the opening animation
-        s->world().find("EarningDialogs/AddSpeedDlg")->get<AddSpeedDlg>()->Btn_OnJewelClick();
+        UIMgr::Instance()->dlg(UIDlgId::AddSpeedDlg)->owner().get<AddSpeedDlg>()->Btn_OnJewelClick();
         record();
         wait(0.5);
     }
