@@ -155,6 +155,7 @@ void World::unschedule(Behaviour& b) {
 
 void World::disabled() {
     for (auto& l : hooks_) l.markStale();
+    routineHosts_.markStale();  // its routines stop with it
 }
 
 void World::reorder() {
@@ -186,6 +187,15 @@ void World::runHook(Hook hook, uint64_t frame, Call call) {
     }
 }
 
+void World::tickRoutines(bool endOfFrame) {
+    for (SceneObject* o : routineHosts_.items()) {
+        if (!o || o->gone_ || !o->inHierarchy_) continue;
+        if (!o->routines_.empty()) o->routines_.tick(time_, endOfFrame);
+        // Routines that ended or were stopped: the object leaves the list at the next refresh.
+        if (o->routines_.empty()) routineHosts_.markStale();
+    }
+}
+
 void World::frame(double dt, const std::vector<InputEvent>& events) {
     time_.beginFrame(dt);
     inFrame_ = true;
@@ -214,14 +224,12 @@ void World::frame(double dt, const std::vector<InputEvent>& events) {
         b.update();
     });
     // Routines of every object that had some at the start of the frame.
-    for (SceneObject* o : routineHosts_.items())
-        if (o && !o->gone_ && o->inHierarchy_) o->routines_.tick(time_, false);
+    tickRoutines(false);
     runHook(Hook::Late, frame, [](Behaviour& b) { b.lateUpdate(); });
     tweens_.update(time_.deltaTime(), time_.unscaledDeltaTime());
     // End of frame: every object active now, also those that came alive during the frame.
     routineHosts_.refresh([](SceneObject& o) { return !o.routines_.empty(); });
-    for (SceneObject* o : routineHosts_.items())
-        if (o && !o->gone_ && o->inHierarchy_) o->routines_.tick(time_, true);
+    tickRoutines(true);
     flushDestroyed();
     inFrame_ = false;
     if (pendingScene_) loadScene(std::exchange(pendingScene_, nullptr));

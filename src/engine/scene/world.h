@@ -95,6 +95,7 @@ private:
     void disabled();
     void reorder();
     void refreshSchedules();
+    void tickRoutines(bool endOfFrame);
     static bool live(const Behaviour* b, uint64_t frame);
     template <class Call>
     void runHook(Hook hook, uint64_t frame, Call call);
