@@ -86,7 +86,9 @@ BENCHMARK(BM_MainScreenDraw)->Unit(benchmark::kMicrosecond);
 double childCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
-    auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto sec = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return sec(u.ru_utime) + sec(u.ru_stime);
 }
 

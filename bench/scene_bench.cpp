@@ -87,8 +87,8 @@ void BM_SceneFrame(benchmark::State& state) {
         f.world.frame(kFrame, {});
     }
     state.SetLabel(destroyAndMake ? "destroy and make" : "switch off and on");
-    state.counters["per_object"] =
-        benchmark::Counter(kLive, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        kLive, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -98,8 +98,8 @@ void BM_SceneFrameWithParked(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) f.make().setActive(false);
     f.world.frame(kFrame, {});
     for (auto _ : state) f.world.frame(kFrame, {});
-    state.counters["per_object"] =
-        benchmark::Counter(kLive, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        kLive, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SceneFrameWithParked)->Arg(0)->Arg(20000)->Unit(benchmark::kMicrosecond);
 

@@ -334,7 +334,6 @@ TEST_F(SceneTest, PlatformNoticesReachOnlyActiveComponentsAndTeardownSaysGoodbye
     EXPECT_EQ(local.take(), "On:disable On:destroy Off:destroy Kept:disable Kept:destroy");
 }
 
-
 // Records the order in which objects update, for comparison with the tree's own depth-first order.
 class OrderProbe : public Behaviour {
 public:
@@ -375,11 +374,21 @@ TEST_F(SceneTest, CachedActivityAndFrameOrderFollowEveryEditOfTheTree) {
     for (int step = 0; step < 600; ++step) {
         SceneObject& o = pick();
         switch (rng() % 6) {
-            case 0: make(&o); break;
-            case 1: o.setActive(!o.activeSelf()); break;
-            case 2: o.setParent(rng() % 4 == 0 ? nullptr : &pick()); break;
-            case 3: o.setSiblingIndex(static_cast<int>(rng() % 4)); break;
-            case 4: o.createChild("Bare").setActive(rng() % 2 == 0); break;
+            case 0:
+                make(&o);
+                break;
+            case 1:
+                o.setActive(!o.activeSelf());
+                break;
+            case 2:
+                o.setParent(rng() % 4 == 0 ? nullptr : &pick());
+                break;
+            case 3:
+                o.setSiblingIndex(static_cast<int>(rng() % 4));
+                break;
+            case 4:
+                o.createChild("Bare").setActive(rng() % 2 == 0);
+                break;
             case 5:
                 if (objs.size() > 20 && o.parent() != &world.persistent()) {
                     o.destroy();
@@ -387,7 +396,9 @@ TEST_F(SceneTest, CachedActivityAndFrameOrderFollowEveryEditOfTheTree) {
                     std::vector<const SceneObject*> alive;
                     depthFirst(world.persistent(), alive);
                     depthFirst(world.root(), alive);
-                    std::erase_if(objs, [&](SceneObject* x) { return std::find(alive.begin(), alive.end(), x) == alive.end(); });
+                    std::erase_if(objs, [&](SceneObject* x) {
+                        return std::find(alive.begin(), alive.end(), x) == alive.end();
+                    });
                 }
                 break;
         }

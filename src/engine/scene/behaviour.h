@@ -76,8 +76,8 @@ private:
     bool uses(Hook h) const { return (unusedHooks_ & bit(h)) == 0; }
 
     SceneObject* owner_ = nullptr;
-    uint32_t index_ = 0;          // place among its object's components (their order within a frame)
-    uint8_t unusedHooks_ = 0;     // frame hooks found not overridden
+    uint32_t index_ = 0;       // place among its object's components (their order within a frame)
+    uint8_t unusedHooks_ = 0;  // frame hooks found not overridden
     ListSlot slots_[kHookCount];
     bool awoken_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not

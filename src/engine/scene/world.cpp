@@ -164,7 +164,8 @@ void World::reorder() {
 }
 
 void World::refreshSchedules() {
-    hooks_[static_cast<int>(Hook::Start)].refresh([](Behaviour& b) { return b.enabledCalled_ && !b.started_; });
+    hooks_[static_cast<int>(Hook::Start)].refresh(
+        [](Behaviour& b) { return b.enabledCalled_ && !b.started_; });
     for (Hook h : {Hook::Early, Hook::Fixed, Hook::Update, Hook::Late})
         hooks_[static_cast<int>(h)].refresh([h](Behaviour& b) { return b.enabledCalled_ && b.uses(h); });
     routineHosts_.refresh([](SceneObject& o) { return !o.routines_.empty(); });
@@ -215,7 +216,8 @@ void World::frame(double dt, const std::vector<InputEvent>& events) {
     for (Behaviour* b : starts.items())
         if (live(b, frame) && !b->started_) startNow(*b);
     runHook(Hook::Early, frame, [](Behaviour& b) { b.earlyUpdate(); });
-    for (int i = 0; i < time_.fixedSteps(); ++i) runHook(Hook::Fixed, frame, [](Behaviour& b) { b.fixedUpdate(); });
+    for (int i = 0; i < time_.fixedSteps(); ++i)
+        runHook(Hook::Fixed, frame, [](Behaviour& b) { b.fixedUpdate(); });
     runHook(Hook::Update, frame, [&](Behaviour& b) {
         if (!b.started_) {
             startNow(b);
