@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/game_session.h"
@@ -81,7 +82,18 @@ void BM_MainScreenDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScreenDraw)->Unit(benchmark::kMicrosecond);
 
-// An hour of game time, headless, through the real binary on the same full board.
+// CPU seconds (user and system) spent so far by the child processes that have ended.
+double childCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto sec = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
+// An hour of game time, headless, through the real binary on the same full board. `cpu_s` is the CPU
+// time of the game itself (the timer measures the wall clock of the child process).
 void BM_HeadlessHour(benchmark::State& state) {
     namespace fs = std::filesystem;
     const std::string dir = (fs::temp_directory_path() / ("vx_main_bench_" + std::to_string(getpid()))).string();
@@ -93,6 +105,7 @@ void BM_HeadlessHour(benchmark::State& state) {
                "Key_Vantorix_CurPlaneLevel\tint\t14\nKey_Vantorix_GoldNumber\tstring\t987654321\n"
                "Key_Vantorix_MergeInfo\tstring\t14;13;12;11;10;9;8;7;6;5;4;3;\n";
     }
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(dir);
@@ -100,8 +113,11 @@ void BM_HeadlessHour(benchmark::State& state) {
         if (std::system(import.c_str()) != 0) state.SkipWithError("could not import the save");
         state.ResumeTiming();
         const std::string run = std::string(VX_BINARY) + " --headless --seconds 3600 --save-dir " + dir + " >/dev/null 2>&1";
+        const double before = childCpuSeconds();
         if (std::system(run.c_str()) != 0) state.SkipWithError("the hour did not finish cleanly");
+        cpu += childCpuSeconds() - before;
     }
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     fs::remove_all(dir);
     fs::remove(save);
 }

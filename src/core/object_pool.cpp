@@ -38,6 +38,7 @@ void ObjectPool::InitTemplates(const std::string& templateName, int initNum, eng
         eng::SceneObject* o = make(templateName, root);
         if (!o) return;
         o->setActive(false);
+        o->get<PoolObject>()->queued_ = true;
         q.push_back({o, o->lifeToken()});
     }
 }
@@ -58,7 +59,10 @@ eng::SceneObject* ObjectPool::FetchObject(const std::string& templateName, eng::
     if (!o) return nullptr;
     o->setWorldPosition(position);
     o->transform().rotation = rotation;
-    if (auto* p = o->get<PoolObject>()) o->transform().scale = p->templateScale;
+    if (auto* p = o->get<PoolObject>()) {
+        p->queued_ = false;
+        o->transform().scale = p->templateScale;
+    }
     o->setActive(true);
     return o;
 }
@@ -80,11 +84,12 @@ bool ObjectPool::ReturnObject(PoolObject* poolObj) {
         o.destroy();
         return false;
     }
+    // Parked: an inactive object is in none of the frame's schedules, so it costs nothing until fetched.
     o.setActive(false);
-    auto& q = it->second;
-    const bool queuedAlready =
-        std::any_of(q.begin(), q.end(), [&](const Entry& e) { return e.obj == &o && !e.life.expired(); });
-    if (!queuedAlready) q.push_back({&o, o.lifeToken()});
+    if (!poolObj->queued_) {
+        poolObj->queued_ = true;
+        it->second.push_back({&o, o.lifeToken()});
+    }
     return true;
 }
 

@@ -16,6 +16,10 @@ public:
     std::string templateName;
     eng::Vec3 templateScale{1, 1, 1};
     void Return();
+
+private:
+    friend class ObjectPool;
+    bool queued_ = false;  // waiting in its queue (a return need not search the queue)
 };
 
 // Gives its object back to the pool `dieTime` seconds (scaled) after it was enabled.

@@ -76,5 +76,42 @@ TEST_F(PoolTest, QueuedInstancesLostWithTheSceneAreNotHandedOut) {
     EXPECT_EQ(pool().queued("Spark"), 0u);
 }
 
+// Counts its updates, as a bullet's mover would run.
+class Ticks final : public eng::Behaviour {
+public:
+    int updates = 0;
+    void update() override { ++updates; }
+};
+
+TEST_F(PoolTest, ParkedInstancesAreInNoScheduleAndCostNothing) {
+    s->world().addTemplate("Bullet", [](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
+        eng::SceneObject& o = w.create("Bullet", parent);
+        o.add<Ticks>();
+        return o;
+    });
+    auto frame = [&] { s->frame(1.0 / 60); };
+    frame();
+    const size_t before = s->world().scheduled(eng::Hook::Update);
+    eng::SceneObject& root = s->world().create("Root");
+    pool().InitTemplates("Bullet", 200, &root);
+    frame();
+    EXPECT_EQ(s->world().scheduled(eng::Hook::Update), before);
+
+    eng::SceneObject* shot = pool().FetchObject("Bullet");
+    frame();
+    frame();
+    EXPECT_EQ(shot->get<Ticks>()->updates, 2);
+    EXPECT_EQ(s->world().scheduled(eng::Hook::Update), before + 1);
+    shot->get<PoolObject>()->Return();
+    frame();
+    frame();
+    EXPECT_EQ(s->world().scheduled(eng::Hook::Update), before);
+    // Only the fetched one ever ran, and only while it was out.
+    int updates = 0;
+    for (auto& c : root.children()) updates += c->get<Ticks>()->updates;
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(pool().queued("Bullet"), 200u);
+}
+
 }  // namespace
 }  // namespace vx

@@ -2,7 +2,9 @@
 // deferred creation and destruction, templates, finding objects by path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,195 @@ TEST_F(SceneTest, PlatformNoticesReachOnlyActiveComponentsAndTeardownSaysGoodbye
         EXPECT_EQ(local.take(), "On:pause Kept:pause Kept:start On:start");
     }
     EXPECT_EQ(local.take(), "On:disable On:destroy Off:destroy Kept:disable Kept:destroy");
+}
+
+// Records the order in which objects update, for comparison with the tree's own depth-first order.
+class OrderProbe : public Behaviour {
+public:
+    explicit OrderProbe(std::vector<const SceneObject*>& seen) : seen_(seen) {}
+    void update() override { seen_.push_back(&owner()); }
+
+private:
+    std::vector<const SceneObject*>& seen_;
+};
+
+// What the cached state must equal: every object up to the root active.
+bool activeByWalkingUp(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (!p->activeSelf()) return false;
+    return true;
+}
+
+void depthFirst(const SceneObject& o, std::vector<const SceneObject*>& out) {
+    for (auto& c : o.children()) {
+        out.push_back(c.get());
+        depthFirst(*c, out);
+    }
+}
+
+// Random edits of a tree (seeded): after each one the cached activity agrees with the parents, and a
+// frame updates exactly the live objects in depth-first order, the persistent ones first.
+TEST_F(SceneTest, CachedActivityAndFrameOrderFollowEveryEditOfTheTree) {
+    std::vector<const SceneObject*> seen;
+    std::vector<SceneObject*> objs;
+    std::mt19937 rng(12345);
+    auto pick = [&]() -> SceneObject& { return *objs[rng() % objs.size()]; };
+    auto make = [&](SceneObject* parent) {
+        SceneObject& o = parent ? parent->createChild("N") : world.create("N", &world.persistent());
+        o.add<OrderProbe>(seen);
+        objs.push_back(&o);
+    };
+    for (int i = 0; i < 8; ++i) make(i < 2 ? nullptr : &world.root());
+    for (int step = 0; step < 600; ++step) {
+        SceneObject& o = pick();
+        switch (rng() % 6) {
+            case 0:
+                make(&o);
+                break;
+            case 1:
+                o.setActive(!o.activeSelf());
+                break;
+            case 2:
+                o.setParent(rng() % 4 == 0 ? nullptr : &pick());
+                break;
+            case 3:
+                o.setSiblingIndex(static_cast<int>(rng() % 4));
+                break;
+            case 4:
+                o.createChild("Bare").setActive(rng() % 2 == 0);
+                break;
+            case 5:
+                if (objs.size() > 20 && o.parent() != &world.persistent()) {
+                    o.destroy();
+                    frame();  // the object and its children are freed at the end of the frame
+                    std::vector<const SceneObject*> alive;
+                    depthFirst(world.persistent(), alive);
+                    depthFirst(world.root(), alive);
+                    std::erase_if(objs, [&](SceneObject* x) {
+                        return std::find(alive.begin(), alive.end(), x) == alive.end();
+                    });
+                }
+                break;
+        }
+        for (SceneObject* x : objs) {
+            ASSERT_EQ(x->activeInHierarchy(), activeByWalkingUp(*x)) << "step " << step;
+            ASSERT_EQ(x->behaviours()[0]->isActiveAndEnabled(), activeByWalkingUp(*x)) << "step " << step;
+        }
+        if (step % 25 != 0) continue;
+        std::vector<const SceneObject*> all, want;
+        depthFirst(world.persistent(), all);
+        depthFirst(world.root(), all);
+        for (const SceneObject* x : all)
+            if (!x->behaviours().empty() && activeByWalkingUp(*x)) want.push_back(x);
+        seen.clear();
+        frame();
+        ASSERT_EQ(seen, want) << "step " << step;
+    }
+}
+
+// Many objects made in the middle of the tree (before a later sibling's subtree) exhaust the room
+// between neighbours again and again: the frame must still run them in tree order.
+TEST_F(SceneTest, ObjectsMadeInTheMiddleOfTheTreeStillUpdateInTreeOrder) {
+    std::vector<const SceneObject*> seen;
+    SceneObject& first = world.create("First");
+    SceneObject& last = world.create("Last");
+    last.add<OrderProbe>(seen);
+    for (int i = 0; i < 400; ++i) {
+        SceneObject& c = first.createChild("C");
+        c.add<OrderProbe>(seen);
+        if (i % 3 == 0) c.setSiblingIndex(i / 2);
+        if (i % 50 == 0) frame();
+    }
+    std::vector<const SceneObject*> want;
+    depthFirst(world.root(), want);
+    std::erase_if(want, [](const SceneObject* o) { return o->behaviours().empty(); });
+    seen.clear();
+    frame();
+    EXPECT_EQ(seen, want);
+}
+
+// A component switched off and on again by an earlier one in the same frame keeps its place in that
+// frame; one switched off stays skipped.
+TEST_F(SceneTest, ComponentsSwitchedOffAndOnDuringAFrameKeepTheirPlace) {
+    SceneObject& a = world.create("A");
+    SceneObject& b = world.create("B");
+    SceneObject& c = world.create("C");
+    Probe& pa = probe(a, "A", true);
+    probe(b, "B", true);
+    probe(c, "C", true);
+    frame();
+    log.take();
+    pa.onUpdate = [&](Probe&) {
+        b.setActive(false);
+        b.setActive(true);
+        c.setActive(false);
+    };
+    frame();
+    EXPECT_EQ(log.take(),
+              "A:early B:early C:early A:update B:disable B:enable C:disable B:update A:late B:late");
+    pa.onUpdate = nullptr;
+    c.setActive(true);
+    frame();
+    EXPECT_EQ(log.take(), "C:enable A:early B:early C:early A:update B:update C:update A:late B:late C:late");
+}
+
+// Hooks a component does not override, and components on inactive objects, cost nothing per frame.
+TEST_F(SceneTest, SchedulesHoldOnlyTheHooksThatLiveComponentsUse) {
+    struct UpdateOnly : Behaviour {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    struct NoFrameHooks : Behaviour {};
+    SceneObject& mover = world.create("Mover");
+    SceneObject& deco = world.create("Deco");
+    UpdateOnly& u = mover.add<UpdateOnly>();
+    deco.add<NoFrameHooks>();
+    world.frame(0.02, {});  // one fixed step: every frame hook has been tried once
+    world.frame(0.02, {});
+    struct Case {
+        Hook hook;
+        size_t want;
+    };
+    for (const Case& k : {Case{Hook::Start, 0}, Case{Hook::Early, 0}, Case{Hook::Fixed, 0},
+                          Case{Hook::Update, 1}, Case{Hook::Late, 0}})
+        EXPECT_EQ(world.scheduled(k.hook), k.want) << static_cast<int>(k.hook);
+
+    mover.setActive(false);
+    frame();
+    EXPECT_EQ(world.scheduled(Hook::Update), 0u);
+    mover.setActive(true);
+    frame();
+    EXPECT_EQ(world.scheduled(Hook::Update), 1u);
+    EXPECT_EQ(u.updates, 3);
+
+    // Only objects with routines are ticked, and only while they have some.
+    EXPECT_EQ(world.routineHosts(), 0u);
+    u.startRoutine([]() -> Routine { co_await nextFrame(); }());
+    EXPECT_EQ(world.routineHosts(), 1u);
+    frame();  // the routine ends
+    frame();
+    EXPECT_EQ(world.routineHosts(), 0u);
+    u.startRoutine([]() -> Routine { co_await seconds(10); }());
+    frame();
+    mover.setActive(false);  // its routines stop with it
+    frame();
+    EXPECT_EQ(world.routineHosts(), 0u);
+}
+
+// `get` answers the first component of the kind asked for, base classes included.
+TEST_F(SceneTest, GetFindsTheFirstComponentOfAKindBaseClassesIncluded) {
+    struct Shape : Behaviour {};
+    struct Circle : Shape {};
+    struct Label final : Behaviour {};
+    SceneObject& o = world.create("O");
+    Circle& circle = o.add<Circle>();
+    o.add<Shape>();
+    Label& label = o.add<Label>();
+    EXPECT_EQ(o.get<Shape>(), &circle);
+    EXPECT_EQ(o.get<Circle>(), &circle);
+    EXPECT_EQ(o.get<Label>(), &label);
+    EXPECT_EQ(o.get<Behaviour>(), &circle);
+    EXPECT_EQ(world.create("Empty").get<Shape>(), nullptr);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ void RoutineRunner::cleanup() {
 
 RoutineId RoutineRunner::start(Routine r, const Time& time) {
     if (!r.valid()) return 0;
+    if (onStart_) onStart_(context_);
     const RoutineId id = nextId_++;
     entries_.push_back(Entry{id, r.release(), false, time.frameCount()});
     resume(entries_.size() - 1, time);

@@ -110,6 +110,12 @@ public:
     void tick(const Time& time, bool endOfFramePhase);
     bool running(RoutineId id) const;
     size_t count() const;
+    bool empty() const { return entries_.empty(); }
+    // Called each time a routine is started (the scene lists objects that have routines to tick).
+    void watch(void (*onStart)(void*), void* context) {
+        onStart_ = onStart;
+        context_ = context;
+    }
 
 private:
     struct Entry {
@@ -127,6 +133,8 @@ private:
     std::vector<Entry> entries_;
     RoutineId nextId_ = 1;
     int depth_ = 0;  // >0 while resuming: removal is deferred
+    void (*onStart_)(void*) = nullptr;
+    void* context_ = nullptr;
 };
 
 }  // namespace eng

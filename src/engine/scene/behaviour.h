@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/routine/routine.h"
+#include "engine/scene/hook_list.h"
 
 namespace eng {
 
@@ -21,6 +22,10 @@ class PrefsStore;
 class WallClock;
 class TweenRunner;
 class Collider;
+
+// The hooks the world schedules each frame, each with its own list.
+enum class Hook : uint8_t { Start, Early, Fixed, Update, Late };
+inline constexpr int kHookCount = 5;
 
 class Behaviour {
 public:
@@ -49,10 +54,12 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void earlyUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    // A frame hook the component does not override tells the world so on its first call, and the world
+    // stops calling it.
+    virtual void earlyUpdate() { unused(Hook::Early); }
+    virtual void update() { unused(Hook::Update); }
+    virtual void lateUpdate() { unused(Hook::Late); }
+    virtual void fixedUpdate() { unused(Hook::Fixed); }
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -62,7 +69,16 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend ListSlot& hookSlot(Behaviour& b, int which) { return b.slots_[which]; }
+    friend bool treeBefore(const Behaviour& a, const Behaviour& b);
+    static constexpr uint8_t bit(Hook h) { return static_cast<uint8_t>(1u << static_cast<int>(h)); }
+    void unused(Hook h) { unusedHooks_ |= bit(h); }
+    bool uses(Hook h) const { return (unusedHooks_ & bit(h)) == 0; }
+
     SceneObject* owner_ = nullptr;
+    uint32_t index_ = 0;       // place among its object's components (their order within a frame)
+    uint8_t unusedHooks_ = 0;  // frame hooks found not overridden
+    ListSlot slots_[kHookCount];
     bool awoken_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool started_ = false;

@@ -1,14 +1,28 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/scene/world.h"
 
 namespace eng {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {
+    routines_.watch(&SceneObject::routineStarted, this);
+}
 
 SceneObject::~SceneObject() {
+    if (!world_.tearingDown_) {
+        // Out of every schedule before the memory goes; children leave on their own.
+        for (auto& b : behaviours_) world_.unschedule(*b);
+        world_.routineHosts_.remove(*this);
+        if (linked_) {
+            prevInOrder_->nextInOrder_ = nextInOrder_;
+            if (nextInOrder_) nextInOrder_->prevInOrder_ = prevInOrder_;
+            linked_ = false;
+        }
+    }
     routines_.stopAll();
     children_.clear();
     behaviours_.clear();
@@ -46,8 +60,15 @@ SceneObject& SceneObject::adopt(std::unique_ptr<SceneObject> child) {
     SceneObject& c = *child;
     world_.touchHierarchy();
     const bool wasActive = c.parent_ ? c.activeInHierarchy() : false;
+    SceneObject* pred = linked_ ? lastInSubtree() : nullptr;
     c.parent_ = this;
     children_.push_back(std::move(child));
+    if (pred) {
+        c.linkSubtreeAfter(pred);
+        // A fresh empty object (the usual case) is in no schedule yet; anything else may be.
+        if (!c.behaviours_.empty() || !c.children_.empty() || !c.routines_.empty()) world_.reorder();
+    }
+    c.refreshCached();
     const bool nowActive = c.activeInHierarchy();
     if (nowActive != wasActive && c.active_) c.propagateActivation(nowActive);
     return c;
@@ -71,8 +92,13 @@ void SceneObject::setParent(SceneObject* newParent) {
     std::unique_ptr<SceneObject> self;
     if (parent_) parent_->detachChild(this, self);
     if (!self) return;
+    if (linked_) unlinkSubtree();
+    SceneObject* pred = newParent->linked_ ? newParent->lastInSubtree() : nullptr;
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    if (pred) linkSubtreeAfter(pred);
+    world_.reorder();
+    refreshCached();
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) propagateActivation(nowActive);
 }
@@ -90,10 +116,16 @@ void SceneObject::setSiblingIndex(int index) {
     auto& v = parent_->children_;
     world_.touchHierarchy();
     const int from = siblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(v.size()) - 1);
+    if (to == from) return;
+    const bool wasLinked = linked_;
+    if (wasLinked) unlinkSubtree();
     auto self = std::move(v[static_cast<size_t>(from)]);
     v.erase(v.begin() + from);
-    const int to = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + to, std::move(self));
+    if (!wasLinked) return;
+    linkSubtreeAfter(to == 0 ? parent_ : v[static_cast<size_t>(to) - 1]->lastInSubtree());
+    world_.reorder();
 }
 
 SceneObject* SceneObject::find(std::string_view path) const {
@@ -124,10 +156,14 @@ std::string SceneObject::path() const {
     return p;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void SceneObject::refreshCached() {
+    // Each flag follows from the parent's and the object's own: where neither changes, nothing below does.
+    const bool in = active_ && (!parent_ || parent_->inHierarchy_);
+    const bool gone = destroyPending_ || (parent_ && parent_->gone_);
+    if (in == inHierarchy_ && gone == gone_) return;
+    inHierarchy_ = in;
+    gone_ = gone;
+    for (auto& c : children_) c->refreshCached();
 }
 
 void SceneObject::setActive(bool active) {
@@ -135,8 +171,92 @@ void SceneObject::setActive(bool active) {
     world_.touchHierarchy();
     const bool was = activeInHierarchy();
     active_ = active;
+    refreshCached();
     const bool now = activeInHierarchy();
     if (was != now) propagateActivation(now);
+}
+
+void SceneObject::enabled(Behaviour& b) {
+    b.enabledCalled_ = true;
+    world_.schedule(b);
+}
+
+void SceneObject::routineStarted(void* self) {
+    auto* o = static_cast<SceneObject*>(self);
+    o->world_.routineHosts_.add(*o);
+}
+
+SceneObject* SceneObject::lastInSubtree() {
+    SceneObject* o = this;
+    while (!o->children_.empty()) o = o->children_.back().get();
+    return o;
+}
+
+SceneObject* SceneObject::linkSubtreeAfter(SceneObject* pred) {
+    linkAfter(pred);
+    SceneObject* last = this;
+    for (auto& c : children_) last = c->linkSubtreeAfter(last);
+    return last;
+}
+
+void SceneObject::unlinkSubtree() {
+    SceneObject* last = lastInSubtree();
+    prevInOrder_->nextInOrder_ = last->nextInOrder_;
+    if (last->nextInOrder_) last->nextInOrder_->prevInOrder_ = prevInOrder_;
+    for (SceneObject* o = this;; o = o->nextInOrder_) {
+        o->linked_ = false;
+        if (o == last) break;
+    }
+}
+
+void SceneObject::linkAfter(SceneObject* pred) {
+    prevInOrder_ = pred;
+    nextInOrder_ = pred->nextInOrder_;
+    if (nextInOrder_) nextInOrder_->prevInOrder_ = this;
+    pred->nextInOrder_ = this;
+    linked_ = true;
+    const uint64_t lo = pred->order_;
+    const uint64_t hi = nextInOrder_ ? nextInOrder_->order_ : UINT64_MAX;
+    // A modest step where there is room, so that objects appended one after another keep finding room.
+    constexpr uint64_t kStep = uint64_t{1} << 32;
+    if (hi - lo >= 2) {
+        order_ = lo + std::min((hi - lo) / 2, kStep);
+        return;
+    }
+    order_ = lo;
+    relabelAround();
+}
+
+void SceneObject::relabelAround() {
+    // No label left between the neighbours: spread the labels of the smallest aligned block around this
+    // object that is not too crowded (at most 1.5^i objects in a block of 2^i labels), which keeps the
+    // cost of an insertion logarithmic on average.
+    const uint64_t lo = order_;
+    SceneObject* first = this;
+    SceneObject* last = this;
+    uint64_t count = 1;
+    for (int i = 1; i <= 64; ++i) {
+        const uint64_t span = i == 64 ? UINT64_MAX : (uint64_t{1} << i) - 1;
+        const uint64_t base = lo & ~span;
+        const uint64_t top = base + span;
+        while (first->prevInOrder_ && first->prevInOrder_->order_ >= base) {
+            first = first->prevInOrder_;
+            ++count;
+        }
+        while (last->nextInOrder_ && last->nextInOrder_->order_ <= top) {
+            last = last->nextInOrder_;
+            ++count;
+        }
+        if (i < 64 && static_cast<double>(count) > std::pow(1.5, i)) continue;
+        const uint64_t step = span / count;
+        uint64_t label = base;
+        for (SceneObject* o = first;; o = o->nextInOrder_) {
+            o->order_ = label;
+            label += step;
+            if (o == last) break;
+        }
+        return;
+    }
 }
 
 void SceneObject::propagateActivation(bool nowActive) {
@@ -150,11 +270,12 @@ void SceneObject::propagateActivation(bool nowActive) {
                 b.awake();
             }
             if (!b.enabledCalled_ && activeInHierarchy()) {
-                b.enabledCalled_ = true;
+                enabled(b);
                 b.onEnable();
             }
         } else if (b.enabledCalled_) {
             b.enabledCalled_ = false;
+            world_.disabled();
             b.onDisable();
         }
     }
@@ -174,7 +295,7 @@ void SceneObject::attach(Behaviour& b) {
     b.awoken_ = true;
     b.awake();
     if (activeInHierarchy() && !b.enabledCalled_) {
-        b.enabledCalled_ = true;
+        enabled(b);
         b.onEnable();
     }
 }
@@ -190,6 +311,7 @@ void SceneObject::markPending() {
     // The whole subtree is going: its objects skip the rest of the frame, and a later destroy() of one of
     // them (say from a clean-up hook while its parent goes) must not queue an object about to be freed.
     destroyPending_ = true;
+    gone_ = true;
     for (auto& c : children_) c->markPending();
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/routine/routine.h"
+#include "engine/scene/hook_list.h"
 
 namespace eng {
 
@@ -63,7 +65,8 @@ public:
     std::string path() const;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Cached: kept up to date by setActive and by moves in the tree.
+    bool activeInHierarchy() const { return inHierarchy_; }
     void setActive(bool active);
 
     template <class T, class... Args>
@@ -88,10 +91,23 @@ public:
 private:
     friend class World;
     friend class Behaviour;
+    friend ListSlot& hookSlot(SceneObject& o, int) { return o.routineSlot_; }
+    friend bool treeBefore(const SceneObject& a, const SceneObject& b) { return a.order_ < b.order_; }
+    friend bool treeBefore(const Behaviour& a, const Behaviour& b);
     void attach(Behaviour& b);
+    void enabled(Behaviour& b);
     void propagateActivation(bool nowActive);
     void detachChild(SceneObject* child, std::unique_ptr<SceneObject>& out);
     void markPending();
+    void refreshCached();
+    static void routineStarted(void* self);
+    // Tree order: every object in the scene sits on one thread in depth-first order (the persistent root
+    // first), with increasing labels, so that schedules can be sorted without walking the tree.
+    SceneObject* lastInSubtree();
+    SceneObject* linkSubtreeAfter(SceneObject* pred);
+    void linkAfter(SceneObject* pred);
+    void unlinkSubtree();
+    void relabelAround();
 
     World& world_;
     std::string name_;
@@ -101,6 +117,13 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     bool active_ = true;
     bool destroyPending_ = false;
+    bool inHierarchy_ = true;  // active, and so are all its parents
+    bool gone_ = false;        // it or a parent is waiting to be destroyed
+    bool linked_ = false;      // on the tree-order thread
+    uint64_t order_ = 0;
+    SceneObject* prevInOrder_ = nullptr;
+    SceneObject* nextInOrder_ = nullptr;
+    ListSlot routineSlot_;
     RoutineRunner routines_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
@@ -117,15 +140,25 @@ T& SceneObject::add(Args&&... args) {
     auto b = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *b;
     b->owner_ = this;
+    b->index_ = static_cast<uint32_t>(behaviours_.size());
     behaviours_.push_back(std::move(b));
     attach(ref);
     return ref;
 }
 
+inline bool treeBefore(const Behaviour& a, const Behaviour& b) {
+    const uint64_t x = a.owner_->order_, y = b.owner_->order_;
+    return x != y ? x < y : a.index_ < b.index_;
+}
+
 template <class T>
 T* SceneObject::get() const {
-    for (auto& b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    // The exact type is a cheap test; a final type can match no other, so it needs no cast at all.
+    for (auto& b : behaviours_) {
+        if (typeid(*b) == typeid(T)) return static_cast<T*>(b.get());
+        if constexpr (!std::is_final_v<T>)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    }
     return nullptr;
 }
 

@@ -9,6 +9,9 @@ World::World(PrefsStore& prefs, const WallClock& clock, uint64_t seed, LogSink l
     : prefs_(prefs), clock_(clock), log_(std::move(log)), random_(seed) {
     root_ = std::make_unique<SceneObject>(*this, "");
     persistent_ = std::make_unique<SceneObject>(*this, "");
+    // The tree-order thread: the persistent objects first, then the scene.
+    persistent_->linked_ = true;
+    root_->linkAfter(persistent_.get());
 }
 
 World::~World() {
@@ -140,6 +143,60 @@ void World::notifyQuit() {
     forEachActive([&](Behaviour& b) { b.onApplicationQuit(); });
 }
 
+void World::schedule(Behaviour& b) {
+    if (!b.started_) hooks_[static_cast<int>(Hook::Start)].add(b);
+    for (Hook h : {Hook::Early, Hook::Fixed, Hook::Update, Hook::Late})
+        if (b.uses(h)) hooks_[static_cast<int>(h)].add(b);
+}
+
+void World::unschedule(Behaviour& b) {
+    for (auto& l : hooks_) l.remove(b);
+}
+
+void World::disabled() {
+    for (auto& l : hooks_) l.markStale();
+    routineHosts_.markStale();  // its routines stop with it
+}
+
+void World::reorder() {
+    for (auto& l : hooks_) l.markUnordered();
+    routineHosts_.markUnordered();
+}
+
+void World::refreshSchedules() {
+    hooks_[static_cast<int>(Hook::Start)].refresh(
+        [](Behaviour& b) { return b.enabledCalled_ && !b.started_; });
+    for (Hook h : {Hook::Early, Hook::Fixed, Hook::Update, Hook::Late})
+        hooks_[static_cast<int>(h)].refresh([h](Behaviour& b) { return b.enabledCalled_ && b.uses(h); });
+    routineHosts_.refresh([](SceneObject& o) { return !o.routines_.empty(); });
+}
+
+// Components added during this frame wait for the next; those that went inactive or are going are skipped.
+bool World::live(const Behaviour* b, uint64_t frame) {
+    return b && b->enabledCalled_ && b->bornFrame_ != frame && b->owner_->inHierarchy_ && !b->owner_->gone_;
+}
+
+template <class Call>
+void World::runHook(Hook hook, uint64_t frame, Call call) {
+    HookList<Behaviour>& list = hooks_[static_cast<int>(hook)];
+    const std::vector<Behaviour*>& items = list.items();  // newcomers go aside: this does not move
+    for (size_t i = 0; i < items.size(); ++i) {
+        Behaviour* b = items[i];
+        if (!live(b, frame)) continue;
+        call(*b);
+        if (!b->uses(hook)) list.markStale();
+    }
+}
+
+void World::tickRoutines(bool endOfFrame) {
+    for (SceneObject* o : routineHosts_.items()) {
+        if (!o || o->gone_ || !o->inHierarchy_) continue;
+        if (!o->routines_.empty()) o->routines_.tick(time_, endOfFrame);
+        // Routines that ended or were stopped: the object leaves the list at the next refresh.
+        if (o->routines_.empty()) routineHosts_.markStale();
+    }
+}
+
 void World::frame(double dt, const std::vector<InputEvent>& events) {
     time_.beginFrame(dt);
     inFrame_ = true;
@@ -147,54 +204,34 @@ void World::frame(double dt, const std::vector<InputEvent>& events) {
     input_.beginFrame(events);
     dispatchEvents(events);
 
-    std::vector<Behaviour*>& list = scratch_;
-    list.clear();
-    collect(*persistent_, list);
-    collect(*root_, list);
-    auto live = [&](Behaviour* b) {
-        return b->enabledCalled_ && b->bornFrame_ != frame && !b->owner_->destroyPending_ &&
-               b->owner_->activeInHierarchy();
+    // The schedules as they stand now serve the whole frame; what is enabled from here on waits.
+    refreshSchedules();
+    HookList<Behaviour>& starts = hooks_[static_cast<int>(Hook::Start)];
+    auto startNow = [&](Behaviour& b) {
+        b.started_ = true;
+        starts.markStale();
+        b.start();
     };
-    // Components added during this frame wait for the next; those that go inactive are skipped.
-    const std::vector<Behaviour*> snapshot = list;
     // Start comes before a component's first hook of the frame, fixed steps and input included.
-    for (Behaviour* b : snapshot)
-        if (live(b) && !b->started_) {
-            b->started_ = true;
-            b->start();
-        }
-    for (Behaviour* b : snapshot)
-        if (live(b)) b->earlyUpdate();
+    for (Behaviour* b : starts.items())
+        if (live(b, frame) && !b->started_) startNow(*b);
+    runHook(Hook::Early, frame, [](Behaviour& b) { b.earlyUpdate(); });
     for (int i = 0; i < time_.fixedSteps(); ++i)
-        for (Behaviour* b : snapshot)
-            if (live(b)) b->fixedUpdate();
-    for (Behaviour* b : snapshot) {
-        if (!live(b)) continue;
-        if (!b->started_) {
-            b->started_ = true;
-            b->start();
-            if (!live(b)) continue;
+        runHook(Hook::Fixed, frame, [](Behaviour& b) { b.fixedUpdate(); });
+    runHook(Hook::Update, frame, [&](Behaviour& b) {
+        if (!b.started_) {
+            startNow(b);
+            if (!live(&b, frame)) return;
         }
-        b->update();
-    }
-    // Routines of every object that was active at the start of the frame.
-    std::vector<SceneObject*> owners;
-    for (Behaviour* b : snapshot)
-        if (owners.empty() || owners.back() != b->owner_) owners.push_back(b->owner_);
-    for (SceneObject* o : owners)
-        if (!o->destroyPending_ && o->activeInHierarchy()) o->routines_.tick(time_, false);
-    for (Behaviour* b : snapshot)
-        if (live(b)) b->lateUpdate();
+        b.update();
+    });
+    // Routines of every object that had some at the start of the frame.
+    tickRoutines(false);
+    runHook(Hook::Late, frame, [](Behaviour& b) { b.lateUpdate(); });
     tweens_.update(time_.deltaTime(), time_.unscaledDeltaTime());
     // End of frame: every object active now, also those that came alive during the frame.
-    list.clear();
-    collect(*persistent_, list);
-    collect(*root_, list);
-    owners.clear();
-    for (Behaviour* b : list)
-        if (owners.empty() || owners.back() != b->owner_) owners.push_back(b->owner_);
-    for (SceneObject* o : owners)
-        if (!o->destroyPending_ && o->activeInHierarchy()) o->routines_.tick(time_, true);
+    routineHosts_.refresh([](SceneObject& o) { return !o.routines_.empty(); });
+    tickRoutines(true);
     flushDestroyed();
     inFrame_ = false;
     if (pendingScene_) loadScene(std::exchange(pendingScene_, nullptr));

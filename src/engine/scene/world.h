@@ -78,12 +78,27 @@ public:
     // Visits every active behaviour (depth first, in object order).
     void forEachActive(const std::function<void(Behaviour&)>& fn) const;
 
+    // How many components the frame schedules for `hook`, and how many objects have routines to tick: a
+    // component that is disabled, or on an inactive object, leaves these at the next frame.
+    size_t scheduled(Hook hook) const { return hooks_[static_cast<int>(hook)].size(); }
+    size_t routineHosts() const { return routineHosts_.size(); }
+
 private:
     friend class SceneObject;
     void queueDestroy(SceneObject* o);
     void flushDestroyed();
     void collect(SceneObject& o, std::vector<Behaviour*>& out) const;
     void dispatchEvents(const std::vector<InputEvent>& events);
+    // Schedules: a component joins its hooks' lists when enabled; leavers go at the next refresh.
+    void schedule(Behaviour& b);
+    void unschedule(Behaviour& b);
+    void disabled();
+    void reorder();
+    void refreshSchedules();
+    void tickRoutines(bool endOfFrame);
+    static bool live(const Behaviour* b, uint64_t frame);
+    template <class Call>
+    void runHook(Hook hook, uint64_t frame, Call call);
 
     PrefsStore& prefs_;
     const WallClock& clock_;
@@ -95,7 +110,10 @@ private:
     std::unique_ptr<SceneObject> root_, persistent_;
     std::map<std::string, Builder, std::less<>> templates_;
     std::vector<SceneObject*> destroyQueue_;
-    std::vector<Behaviour*> scratch_;
+    HookList<Behaviour> hooks_[kHookCount] = {HookList<Behaviour>(0), HookList<Behaviour>(1),
+                                              HookList<Behaviour>(2), HookList<Behaviour>(3),
+                                              HookList<Behaviour>(4)};
+    HookList<SceneObject> routineHosts_{0};
     uint64_t hierarchyVersion_ = 0;
     bool tearingDown_ = false;
     bool inFrame_ = false;
