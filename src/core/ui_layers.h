@@ -12,4 +12,8 @@ constexpr int kTip = 200;      // tips: over dialogs, since dialogs open them (a
 constexpr int kEffects = 300;  // flying rewards and floating notices, seen over the dialog that sent them
 constexpr int kFullScreenAd = 1000;  // the ad layer: above everything of the game
 
+// How far up the medium-rectangle ad reaches from the bottom of the 1280-unit canvas (its 500-unit face,
+// frame and margin): dialogs open while it shows keep above this line.
+constexpr float kBottomAdHeight = 524;
+
 }  // namespace vx::layers

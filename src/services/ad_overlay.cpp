@@ -67,7 +67,7 @@ AdOverlay& AdOverlay::build(eng::World& world, LocalAdNetwork& network) {
     self.banner = &banner;
 
     // Medium rectangle: a framed placeholder at the bottom centre.
-    eng::SceneObject& mrec = element(root, "MRec", {0.5f, 1}, 0, -16, 608, 508);
+    eng::SceneObject& mrec = element(root, "MRec", {0.5f, 1}, 0, -(layers::kBottomAdHeight - 508), 608, 508);
     fill(mrec, kDarkInk).raycastTarget = false;
     eng::SceneObject& face = element(mrec, "Placeholder", {0.5f, 0.5f}, 0, 0, 600, 500);
     fill(face, kPlaceholder).raycastTarget = false;

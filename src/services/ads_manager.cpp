@@ -274,12 +274,16 @@ void AdsManager::ShowMRecAds() {
         ShowBanner();
         return;
     }
-    if (AdMediation* m = mediation()) m->ShowMRec(mrecUnitID);
+    if (AdMediation* m = mediation()) {
+        m->ShowMRec(mrecUnitID);
+        mrecShowing_ = true;
+    }
     HideBanner();
 }
 
 void AdsManager::HideMRecAds() {
     if (AdMediation* m = mediation()) m->HideMRec(mrecUnitID);
+    mrecShowing_ = false;
     HideBanner();
 }
 

@@ -43,6 +43,7 @@ public:
     int retryInterAttempt = 0;
     bool isBannerLoaded = false;
     bool isMRecAdLoaded = false;
+    bool mrecShowing_ = false;
 
     void InitAdMediationSDK();
     void ShowRewardedAds(std::function<void()> callback);
@@ -57,6 +58,8 @@ public:
     void ShowMRecAds();
     void HideMRecAds();
     bool isMRecAdsLoaded() const { return isMRecAdLoaded; }
+    // The medium rectangle is on screen (asked for and loaded), so dialogs keep above it.
+    bool isMRecShowing() const { return mrecShowing_; }
     // The stage counter.
     int CurrentLevel() const;
 

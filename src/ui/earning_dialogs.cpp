@@ -448,7 +448,7 @@ eng::SceneObject& buildTimePropItem(eng::World& world, eng::SceneObject* parent)
     TimePropItem& item = o.add<TimePropItem>();
     roundRect(o, "IconWell", palette::White.withAlpha(0.75f), 66, ui::at({0, 0.5f}, 22, 0, 132, 132));
     item.icon = &picture(o, "Icon", "icon_clock", ui::at({0, 0.5f}, 40, 0, 96, 96));
-    item.messageText_1 = &panelText(o, "MessageText1", "", 27, ui::at({0, 0}, 172, 20, 396, 42), Ink, true);
+    item.messageText_1 = &panelText(o, "MessageText1", "", 24, ui::at({0, 0}, 172, 20, 396, 42), Ink, true);
     item.messageText_1->hAlign = eng::HAlign::Left;
     item.messageText_2 = &panelText(o, "MessageText2", "", 22, ui::at({0, 0}, 172, 62, 396, 34), InkSoft);
     item.messageText_2->hAlign = eng::HAlign::Left;

@@ -1,5 +1,6 @@
 #include "ui/tips.h"
 
+#include <algorithm>
 #include <any>
 
 #include "core/ui_layers.h"
@@ -15,25 +16,67 @@ namespace vx {
 // ---- DlgAction ----
 
 void DlgAction::Show() {
-    eng::SceneObject* t = target ? target : &owner();
-    if (running_) running_->kill();
-    t->transform().scale = {0.2f, 0.2f, 0.2f};
-    auto seq = std::make_shared<eng::Sequence>();
-    seq->append(eng::tweenScale(*t, {1.2f, 1.2f, 1.2f}, 0.2f))
-        .append(eng::tweenScale(*t, {0.9f, 0.9f, 0.9f}, 0.1f))
-        .append(eng::tweenScale(*t, {1, 1, 1}, 0.05f));
-    seq->bindTo(t->lifeToken());
-    running_ = world().tweens().add(seq);
+    playOpen();
     AdsManager::Instance().ShowBanner();
 }
 
-void DlgAction::Hide(bool /*isGuide*/) {
+void DlgAction::playOpen() {
     eng::SceneObject* t = target ? target : &owner();
     if (running_) running_->kill();
-    t->transform().scale = {1, 1, 1};
+    const float k = fit_.scale;
+    t->transform().scale = {0.2f * k, 0.2f * k, 0.2f * k};
+    auto seq = std::make_shared<eng::Sequence>();
+    seq->append(eng::tweenScale(*t, {1.2f * k, 1.2f * k, 1.2f * k}, 0.2f))
+        .append(eng::tweenScale(*t, {0.9f * k, 0.9f * k, 0.9f * k}, 0.1f))
+        .append(eng::tweenScale(*t, {k, k, k}, 0.05f));
+    seq->bindTo(t->lifeToken());
+    running_ = world().tweens().add(seq);
+    opening_ = true;
+}
+
+DlgAction::Fit DlgAction::wantedFit() const {
+    const eng::SceneObject* t = target ? target : &owner();
+    const eng::RectTransform* rt = t->get<eng::RectTransform>();
+    if (!rt || !naturalKnown_) return {};
+    if (!AdsManager::Instance().isMRecShowing()) return {1, naturalY_};
+    // Canvas y of the panel's centre is half the canvas plus its anchored y (the panels are centred).
+    constexpr float kTop = kClearOfAdTop, kBottom = kClearOfAdBottom;
+    const float h = rt->sizeDelta.y, room = kBottom - kTop, half = eng::kCanvasHeight / 2;
+    if (h > room) return {room / h, kTop + room / 2 - half};
+    const float centre = std::clamp(half + naturalY_, kTop + h / 2, kBottom - h / 2);
+    return {1, centre - half};
+}
+
+void DlgAction::lateUpdate() {
+    eng::SceneObject* t = target ? target : &owner();
+    eng::RectTransform* rt = t->get<eng::RectTransform>();
+    if (!rt) return;
+    if (!naturalKnown_) {
+        naturalY_ = rt->anchoredPosition.y;
+        naturalKnown_ = true;
+    }
+    const Fit want = wantedFit();
+    if (want == fit_) return;
+    const bool opening = opening_ && running_ && running_->alive() && !running_->isComplete();
+    const bool resting = !running_ || running_->isComplete();
+    fit_ = want;
+    rt->anchoredPosition.y = want.centreY;
+    if (opening && t->transform().scale.x > 0) {
+        playOpen();  // the ad came up as the dialog opened: open again at the fitted size
+    } else if (resting) {
+        t->transform().scale = {want.scale, want.scale, want.scale};
+    }
+}
+
+void DlgAction::Hide(bool /*isGuide*/) {
+    opening_ = false;
+    eng::SceneObject* t = target ? target : &owner();
+    if (running_) running_->kill();
+    const float k = fit_.scale;
+    t->transform().scale = {k, k, k};
     auto seq = std::make_shared<eng::Sequence>();
     eng::SceneObject* root = &owner();
-    seq->append(eng::tweenScale(*t, {1.2f, 1.2f, 1.2f}, 0.1f))
+    seq->append(eng::tweenScale(*t, {1.2f * k, 1.2f * k, 1.2f * k}, 0.1f))
         .append(eng::tweenScale(*t, {0, 0, 0}, 0.1f))
         .appendCallback([root] { root->setActive(false); });
     seq->bindTo(root->lifeToken());

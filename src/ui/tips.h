@@ -6,6 +6,7 @@
 
 #include "core/params.h"
 #include "core/signal.h"
+#include "core/ui_layers.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "ui/ui_ids.h"
@@ -13,14 +14,31 @@
 
 namespace vx {
 
+// The band, canvas y from the top, that open dialogs keep to while the medium-rectangle ad shows at the
+// bottom (the title ribbon and close button stand above a panel's top, hence the top margin).
+constexpr float kClearOfAdTop = 60;
+constexpr float kClearOfAdBottom = eng::kCanvasHeight - layers::kBottomAdHeight - 16;
+
 class DlgAction final : public eng::Behaviour {
 public:
     eng::SceneObject* target = nullptr;  // the panel that is scaled
     void Show();
     void Hide(bool isGuide = false);
+    // While the medium-rectangle ad shows at the bottom, the panel sits in the space above it (moved up,
+    // and scaled down when it is too tall), so the ad never hides the dialog's buttons.
+    void lateUpdate() override;
 
 private:
+    struct Fit {
+        float scale = 1, centreY = 0;
+        bool operator==(const Fit&) const = default;
+    };
+    Fit wantedFit() const;
+    void playOpen();
     eng::TweenPtr running_;
+    Fit fit_;
+    bool naturalKnown_ = false, opening_ = false;
+    float naturalY_ = 0;  // the panel's own anchored y
 };
 
 struct VedioAwardInfo {

@@ -6,6 +6,7 @@
 #include "engine/tween/object_tweens.h"
 #include "presentation/art/palette.h"
 #include "presentation/sound_sys.h"
+#include "services/ads_manager.h"
 #include "ui/main_window.h"
 #include "ui/tips.h"
 #include "ui/tween_components.h"
@@ -45,11 +46,15 @@ UIEffectMgr::Template flyer(std::string name, std::string sprite) {
 constexpr float kNoticeY = 440;  // 1048 to 1112 from the top: the board ends above, the buy button below
 constexpr float kNoticeHeight = 64;
 constexpr float kNoticeRise = 24;
+// While the medium-rectangle ad covers the bottom, the open dialog stands in the space above it; the
+// notice goes to the middle of that space, over the dialog's words rather than its buttons.
+constexpr float kNoticeOverAdY = (kClearOfAdTop + kClearOfAdBottom) / 2 - eng::kCanvasHeight / 2;
 
 eng::SceneObject& tipText(eng::SceneObject& parent) {
     eng::SceneObject& o = eng::uiElement(parent, "TipText");
     o.setActive(false);
-    ui::place(o, ui::centered(0, kNoticeY + kNoticeRise, 600, kNoticeHeight));
+    const float y = AdsManager::Instance().isMRecShowing() ? kNoticeOverAdY : kNoticeY;
+    ui::place(o, ui::centered(0, y + kNoticeRise, 600, kNoticeHeight));
     ui::rect(o, palette::Shadow.withAlpha(0.82f), kNoticeHeight / 2).raycastTarget = false;
     auto& show = o.add<ShowTipText>();
     show.tipText =
@@ -58,7 +63,7 @@ eng::SceneObject& tipText(eng::SceneObject& parent) {
     group.blocksRaycasts = false;
     // It rises a little into place, holds, then fades and goes.
     auto seq = std::make_shared<eng::Sequence>();
-    seq->append(eng::tweenAnchored(eng::rectOf(o), {0, kNoticeY}, 0.3f))
+    seq->append(eng::tweenAnchored(eng::rectOf(o), {0, y}, 0.3f))
         .appendInterval(0.8f)
         .append(eng::tweenFade(group, 0.f, 0.4f));
     eng::SceneObject* self = &o;

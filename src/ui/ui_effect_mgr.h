@@ -72,8 +72,8 @@ private:
     };
     void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size);
     std::map<EffectNode, std::vector<Listed>> effectDic;
-    Listed notice_{nullptr, {}};
-    size_t noticesShown_ = 0;  // the floating notice showing, if any
+    Listed notice_{nullptr, {}};  // the floating notice showing, if any
+    size_t noticesShown_ = 0;
 };
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 // taking what lies over the board, and floating notices clear of what they speak of.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "game/game_scene.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/world.h"
 #include "merge/board_slot.h"
 #include "support/scene_helpers.h"
+#include "services/ads_manager.h"
+#include "services/local_services.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 
@@ -94,6 +97,63 @@ TEST_F(InterfaceOrderTest, NoticesStayClearOfTheControlsAndDialogsTheySpeakOf) {
         if (c.open != UIDlgId::None) UIMgr::Instance()->HideDlg(c.open);
         s->advance(2);
     }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// A player past stage four sees the medium-rectangle ad under reward dialogs: the dialog moves (and, when
+// too tall, shrinks) into the space above it, and a notice shown then is not hidden by the ad.
+class InterfaceOverBottomAdTest : public InterfaceOrderTest {
+protected:
+    void SetUp() override {
+        s->prefs().setInt("Key_curLevel", 9);
+        // The local ad network, answering at once, as the game installs it.
+        dir = std::filesystem::temp_directory_path() /
+              ("vx_bottom_ad_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(dir);
+        LocalServiceOptions options;
+        options.ads.instant = true;
+        ASSERT_FALSE(installLocalServices(dir.string(), options));
+        InterfaceOrderTest::SetUp();
+        s->advance(1);  // the ads load
+    }
+    void TearDown() override {
+        s.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(InterfaceOverBottomAdTest, DialogsAndNoticesStandAboveTheMediumRectangle) {
+    // The speed-up dialog fits above the ad as it is; the time props, the tallest, only when smaller.
+    for (const char* name : {"AddSpeedDlg", "TimePropDlg"}) {
+        SCOPED_TRACE(name);
+        const UIDlgId id = std::string(name) == "AddSpeedDlg" ? UIDlgId::AddSpeedDlg : UIDlgId::TimePropDlg;
+        UIMgr::Instance()->ShowDlg(id);
+        s->advance(1);
+        ASSERT_TRUE(AdsManager::Instance().isMRecShowing());
+        const eng::RectF ad = rectOf("AdOverlay/MRec");
+        const eng::RectF panel = rectOf(std::string(name) + "/Panel");
+        EXPECT_LE(panel.y + panel.h, ad.y);
+        EXPECT_GE(panel.y, 0.f);
+        UIEffectMgr::Instance()->CreateShowTipText("Not enough gems!");
+        s->advance(0.4);
+        EXPECT_FALSE(overlap(rectOf("Effects/TipText"), ad));
+        UIMgr::Instance()->HideDlg(id);
+        s->advance(2);
+    }
+    // Without the ad the dialog stands where it was made to stand.
+    AdsManager::Instance().HideMRecAds();
+    UIMgr::Instance()->ShowDlg(UIDlgId::AddSpeedDlg);
+    s->advance(0.02);
+    AdsManager::Instance().HideMRecAds();
+    s->advance(1);
+    const eng::RectF panel = rectOf("AddSpeedDlg/Panel");
+    EXPECT_NEAR(panel.y + panel.h / 2, eng::kCanvasHeight / 2, 1.f);
 }
 
 }  // namespace
