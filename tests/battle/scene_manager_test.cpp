@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_session.h"
+#include "support/log_lines.h"
 
 namespace vx {
 namespace {
@@ -19,12 +20,7 @@ std::unique_ptr<GameSession> restart(std::unique_ptr<GameSession> old) {
     return s;
 }
 
-size_t errorLines(const GameSession& s) {
-    size_t n = 0;
-    for (const auto& line : s.recentLog)
-        if (line.rfind("error: ", 0) == 0) ++n;
-    return n;
-}
+using test::errorLines;
 
 TEST(SceneManagerTest, FreshDeviceStartsAtStageOneWithoutWriting) {
     auto s = GameSession::forTests();

@@ -10,16 +10,12 @@
 #include <string>
 
 #include "core/game_session.h"
+#include "support/log_lines.h"
 
 namespace vx {
 namespace {
 
-size_t errorLines(const GameSession& s) {
-    size_t n = 0;
-    for (const auto& line : s.recentLog)
-        if (line.rfind("error: ", 0) == 0) ++n;
-    return n;
-}
+using test::errorLines;
 
 enum class Kind { Int, Float, Count, List };
 

@@ -10,16 +10,12 @@
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "support/log_lines.h"
 
 namespace vx {
 namespace {
 
-size_t errorLines(const GameSession& s) {
-    size_t n = 0;
-    for (const auto& line : s.recentLog)
-        if (line.rfind("error: ", 0) == 0) ++n;
-    return n;
-}
+using test::errorLines;
 
 TEST(StoredValues, ADamagedBoardKeepsTheOpenSlotsOfItsVacancyCount) {
     struct Case {
