@@ -8,34 +8,15 @@
 #include "core/game_session.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "full_board.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-struct MainScreen {
-    std::unique_ptr<vx::GameSession> session = vx::GameSession::forTests();
-    eng::DrawList list;
-
-    MainScreen() {
-        eng::PrefsStore& p = session->prefs();
-        p.setInt("Key_Corvane_FirstEnterGame", 1);
-        p.setString("Key_Corvane_GuideStatue", "5");
-        p.setInt("Key_Corvane_CurVacancyNum", 12);
-        p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 14);
-        p.setInt("Key_Vantorix_CurPlaneLevel", 14);
-        p.setString("Key_Vantorix_GoldNumber", "987654321");
-        p.setString("Key_Vantorix_MergeInfo", "14;13;12;11;10;9;8;7;6;5;4;3;");
-        vx::Launch& l = vx::buildGameScene(session->world(), {});
-        for (int i = 0; i < 60 && !l.finished(); ++i) session->advance(kFrame);
-        session->advance(2.0);
-        session->isDebug = false;
-    }
-    eng::World& world() { return session->world(); }
-};
+using bench::kFrame;
+using bench::MainScreen;
 
 void BM_DrawAllKeptOrder(benchmark::State& state) {
     MainScreen m;

@@ -19,42 +19,13 @@
 #include "engine/ui/ui.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "full_board.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-// A returning player with every slot holding a plane (no pair to merge, no crate to open) and the
-// tutorial done.
-void fullBoard(eng::PrefsStore& p) {
-    p.setInt("Key_Corvane_FirstEnterGame", 1);
-    p.setString("Key_Corvane_GuideStatue", "5");
-    p.setInt("Key_Corvane_CurVacancyNum", 12);
-    p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 14);
-    p.setInt("Key_Vantorix_CurPlaneLevel", 14);
-    p.setString("Key_Vantorix_GoldNumber", "987654321");
-    p.setString("Key_Vantorix_MergeInfo", "14;13;12;11;10;9;8;7;6;5;4;3;");
-}
-
-struct MainScreen {
-    std::unique_ptr<vx::GameSession> session = vx::GameSession::forTests();
-    eng::Canvas* canvas = nullptr;
-    eng::DrawList list;
-
-    MainScreen() {
-        fullBoard(session->prefs());
-        vx::Launch& l = vx::buildGameScene(session->world(), {});
-        for (int i = 0; i < 60 && !l.finished(); ++i) session->advance(kFrame);
-        canvas = l.uiMgr->get<eng::Canvas>();
-        session->advance(2.0);  // past the first frames: pop-ins done, the counters settled
-        session->isDebug = false;
-    }
-    void update() { session->frame(kFrame); }
-    void draw() {
-        list.clear();
-        canvas->draw(list);
-    }
-};
+using bench::fullBoard;
+using bench::kFrame;
+using bench::MainScreen;
 
 void BM_MainScreenFrame(benchmark::State& state) {
     MainScreen m;
