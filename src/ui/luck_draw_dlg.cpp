@@ -369,7 +369,7 @@ eng::SceneObject& buildDrawItem(eng::World& world, eng::SceneObject* parent) {
     ui::rect(o, eng::Color{255, 255, 255, 0});
     DrawItem& item = o.add<DrawItem>();
     roundRect(o, "Well", palette::rgb(0xEFDDBA), 26, ui::centered(0, 0, kBoxSide, kBoxSide));
-    eng::Image& burst = ui::imageChild(o, "Effect", "burst", ui::centered(0, 0, 230, 230));
+    eng::Image& burst = ui::imageChild(o, "Effect", "burst", ui::centered(0, 0, 250, 250));
     item.effectGo = &burst.owner();
     item.effectGo->setActive(false);
     item.boxGo = &ui::imageChild(o, "Box", "luck_box", ui::centered(0, -4, 150, 150)).owner();
@@ -398,7 +398,7 @@ eng::SceneObject& buildLuckDrawDlg(eng::SceneObject& uiRoot) {
     o.add<eng::SortingBand>(layers::kDialog);
     ui::rect(o, kDim);
     eng::SceneObject& p = eng::uiElement(o, "Panel");
-    ui::place(p, ui::centered(0, 0, w, h));
+    ui::place(p, ui::centered(0, -24, w, h));  // clear of the banner at the bottom
     roundRect(p, "Shadow", palette::Shadow.withAlpha(0.45f), 40, ui::centered(0, 14, w + 6, h + 6));
     eng::SceneObject& body = eng::uiElement(p, "Body");
     eng::rectOf(body).stretch();
@@ -441,14 +441,14 @@ eng::SceneObject& buildLuckDrawDlg(eng::SceneObject& uiRoot) {
         dlg.keyImages[static_cast<size_t>(i)] = &key;
     }
 
-    eng::Button& video = ui::button(p, "VedioButton", "button_green", "", ui::centered(0, 462, 330, 104),
+    eng::Button& video = ui::button(p, "VedioButton", "button_green", "", ui::centered(0, 462, 360, 104),
                                     [self] { self->Btn_OnVedioGetKeyClick(); });
     eng::SceneObject& icon = eng::uiElement(video.owner(), "VideoIcon");
     ui::place(icon, ui::at({0, 0.5f}, 26, -4, 64, 64));
     ui::image(icon, "icon_video").raycastTarget = false;
     icon.add<VedioButtonAnimation>();
     ui::imageChild(video.owner(), "Key", "key", ui::at({0, 0.5f}, 104, -4, 60, 60));
-    ui::labelChild(video.owner(), "Label", "+3 Keys", 40, ui::at({0, 0.5f}, 160, -4, 150, 80), palette::White, true)
+    ui::labelChild(video.owner(), "Label", "+3 Keys", 38, ui::at({0, 0.5f}, 164, -4, 180, 80), palette::White, true)
         .raycastTarget = false;
     dlg.vedioBtn = &video.owner();
     dlg.vedioBtn->setActive(false);

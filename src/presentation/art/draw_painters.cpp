@@ -92,17 +92,16 @@ eng::Bitmap paintPrizeTile(int size, bool top) {
 
 eng::Bitmap paintBurst(int size) {
     Canvas c = unitCanvas(size, size, 100);
-    c.setBlend(Blend::Add);
     for (int i = 0; i < 16; ++i) {
         const float a = static_cast<float>(i) * 22.5f;
-        const float len = i % 2 ? 36 : 48;
-        c.fill(ray(a - 3, a + 3, len),
-               Paint::radial({50, 50}, len, {{0, alpha(GoldLight, 0.9f)}, {1, alpha(Gold, 0)}}));
+        const float len = i % 2 ? 38 : 50;
+        c.fill(ray(a - 4, a + 4, len),
+               Paint::radial({50, 50}, len, {{0, GoldLight}, {0.55f, alpha(Gold, 0.85f)}, {1, alpha(Gold, 0)}}));
     }
-    lamp(c, {50, 50}, 22, alpha(GoldLight, 0.9f));
+    c.fill(Path::circle(50, 50, 26), Paint::radial({50, 50}, 26, {{0, White}, {0.5f, alpha(GoldLight, 0.8f)}, {1, alpha(GoldLight, 0)}}));
     for (int i = 0; i < 8; ++i) {
         const float a = (static_cast<float>(i) * 45 + 20) * kPi / 180;
-        const float r = i % 2 ? 40 : 30;
+        const float r = i % 2 ? 42 : 32;
         glint(c, {50 + r * std::cos(a), 50 + r * std::sin(a)}, i % 2 ? 5 : 7);
     }
     return c.toBitmap();
