@@ -40,7 +40,8 @@ std::vector<CardInfo> DrawCardMgr::NineCardData(int curLevel, int& hightId, eng:
 
 std::vector<CardInfo> DrawCardMgr::ThreeCardSet(int curLevel) {
     if (curLevel < 1 || curLevel % 5 == 0) return {};
-    if (curLevel % 5 == 3) return {{CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}};
+    if (curLevel % 5 == 3)
+        return {{CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}};
     return {{CurrencyType::Jewel, 4}, {CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}};
 }
 

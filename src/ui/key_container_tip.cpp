@@ -23,8 +23,8 @@ void KeyContainerTip::onEnable() {
     // The main screen sends its "Key is collecting..." line; the tip shows the keys themselves instead.
     if (_tip) _paramSub = _tip->onParamChange.subscribe([](const std::shared_ptr<Params>&) {});
     AdsManager::Instance().ShowBanner();
-    const int keys =
-        static_cast<int>(std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, CurrencyMgr::kMaxBoxKeys));
+    const int keys = static_cast<int>(
+        std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, CurrencyMgr::kMaxBoxKeys));
     for (int i = 0; i < 3; ++i)
         if (eng::Image* key = keyImages[static_cast<size_t>(i)]) key->owner().setActive(i < keys);
     if (countText) countText->text = std::to_string(keys) + "/" + std::to_string(CurrencyMgr::kMaxBoxKeys);
@@ -69,16 +69,20 @@ eng::SceneObject& buildKeyContainerTip(eng::SceneObject& uiRoot) {
         ui::place(frame, ui::centered(static_cast<float>(i - 1) * 124, 0, 100, 100));
         ui::rect(frame, palette::rgb(0xEFDDBA), 24).raycastTarget = false;
         ui::imageChild(frame, "Place", "key", ui::centered(0, 0, 84, 84)).color = eng::Color{70, 86, 120, 90};
-        tip.keyImages[static_cast<size_t>(i)] = &ui::imageChild(frame, "Key", "key", ui::centered(0, 0, 84, 84));
+        tip.keyImages[static_cast<size_t>(i)] =
+            &ui::imageChild(frame, "Key", "key", ui::centered(0, 0, 84, 84));
     }
-    tip.countText = &text(*panel, "CountText", "0/3", 34, ui::centered(0, -12, 200, 50), palette::KeyDark, true);
+    tip.countText =
+        &text(*panel, "CountText", "0/3", 34, ui::centered(0, -12, 200, 50), palette::KeyDark, true);
     text(*panel, "Message", "Win keys in battle. With 3 keys the lucky boxes open!", 27,
          ui::centered(0, 56, 500, 80), palette::InkSoft, false);
     KeyContainerTip* self = &tip;
-    eng::Button& boxes = ui::button(*panel, "BoxCreateHintButton", "button_orange", "", ui::centered(-130, 180, 230, 92),
-                                    [self] { self->Btn_OnBoxCreateHintClick(); });
+    eng::Button& boxes =
+        ui::button(*panel, "BoxCreateHintButton", "button_orange", "", ui::centered(-130, 180, 230, 92),
+                   [self] { self->Btn_OnBoxCreateHintClick(); });
     ui::imageChild(boxes.owner(), "Box", "luck_box", ui::at({0, 0.5f}, 16, -4, 64, 64));
-    ui::labelChild(boxes.owner(), "Label", "Open", 36, ui::at({0, 0.5f}, 84, -4, 130, 70), palette::White, true)
+    ui::labelChild(boxes.owner(), "Label", "Open", 36, ui::at({0, 0.5f}, 84, -4, 130, 70), palette::White,
+                   true)
         .raycastTarget = false;
     ui::button(*panel, "SureButton", "button_green", "OK", ui::centered(130, 180, 230, 92),
                [self] { self->Btn_OnSureClick(); });

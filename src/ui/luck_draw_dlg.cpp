@@ -31,9 +31,12 @@ void showTipText(const std::string& text) {
 
 const char* iconOf(CurrencyType type) {
     switch (type) {
-        case CurrencyType::Gold: return "coin";
-        case CurrencyType::Jewel: return "gem";
-        case CurrencyType::BoxKey: return "key";
+        case CurrencyType::Gold:
+            return "coin";
+        case CurrencyType::Jewel:
+            return "gem";
+        case CurrencyType::BoxKey:
+            return "key";
     }
     return "gem";
 }
@@ -54,7 +57,8 @@ eng::TweenPtr tweenTurn(eng::SceneObject& o, float toDegrees, float duration) {
     return eng::tweenFloat([p] { return p->transform().rotation.y; },
                            [p](float deg) {
                                p->transform().rotation.y = deg;
-                               p->transform().scale.x = std::fabs(std::cos(deg * std::numbers::pi_v<float> / 180));
+                               p->transform().scale.x =
+                                   std::fabs(std::cos(deg * std::numbers::pi_v<float> / 180));
                            },
                            toDegrees, duration, o.lifeToken());
 }
@@ -162,7 +166,9 @@ void DrawItem::OpenBox(const CardInfo& prize, bool isHighest) {
         }
         SoundSys::Instance().PlaySoundByType(SoundType::OpenAwardBox);
     });
-    seq->append(tweenTurn(*awardGo, -30, 0.3f)).append(tweenTurn(*awardGo, 30, 0.1f)).append(tweenTurn(*awardGo, 0, 0.05f));
+    seq->append(tweenTurn(*awardGo, -30, 0.3f))
+        .append(tweenTurn(*awardGo, 30, 0.1f))
+        .append(tweenTurn(*awardGo, 0, 0.05f));
     seq->bindTo(owner().lifeToken());
     tweens_.push_back(world().tweens().add(seq));
 }
@@ -204,10 +210,12 @@ void LuckDrawDlg::onEnable() {
     CreateItems();
     InitData();
     if (higestJewelNumText) higestJewelNumText->text = "x" + std::to_string(prizeLevel);
-    infoList = DrawCardMgr::Instance().GetDrawCardData(DrawCardMgr::DrawCardType::NineCard, prizeLevel, highID);
+    infoList =
+        DrawCardMgr::Instance().GetDrawCardData(DrawCardMgr::DrawCardType::NineCard, prizeLevel, highID);
     for (DrawItem* item : itemList) item->ResetItem();
-    _videoSub = ScopedEvent<EventCode, bool>(AdControl::Instance().eventDic(), EventCode::DrawCard,
-                                             AdControl::EventBus::CallbackType([this](bool ok) { VedioCallBack(ok); }));
+    _videoSub = ScopedEvent<EventCode, bool>(
+        AdControl::Instance().eventDic(), EventCode::DrawCard,
+        AdControl::EventBus::CallbackType([this](bool ok) { VedioCallBack(ok); }));
     if (dlgAction) dlgAction->Show();
     StatisticsData::SendData(StatisticsID::EnterLuckTable);
     AdsManager::Instance().ShowBanner();
@@ -225,7 +233,8 @@ void LuckDrawDlg::onDisable() {
 void LuckDrawDlg::InitData() {
     setShown(vedioBtn, false);
     setShown(closeBtnGo, false);
-    keyNumber = static_cast<int>(std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, CurrencyMgr::kMaxBoxKeys));
+    keyNumber = static_cast<int>(
+        std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, CurrencyMgr::kMaxBoxKeys));
     // Only the keys held arrive; the other places stay empty.
     playKeysArriving(world(), keyImages, keyNumber, _keyTweens);
 }
@@ -390,7 +399,8 @@ eng::SceneObject& buildDrawItem(eng::World& world, eng::SceneObject* parent) {
 
 eng::SceneObject& buildLuckDrawDlg(eng::SceneObject& uiRoot) {
     eng::World& world = uiRoot.world();
-    if (!world.hasTemplate(LuckDrawDlg::kItemTemplate)) world.addTemplate(LuckDrawDlg::kItemTemplate, buildDrawItem);
+    if (!world.hasTemplate(LuckDrawDlg::kItemTemplate))
+        world.addTemplate(LuckDrawDlg::kItemTemplate, buildDrawItem);
     constexpr float w = 660, h = 1090;
     eng::SceneObject& o = eng::uiElement(uiRoot, "LuckDrawDlg");
     eng::rectOf(o).stretch();
@@ -405,7 +415,8 @@ eng::SceneObject& buildLuckDrawDlg(eng::SceneObject& uiRoot) {
     ui::rect(body, palette::PanelCream, 36);
     roundRect(p, "RibbonLip", palette::PurpleDark, 46, ui::at({0.5f, 0}, 0, -18, w - 170, 92));
     eng::Image& band = roundRect(p, "Ribbon", palette::Purple, 46, ui::at({0.5f, 0}, 0, -26, w - 170, 90));
-    ui::labelChild(band.owner(), "Title", "Lucky Boxes", 42, ui::centered(0, -2, w - 190, 80), palette::White, true)
+    ui::labelChild(band.owner(), "Title", "Lucky Boxes", 42, ui::centered(0, -2, w - 190, 80), palette::White,
+                   true)
         .outline = palette::PurpleDark;
     o.add<NewUIDlg>(UIDlgId::LuckDrawDlg);
     DlgAction& action = o.add<DlgAction>();
@@ -420,8 +431,8 @@ eng::SceneObject& buildLuckDrawDlg(eng::SceneObject& uiRoot) {
     ui::imageChild(top.owner(), "Tile", "prize_tile_top", ui::centered(-160, -4, 84, 84));
     ui::imageChild(top.owner(), "Gem", "gem", ui::centered(-160, -6, 54, 54));
     panelText(top.owner(), "Label", "Top prize", 32, ui::centered(-10, -4, 190, 60), palette::GoldDeep, true);
-    dlg.higestJewelNumText =
-        &panelText(top.owner(), "HigestJewelNumText", "x5", 44, ui::centered(140, -6, 130, 70), palette::GoldDeep, true);
+    dlg.higestJewelNumText = &panelText(top.owner(), "HigestJewelNumText", "x5", 44,
+                                        ui::centered(140, -6, 130, 70), palette::GoldDeep, true);
 
     eng::SceneObject& group = eng::uiElement(p, "Group");
     ui::place(group, ui::centered(0, -52, 3 * kBoxSide + 36, 3 * kBoxSide + 36));
@@ -435,7 +446,8 @@ eng::SceneObject& buildLuckDrawDlg(eng::SceneObject& uiRoot) {
     for (int i = 0; i < 3; ++i) {
         eng::Image& frame = roundRect(keys, "Frame" + std::to_string(i), palette::rgb(0xEFDDBA), 24,
                                       ui::centered(static_cast<float>(i - 1) * 124, 0, 100, 100));
-        ui::imageChild(frame.owner(), "Place", "key", ui::centered(0, 0, 84, 84)).color = eng::Color{70, 86, 120, 90};
+        ui::imageChild(frame.owner(), "Place", "key", ui::centered(0, 0, 84, 84)).color =
+            eng::Color{70, 86, 120, 90};
         eng::Image& key = ui::imageChild(frame.owner(), "Key", "key", ui::centered(0, 0, 84, 84));
         key.fillMethod = eng::FillMethod::Vertical;
         dlg.keyImages[static_cast<size_t>(i)] = &key;
@@ -448,7 +460,8 @@ eng::SceneObject& buildLuckDrawDlg(eng::SceneObject& uiRoot) {
     ui::image(icon, "icon_video").raycastTarget = false;
     icon.add<VedioButtonAnimation>();
     ui::imageChild(video.owner(), "Key", "key", ui::at({0, 0.5f}, 104, -4, 60, 60));
-    ui::labelChild(video.owner(), "Label", "+3 Keys", 38, ui::at({0, 0.5f}, 164, -4, 180, 80), palette::White, true)
+    ui::labelChild(video.owner(), "Label", "+3 Keys", 38, ui::at({0, 0.5f}, 164, -4, 180, 80), palette::White,
+                   true)
         .raycastTarget = false;
     dlg.vedioBtn = &video.owner();
     dlg.vedioBtn->setActive(false);

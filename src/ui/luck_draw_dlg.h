@@ -30,7 +30,7 @@ void playKeysArriving(eng::World& world, const std::array<eng::Image*, 3>& keyIm
 // One of the nine boxes.
 class DrawItem final : public eng::Behaviour {
 public:
-    int itemId = 0;  // 0..8, its place in the grid
+    int itemId = 0;                       // 0..8, its place in the grid
     eng::SceneObject* boxGo = nullptr;    // the closed box
     eng::SceneObject* awardGo = nullptr;  // the prize, shown once open
     eng::Image* awardImage = nullptr;     // the prize's tile: bgSprites[0] ordinary, [1] the top prize
@@ -72,7 +72,7 @@ public:
     bool isCreate = false;
     int inputTimes = 0;  // boxes opened in this visit
     DlgAction* dlgAction = nullptr;
-    std::vector<CardInfo> infoList;  // the nine prizes in opening order
+    std::vector<CardInfo> infoList;      // the nine prizes in opening order
     std::set<CurrencyType> typeHashSet;  // currencies won in this visit
     int highID = 0;                      // the opening (0-based) that yields the top prize
     int prizeLevel = 0;                  // this visit's prize level (the top prize)

@@ -21,8 +21,8 @@ TEST(NineBoxLevel, IsTheLastMultipleOfFiveBelowTheStageAndAtLeastFive) {
     struct Case {
         int stage, level;
     };
-    for (Case c : {Case{1, 5}, Case{6, 5}, Case{10, 5}, Case{11, 10}, Case{15, 10}, Case{16, 15}, Case{23, 20},
-                   Case{26, 25}, Case{101, 100}, Case{0, 5}, Case{-7, 5}})
+    for (Case c : {Case{1, 5}, Case{6, 5}, Case{10, 5}, Case{11, 10}, Case{15, 10}, Case{16, 15},
+                   Case{23, 20}, Case{26, 25}, Case{101, 100}, Case{0, 5}, Case{-7, 5}})
         EXPECT_EQ(DrawCardMgr::NineCardLevel(c.stage), c.level) << "stage " << c.stage;
 }
 
@@ -110,15 +110,17 @@ std::multiset<std::pair<int, int64_t>> asSet(const std::vector<CardInfo>& list) 
 }
 
 TEST(ThreeCardPick, GivesTheSetOfTheStageInAnyOrder) {
-    const std::vector<CardInfo> jewels{{CurrencyType::Jewel, 4}, {CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}};
-    const std::vector<CardInfo> withKey{{CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}};
+    const std::vector<CardInfo> jewels{
+        {CurrencyType::Jewel, 4}, {CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}};
+    const std::vector<CardInfo> withKey{
+        {CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}};
     struct Case {
         int cleared;
         const std::vector<CardInfo>* want;  // null: no pick
     };
     for (Case c : {Case{1, &jewels}, Case{2, &jewels}, Case{3, &withKey}, Case{4, &jewels}, Case{5, nullptr},
-                   Case{8, &withKey}, Case{10, nullptr}, Case{13, &withKey}, Case{99, &jewels}, Case{0, nullptr},
-                   Case{-3, nullptr}}) {
+                   Case{8, &withKey}, Case{10, nullptr}, Case{13, &withKey}, Case{99, &jewels},
+                   Case{0, nullptr}, Case{-3, nullptr}}) {
         for (uint64_t seed = 1; seed <= 20; ++seed) {
             eng::Random rng(seed);
             const std::vector<CardInfo> got = DrawCardMgr::ThreeCardData(c.cleared, rng);
@@ -158,9 +160,11 @@ TEST(DrawCardMgrTest, DrawsFromTheSessionsSeededSource) {
 
     auto s = GameSession::forTests();
     int unused = 42;
-    const std::vector<CardInfo> three = DrawCardMgr::Instance().GetDrawCardData(DrawCardType::ThreeCard, 3, unused);
+    const std::vector<CardInfo> three =
+        DrawCardMgr::Instance().GetDrawCardData(DrawCardType::ThreeCard, 3, unused);
     EXPECT_EQ(unused, 0);
-    EXPECT_EQ(asSet(three), asSet({{CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}}));
+    EXPECT_EQ(asSet(three),
+              asSet({{CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}}));
 }
 
 }  // namespace

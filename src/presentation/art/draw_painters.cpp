@@ -67,7 +67,8 @@ eng::Bitmap paintPrizeTile(int size, bool top) {
     if (!top) {
         // An ordinary prize: a light, quiet tile.
         c.stroke(tile, 4, mix(SkyMid, Ink, 0.35f));
-        c.fill(tile, Paint::radial({50, 42}, 62, {{0, White}, {0.6f, lighten(SkyLight, 0.4f)}, {1, SkyLight}}));
+        c.fill(tile,
+               Paint::radial({50, 42}, 62, {{0, White}, {0.6f, lighten(SkyLight, 0.4f)}, {1, SkyLight}}));
         bevel(c, tile, 2, alpha(White, 0.7f), alpha(SkyMid, 0.4f));
         return c.toBitmap();
     }
@@ -80,7 +81,8 @@ eng::Bitmap paintPrizeTile(int size, bool top) {
         const float a = static_cast<float>(i) * 30;
         c.fill(ray(a, a + 14, 80), alpha(White, 0.28f));
     }
-    c.fill(Path::circle(50, 50, 30), Paint::radial({50, 50}, 30, {{0, alpha(White, 0.75f)}, {1, alpha(White, 0)}}));
+    c.fill(Path::circle(50, 50, 30),
+           Paint::radial({50, 50}, 30, {{0, alpha(White, 0.75f)}, {1, alpha(White, 0)}}));
     c.restore();
     bevel(c, tile, 2.5f, alpha(White, 0.75f), alpha(GoldDeep, 0.5f));
     for (Vec2 at : {Vec2{16, 16}, Vec2{84, 16}, Vec2{16, 84}, Vec2{84, 84}}) {
@@ -95,10 +97,13 @@ eng::Bitmap paintBurst(int size) {
     for (int i = 0; i < 16; ++i) {
         const float a = static_cast<float>(i) * 22.5f;
         const float len = i % 2 ? 38 : 50;
-        c.fill(ray(a - 4, a + 4, len),
-               Paint::radial({50, 50}, len, {{0, GoldLight}, {0.55f, alpha(Gold, 0.85f)}, {1, alpha(Gold, 0)}}));
+        c.fill(
+            ray(a - 4, a + 4, len),
+            Paint::radial({50, 50}, len, {{0, GoldLight}, {0.55f, alpha(Gold, 0.85f)}, {1, alpha(Gold, 0)}}));
     }
-    c.fill(Path::circle(50, 50, 26), Paint::radial({50, 50}, 26, {{0, White}, {0.5f, alpha(GoldLight, 0.8f)}, {1, alpha(GoldLight, 0)}}));
+    c.fill(
+        Path::circle(50, 50, 26),
+        Paint::radial({50, 50}, 26, {{0, White}, {0.5f, alpha(GoldLight, 0.8f)}, {1, alpha(GoldLight, 0)}}));
     for (int i = 0; i < 8; ++i) {
         const float a = (static_cast<float>(i) * 45 + 20) * kPi / 180;
         const float r = i % 2 ? 42 : 32;
