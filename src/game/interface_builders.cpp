@@ -6,6 +6,8 @@
 #include "ui/board_tips.h"
 #include "ui/earning_dialogs.h"
 #include "ui/generic_tips.h"
+#include "ui/key_container_tip.h"
+#include "ui/luck_draw_dlg.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -36,6 +38,8 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerTip(UITipId::UnLockTip, element<buildUnLockTip>);  // the reward is taken, not closed
     mgr.registerTip(UITipId::FreeLevelUpTip, element<buildFreeLevelUpTip>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
+    mgr.registerTip(UITipId::KeyContainerTip, element<buildKeyContainerTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::AwardTip, element<buildAwardTip>, "Panel/CloseButton");
     mgr.registerTip(UITipId::VedioHintTip, element<buildVedioHintTip>, "Panel/GetButton");
     mgr.registerTip(UITipId::WaitingTip, element<buildWaitingTip>);  // closes itself

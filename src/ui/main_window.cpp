@@ -371,6 +371,11 @@ void MainWindow::Btn_OnLuckDrawClick() { showDlg(UIDlgId::LuckDrawDlg); }
 
 void MainWindow::Btn_OnKeyContainerClick() {
     const int64_t keys = CurrencyMgr::Instance().GetBoxKey();
+    // A full container opens the card draw, as it does when its last key arrives.
+    if (keys >= CurrencyMgr::kMaxBoxKeys) {
+        showDlg(UIDlgId::LuckDrawDlg);
+        return;
+    }
     showTip(UITipId::KeyContainerTip, Params::Factory::Create("Key is collecting...(Own:" + std::to_string(keys) + "/3)"));
 }
 

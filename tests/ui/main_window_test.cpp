@@ -404,6 +404,16 @@ TEST_F(MainScreenTest, TappingTheKeysTellsHowManyAreCollected) {
     EXPECT_EQ(tip->got[0]->GetString(), "Key is collecting...(Own:2/3)");
 }
 
+TEST_F(MainScreenTest, TappingAFullKeyContainerOpensTheCardDraw) {
+    s->prefs().setString(CurrencyMgr::Key_Vantorix_BoxKeyNumber, "3");
+    start();
+    s->advance(1);
+    mgr->HideDlg(UIDlgId::LuckDrawDlg);
+    tap("TopBar/KeyPill");
+    EXPECT_TRUE(dlgOpen(UIDlgId::LuckDrawDlg));
+    EXPECT_TRUE(recorder(UITipId::KeyContainerTip)->got.empty());
+}
+
 // ---- Hub ----
 
 TEST_F(MainScreenTest, EveryHubButtonOpensItsDialog) {

@@ -22,6 +22,10 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
     for (std::string_view name : iconNames()) {
         registry.add("icon_" + std::string(name), [name] { return paintIcon(name, kIconSpritePx); });
     }
+    registry.add("luck_box", [] { return paintLuckBox(kDrawSpritePx); });
+    registry.add("prize_tile", [] { return paintPrizeTile(kDrawSpritePx, false); });
+    registry.add("prize_tile_top", [] { return paintPrizeTile(kDrawSpritePx, true); });
+    registry.add("burst", [] { return paintBurst(kDrawSpritePx); });
     registry.add("panel", [] { return paintPanel(kPanelW, kPanelH, 36, palette::PanelCream); });
     registry.add("button_green", [] { return paintButton(kButtonW, kButtonH, palette::Green); });
     registry.add("button_orange", [] { return paintButton(kButtonW, kButtonH, palette::Orange); });

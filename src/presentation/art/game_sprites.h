@@ -12,6 +12,9 @@
 //   background                    720 x 1280  the airfield behind the main screen
 //   icon_<name>                    96 x 96    UI icons: settings trash shop speed task signin wheel cards
 //                                             skin play clock gift close video lock
+//   luck_box                      128 x 128   a closed box of the nine-box draw
+//   prize_tile, prize_tile_top    128 x 128   an opened box's prize tile, plain and for the top prize
+//   burst                         128 x 128   the flash of light when a box opens
 //   panel                         600 x 400   cream panel with rounded corners and a soft shadow
 //   button_green/_orange/_blue    320 x 120   glossy buttons
 //   bar_bg, bar_fill              400 x 40    progress bar track and fill (green), drawn at the same rect
@@ -29,6 +32,7 @@ inline constexpr int kBackgroundW = 720, kBackgroundH = 1280;
 inline constexpr int kPanelW = 600, kPanelH = 400;
 inline constexpr int kButtonW = 320, kButtonH = 120;
 inline constexpr int kBarW = 400, kBarH = 40;
+inline constexpr int kDrawSpritePx = 128;
 
 void registerGameSprites(eng::SpriteRegistry& registry);
 

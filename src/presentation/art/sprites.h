@@ -21,6 +21,11 @@ eng::Bitmap paintGem(int size);
 eng::Bitmap paintKey(int size);
 // A supply crate with a parachute harness; `level` picks the band's tint (wood, then steel, then gold).
 eng::Bitmap paintCrate(int size, int level);
+// The nine-box draw: a closed mystery box; the tile an opened box shows its prize on (the top prize's is
+// gold, with a sunburst); the burst of light when a box opens.
+eng::Bitmap paintLuckBox(int size);
+eng::Bitmap paintPrizeTile(int size, bool top);
+eng::Bitmap paintBurst(int size);
 // A parking pad of the airfield.
 eng::Bitmap paintSlot(int size, bool highlighted);
 

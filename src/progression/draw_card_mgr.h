@@ -1,0 +1,53 @@
+#pragma once
+// The prize lists of the two card draws: the nine-box draw that the box keys open, and the three-card pick
+// after a won stage. Nothing here is stored: a list is made fresh for every showing of its draw.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/currency_mgr.h"
+#include "core/game_session.h"
+#include "engine/time/random.h"
+
+namespace vx {
+
+// One prize: an amount of a currency.
+struct CardInfo {
+    CurrencyType currencyType = CurrencyType::Jewel;
+    int64_t number = 0;
+    bool operator==(const CardInfo&) const = default;
+};
+
+class DrawCardMgr : public Manager {
+public:
+    enum class DrawCardType { ThreeCard = 0, NineCard = 1 };
+
+    static DrawCardMgr& Instance() { return GameSession::current().manager<DrawCardMgr>(); }
+
+    // The percent chances that the top prize of the nine boxes lies among the first, second or third group
+    // of three openings.
+    static constexpr std::array<int, 3> randomNumber{10, 50, 40};
+    static constexpr int kNineCards = 9;
+    static constexpr int kMinNineLevel = 5;  // the smallest prize level of the nine boxes
+
+    // ThreeCard: the pick after clearing stage `curLevel` (hightId 0). NineCard: the nine boxes for prize
+    // level `curLevel` and, in `hightId`, the opening number (0-based) that yields the top prize.
+    std::vector<CardInfo> GetDrawCardData(DrawCardType type, int curLevel, int& hightId);
+    std::vector<CardInfo> NineCardData(int curLevel, int& hightId);
+    std::vector<CardInfo> ThreeCardData(int curLevel);
+
+    // The same from a given random source (the managers' forms use the session's).
+    static std::vector<CardInfo> NineCardData(int curLevel, int& hightId, eng::Random& rng);
+    static std::vector<CardInfo> ThreeCardData(int curLevel, eng::Random& rng);
+
+    // The nine boxes' prize level at `stage`: the last multiple of five below it, at least 5.
+    static int NineCardLevel(int stage);
+    // The first opening of the group that holds the top prize, for a percent draw `r` (0..99).
+    static int TopGroupStart(int r);
+    // The three prizes after clearing stage `curLevel`, in their fixed order; none after a boss stage.
+    static std::vector<CardInfo> ThreeCardSet(int curLevel);
+    // The entries of `list` in a uniformly random order: take a random remaining entry, again and again.
+    static std::vector<CardInfo> SelectAweardList(std::vector<CardInfo> list, eng::Random& rng);
+};
+
+}  // namespace vx
