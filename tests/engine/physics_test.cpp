@@ -390,7 +390,8 @@ TEST_F(PhysicsScene, BothObjectsHearTheOtherOnceAndPositionsFollowTheBody) {
     fixedStep();
     EXPECT_TRUE(entered.empty());
     fixedStep();  // the bullet at 1.0, the virus at 1.96
-    EXPECT_EQ(entered, (std::vector<std::string>{"Virus<Bullet:8", "Bullet<Virus:10"}));
+    // The object whose body came alive later hears first.
+    EXPECT_EQ(entered, (std::vector<std::string>{"Bullet<Virus:10", "Virus<Bullet:8"}));
     EXPECT_NEAR(bullet.transform().position.y, 1.0f, 1e-5f);
     EXPECT_NEAR(virus.transform().position.y, 1.96f, 1e-5f);
     EXPECT_FLOAT_EQ(virus.transform().position.z, 5);
@@ -449,7 +450,7 @@ TEST_F(PhysicsScene, ABulletReturnedByItsFirstTargetHitsNoOther) {
     for (SceneObject* t : {&a, field.find("B")})
         t->get<EnterLog>()->onEnter = [](Collider& other) { other.owner().setActive(false); };
     fixedStep();
-    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered, (std::vector<std::string>{"Bullet<A:10", "A<Bullet:8"}));
     EXPECT_FALSE(bullet.activeSelf());
 }
 
@@ -467,7 +468,7 @@ TEST_F(PhysicsScene, MovingAnObjectByHandMovesItsBodyAndScaleSizesIt) {
     EXPECT_TRUE(entered.empty());
     virus.transform().scale = {2, 2, 1};  // radius 1 now
     fixedStep();
-    EXPECT_EQ(entered, (std::vector<std::string>{"Wall<Virus:10", "Virus<Wall:0"}));
+    EXPECT_EQ(entered, (std::vector<std::string>{"Virus<Wall:0", "Wall<Virus:10"}));
     // An offset centre under a scaled parent: the body sits at the parent's place + centre × scale.
     SceneObject& holder = world.create("Holder", &field);
     holder.transform().position = {-3, 3, 0};
@@ -476,7 +477,7 @@ TEST_F(PhysicsScene, MovingAnObjectByHandMovesItsBodyAndScaleSizesIt) {
     probe.get<CircleCollider>()->center = {1, 0};
     SceneObject& dot = body("Dot", {-0.6f, 3, 0}, 0.05f, 0);
     fixedStep();
-    EXPECT_EQ(entered.back(), "Dot<Probe:0");
+    EXPECT_EQ(entered.back(), "Probe<Dot:0");
     EXPECT_NEAR(dot.transform().position.x, -0.6f, 1e-6f);
 }
 

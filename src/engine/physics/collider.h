@@ -11,7 +11,8 @@
 // A collider belongs to the physics of a `PhysicsDriver`: the one told with `usePhysics`, else the first
 // found on its object or its ancestors, else on a top-level object of the scene or of the kept objects.
 // When a contact starts, every active component of each of the two objects hears `onTriggerEnter` with
-// the other collider.
+// the other collider: first the object whose body came alive later (the bullet just fetched from its
+// pool), then the other, as long as the two still touch.
 #include <memory>
 #include <vector>
 

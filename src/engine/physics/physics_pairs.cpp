@@ -18,6 +18,25 @@ inline int cellOf(float v, float origin, float inv, int cells) {
     return std::min(static_cast<int>(f), cells - 1);
 }
 
+// The shape test, on values both searches read alike (so that they agree to the last bit).
+inline bool shapesOverlap(float ax, float ay, float ahx, float ahy, ShapeKind ak, float bx, float by,
+                          float bhx, float bhy, ShapeKind bk) {
+    if (ak == ShapeKind::Circle && bk == ShapeKind::Circle) {
+        const float dx = ax - bx, dy = ay - by, r = ahx + bhx;
+        return dx * dx + dy * dy < r * r;
+    }
+    if (ak == ShapeKind::Box && bk == ShapeKind::Box) return true;  // the bounding boxes are the shapes
+    if (ak == ShapeKind::Box) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+        std::swap(ahx, bhx);
+        std::swap(ahy, bhy);
+    }
+    const float dx = ax - std::clamp(ax, bx - bhx, bx + bhx);
+    const float dy = ay - std::clamp(ay, by - bhy, by + bhy);
+    return dx * dx + dy * dy < ahx * ahx;
+}
+
 }  // namespace
 
 void PhysicsWorld::computeBounds() {
@@ -26,33 +45,21 @@ void PhysicsWorld::computeBounds() {
     minY_.resize(n);
     maxX_.resize(n);
     maxY_.resize(n);
+    life_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Hot& b = hot_[i];
         minX_[i] = b.px - b.hx;
         maxX_[i] = b.px + b.hx;
         minY_[i] = b.py - b.hy;
         maxY_[i] = b.py + b.hy;
+        life_[i] = cold_[i].life;
     }
 }
 
-void PhysicsWorld::emitIfOverlapping(uint32_t i, uint32_t j) {
-    const Hot& a = hot_[i];
-    const Hot& b = hot_[j];
-    bool hit;
-    if (a.kind == ShapeKind::Circle && b.kind == ShapeKind::Circle) {
-        const float dx = a.px - b.px, dy = a.py - b.py, r = a.hx + b.hx;
-        hit = dx * dx + dy * dy < r * r;
-    } else if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) {
-        hit = true;  // the bounding boxes are the shapes
-    } else {
-        const Hot& c = a.kind == ShapeKind::Circle ? a : b;
-        const Hot& box = a.kind == ShapeKind::Circle ? b : a;
-        const float dx = c.px - std::clamp(c.px, box.px - box.hx, box.px + box.hx);
-        const float dy = c.py - std::clamp(c.py, box.py - box.hy, box.py + box.hy);
-        hit = dx * dx + dy * dy < c.hx * c.hx;
-    }
-    if (!hit) return;
-    const bool iOwns = cold_[i].life < cold_[j].life;
+// The newer life owns the contact: bullets fetched from a pool own their few contacts, rather than a
+// long-lived target owning dozens.
+inline void PhysicsWorld::emit(uint32_t i, uint32_t j) {
+    const bool iOwns = life_[i] > life_[j];
     const uint64_t owner = iOwns ? i : j, partner = iOwns ? j : i;
     rawPairs_.push_back(owner << 32 | partner);
 }
@@ -60,14 +67,15 @@ void PhysicsWorld::emitIfOverlapping(uint32_t i, uint32_t j) {
 void PhysicsWorld::findPairsNaive() {
     const uint32_t n = static_cast<uint32_t>(enabledCount_);
     for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t mask = layers_.mask(hot_[i].layer);
-        const bool movingI = hot_[i].moving;
+        const Hot& a = hot_[i];
+        const uint32_t mask = layers_.mask(a.layer);
         const float x0 = minX_[i], x1 = maxX_[i], y0 = minY_[i], y1 = maxY_[i];
         for (uint32_t j = i + 1; j < n; ++j) {
-            if (!((mask >> hot_[j].layer) & 1u)) continue;
-            if (!movingI && !hot_[j].moving) continue;
+            const Hot& b = hot_[j];
+            if (!((mask >> b.layer) & 1u)) continue;
+            if (!a.moving && !b.moving) continue;
             if (!(x0 < maxX_[j] && minX_[j] < x1 && y0 < maxY_[j] && minY_[j] < y1)) continue;
-            emitIfOverlapping(i, j);
+            if (shapesOverlap(a.px, a.py, a.hx, a.hy, a.kind, b.px, b.py, b.hx, b.hy, b.kind)) emit(i, j);
         }
     }
 }
@@ -113,65 +121,118 @@ void PhysicsWorld::findPairsGrid() {
     for (uint32_t i = 0; i < n; ++i) byLayer_[layerStart[hot_[i].layer]++] = i;
 
     cellStart_.assign(cells + 1, 0);
-    auto range = [&](uint32_t i, int& x0, int& x1, int& y0, int& y1) {
-        x0 = cellOf(minX_[i], gridX_, gridInv_, gridW_);
-        x1 = cellOf(maxX_[i], gridX_, gridInv_, gridW_);
-        y0 = cellOf(minY_[i], gridY_, gridInv_, gridH_);
-        y1 = cellOf(maxY_[i], gridY_, gridInv_, gridH_);
-    };
+    cellRange_.resize(n);
     for (uint32_t i = 0; i < n; ++i) {
-        int x0, x1, y0, y1;
-        range(i, x0, x1, y0, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) ++cellStart_[static_cast<size_t>(y) * gridW_ + x + 1];
+        CellRange& r = cellRange_[i];
+        r.x0 = cellOf(minX_[i], gridX_, gridInv_, gridW_);
+        r.x1 = cellOf(maxX_[i], gridX_, gridInv_, gridW_);
+        r.y0 = cellOf(minY_[i], gridY_, gridInv_, gridH_);
+        r.y1 = cellOf(maxY_[i], gridY_, gridInv_, gridH_);
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) ++cellStart_[static_cast<size_t>(y) * gridW_ + x + 1];
     }
     for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    cellItems_.resize(cellStart_[cells]);
+    const size_t entries = cellStart_[cells];
+    CellColumns& k = cell_;
+    for (auto* v : {&k.px, &k.py, &k.hx, &k.hy}) v->resize(entries);
+    for (auto* v : {&k.x0, &k.y0, &k.moving, &k.box}) v->resize(entries);
+    k.dense.resize(entries);
+    k.layer.resize(entries);
+    k.flags.resize(entries);
+    k.candidates.resize(entries);
     for (uint32_t i : byLayer_) {
-        int x0, x1, y0, y1;
-        range(i, x0, x1, y0, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) cellItems_[cellFill_[static_cast<size_t>(y) * gridW_ + x]++] = i;
+        const CellRange& r = cellRange_[i];
+        const Hot& h = hot_[i];
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) {
+                const uint32_t e = cellFill_[static_cast<size_t>(y) * gridW_ + x]++;
+                k.px[e] = h.px;
+                k.py[e] = h.py;
+                k.hx[e] = h.hx;
+                k.hy[e] = h.hy;
+                k.x0[e] = r.x0;
+                k.y0[e] = r.y0;
+                k.moving[e] = h.moving;
+                k.dense[e] = i;
+                k.layer[e] = h.layer;
+                k.box[e] = h.kind == ShapeKind::Box;
+            }
     }
     for (int y = 0; y < gridH_; ++y)
         for (int x = 0; x < gridW_; ++x) {
             const size_t c = static_cast<size_t>(y) * gridW_ + x;
             const uint32_t count = cellStart_[c + 1] - cellStart_[c];
-            if (count >= 2) testCellPairs(cellItems_.data() + cellStart_[c], count, x, y);
+            if (count >= 2) testCellPairs(cellStart_[c], count, x, y);
         }
 }
 
-void PhysicsWorld::testCellPairs(const uint32_t* items, uint32_t count, int cx, int cy) {
+void PhysicsWorld::testCellPairs(uint32_t first, uint32_t count, int cx, int cy) {
+    CellColumns& k = cell_;
+    const float* px = k.px.data() + first;
+    const float* py = k.py.data() + first;
+    const float* hx = k.hx.data() + first;
+    const float* hy = k.hy.data() + first;
+    const int32_t* x0s = k.x0.data() + first;
+    const int32_t* y0s = k.y0.data() + first;
+    const int32_t* moving = k.moving.data() + first;
+    const uint8_t* layer = k.layer.data() + first;
+    const int32_t* kinds = k.box.data() + first;
+    const uint32_t* dense = k.dense.data() + first;
+    int32_t* flags = k.flags.data() + first;
+    uint32_t* cand = k.candidates.data() + first;
+
     // Layer groups of this cell: [groupBegin[g], groupBegin[g + 1]).
     uint32_t groupBegin[LayerMatrix::kLayers + 1];
     uint8_t groupLayer[LayerMatrix::kLayers];
     int groups = 0;
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint8_t l = hot_[items[k]].layer;
-        if (groups == 0 || groupLayer[groups - 1] != l) {
-            groupLayer[groups] = l;
-            groupBegin[groups++] = k;
+    for (uint32_t e = 0; e < count; ++e)
+        if (groups == 0 || groupLayer[groups - 1] != layer[e]) {
+            groupLayer[groups] = layer[e];
+            groupBegin[groups++] = e;
         }
-    }
     groupBegin[groups] = count;
 
-    auto test = [&](uint32_t i, uint32_t j) {
-        if (!hot_[i].moving && !hot_[j].moving) return;
-        if (!(minX_[i] < maxX_[j] && minX_[j] < maxX_[i] && minY_[i] < maxY_[j] && minY_[j] < maxY_[i]))
-            return;
-        if (cellOf(std::max(minX_[i], minX_[j]), gridX_, gridInv_, gridW_) != cx ||
-            cellOf(std::max(minY_[i], minY_[j]), gridY_, gridInv_, gridH_) != cy)
-            return;
-        emitIfOverlapping(i, j);
-    };
     for (int g = 0; g < groups; ++g) {
         const uint32_t mask = layers_.mask(groupLayer[g]);
         for (int h = g; h < groups; ++h) {
             if (!((mask >> groupLayer[h]) & 1u)) continue;
-            for (uint32_t a = groupBegin[g]; a < groupBegin[g + 1]; ++a)
-                for (uint32_t b = (g == h ? a + 1 : groupBegin[h]); b < groupBegin[h + 1]; ++b)
-                    test(items[a], items[b]);
+            const uint32_t end = groupBegin[h + 1];
+            for (uint32_t a = groupBegin[g]; a < groupBegin[g + 1]; ++a) {
+                const float ax0 = px[a] - hx[a], ax1 = px[a] + hx[a], ay0 = py[a] - hy[a],
+                            ay1 = py[a] + hy[a];
+                const int32_t am = moving[a], acx = x0s[a], acy = y0s[a], akBox = kinds[a];
+                const uint32_t begin = g == h ? a + 1 : groupBegin[h];
+                // Boxes first, in a loop the compiler can run several at a time; the first cell both
+                // cover holds the corner of their overlap (cells are monotonic), so the pair is tested
+                // in that cell only.
+                for (uint32_t b = begin; b < end; ++b) {
+                    int32_t f = ax0 < px[b] + hx[b];
+                    f &= px[b] - hx[b] < ax1;
+                    f &= ay0 < py[b] + hy[b];
+                    f &= py[b] - hy[b] < ay1;
+                    f &= (am | moving[b]) != 0;
+                    f &= std::max(acx, x0s[b]) == cx;
+                    f &= std::max(acy, y0s[b]) == cy;
+                    // Two circles are decided here too, exactly as in the shape test.
+                    const float dx = px[a] - px[b], dy = py[a] - py[b], r = hx[a] + hx[b];
+                    f &= (akBox | kinds[b]) | (dx * dx + dy * dy < r * r);
+                    flags[b] = f;
+                }
+                uint32_t found = 0;
+                for (uint32_t b = begin; b < end; ++b) {
+                    cand[found] = b;
+                    found += static_cast<uint32_t>(flags[b]);
+                }
+                const ShapeKind ak = akBox ? ShapeKind::Box : ShapeKind::Circle;
+                for (uint32_t c = 0; c < found; ++c) {
+                    const uint32_t b = cand[c];
+                    if (!(akBox | kinds[b]) ||
+                        shapesOverlap(px[a], py[a], hx[a], hy[a], ak, px[b], py[b], hx[b], hy[b],
+                                      kinds[b] ? ShapeKind::Box : ShapeKind::Circle))
+                        emit(dense[a], dense[b]);
+                }
+            }
         }
     }
 }

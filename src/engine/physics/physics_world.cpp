@@ -236,29 +236,29 @@ void PhysicsWorld::collectContacts() {
     for (size_t i = 0; i < n; ++i) curStart_[i + 1] += curStart_[i];
     curPartners_.resize(rawPairs_.size());
     cellFill_.assign(curStart_.begin(), curStart_.end() - 1);
-    for (uint64_t p : rawPairs_) {
-        const uint32_t partner = static_cast<uint32_t>(p);
-        curPartners_[cellFill_[p >> 32]++] = {cold_[partner].life, partner};
-    }
-    nextPrev_.clear();
+    for (uint64_t p : rawPairs_) curPartners_[cellFill_[p >> 32]++] = static_cast<uint32_t>(p);
+    nextPrev_.resize(rawPairs_.size());
+    uint64_t* next = nextPrev_.data();
+    const uint64_t* life = life_.data();
     for (uint32_t o = 0; o < n; ++o) {
-        Partner* first = curPartners_.data() + curStart_[o];
-        Partner* last = curPartners_.data() + curStart_[o + 1];
-        sortSmall(first, last, [](const Partner& a, const Partner& b) { return a.life < b.life; });
+        uint32_t* first = curPartners_.data() + curStart_[o];
+        uint32_t* last = curPartners_.data() + curStart_[o + 1];
+        sortSmall(first, last, [life](uint32_t a, uint32_t b) { return life[a] < life[b]; });
         Cold& owner = cold_[o];
         const uint64_t* prev = prevPartners_.data() + owner.prevBegin;
         const uint64_t* prevEnd = prev + owner.prevCount;
-        for (Partner* p = first; p < last; ++p) {
-            while (prev < prevEnd && *prev < p->life) ++prev;
-            if (prev < prevEnd && *prev == p->life) continue;
+        for (uint32_t* p = first; p < last; ++p) {
+            const uint64_t l = life[*p];
+            while (prev < prevEnd && *prev < l) ++prev;
+            if (prev < prevEnd && *prev == l) continue;
             enters_.push_back({BodyHandle{owner.slot, slots_[owner.slot].generation},
-                               BodyHandle{cold_[p->dense].slot, slots_[cold_[p->dense].slot].generation}});
+                               BodyHandle{cold_[*p].slot, slots_[cold_[*p].slot].generation}});
             enterLives_.push_back(owner.life);
-            enterLives_.push_back(p->life);
+            enterLives_.push_back(l);
         }
-        owner.prevBegin = static_cast<uint32_t>(nextPrev_.size());
-        owner.prevCount = static_cast<uint32_t>(last - first);
-        for (Partner* p = first; p < last; ++p) nextPrev_.push_back(p->life);
+        owner.prevBegin = curStart_[o];
+        owner.prevCount = curStart_[o + 1] - curStart_[o];
+        for (uint32_t* p = first; p < last; ++p) *next++ = life[*p];
     }
     prevPartners_.swap(nextPrev_);
 }
@@ -282,7 +282,7 @@ void PhysicsWorld::deliverEnters(const EnterFn& fn) {
 bool PhysicsWorld::touching(BodyHandle a, BodyHandle b) const {
     uint32_t da = denseOf(a), db = denseOf(b);
     if (da >= enabledCount_ || db >= enabledCount_ || da == db) return false;
-    if (cold_[db].life < cold_[da].life) std::swap(da, db);
+    if (cold_[db].life > cold_[da].life) std::swap(da, db);  // the newer life owns the contact
     const Cold& owner = cold_[da];
     const uint64_t* first = prevPartners_.data() + owner.prevBegin;
     const uint64_t* last = first + owner.prevCount;

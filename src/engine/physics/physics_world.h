@@ -73,7 +73,8 @@ enum class Broadphase : uint8_t { Grid, Naive };
 
 class PhysicsWorld {
 public:
-    // A new contact, in the order of the notices.
+    // A new contact. `a` is the body enabled later; the notices come by `a` in the packed order, then by
+    // `b` from the oldest life, the same for the grid and the all-pairs loop.
     struct Enter {
         BodyHandle a, b;
     };
@@ -151,16 +152,12 @@ private:
     struct Cold {
         uint64_t life;  // new on each enable: tells a body's contacts of one life from those of the next
         uint32_t slot;
-        uint32_t prevBegin = 0, prevCount = 0;  // its contacts of the last step, in prevPartners_
+        uint32_t prevBegin = 0, prevCount = 0;  // the contacts it owned at the last step, in prevPartners_
         void* user;
     };
     struct Slot {
         uint32_t dense;
         uint32_t generation;
-    };
-    struct Partner {
-        uint64_t life;
-        uint32_t dense;
     };
     static constexpr uint32_t kFree = UINT32_MAX;
 
@@ -171,8 +168,20 @@ private:
     void computeBounds();
     void findPairsNaive();
     void findPairsGrid();
-    void testCellPairs(const uint32_t* items, uint32_t count, int cx, int cy);
-    void emitIfOverlapping(uint32_t i, uint32_t j);
+    struct CellRange {
+        int x0, x1, y0, y1;
+    };
+    // The bodies' copies in the cells, column by column, so that the box test runs several at a time.
+    struct CellColumns {
+        std::vector<float> px, py, hx, hy;
+        std::vector<int32_t> x0, y0, moving, box;  // x0, y0: the first cell the body covers
+        std::vector<uint32_t> dense;
+        std::vector<uint8_t> layer;
+        std::vector<int32_t> flags;
+        std::vector<uint32_t> candidates;
+    };
+    void testCellPairs(uint32_t first, uint32_t count, int cx, int cy);
+    void emit(uint32_t i, uint32_t j);
     void collectContacts();
 
     std::vector<Hot> hot_;
@@ -183,17 +192,20 @@ private:
     uint64_t nextLife_ = 1;
     LayerMatrix layers_;
     Broadphase broadphase_ = Broadphase::Grid;
-    float cellSize_ = 1.0f;
+    float cellSize_ = 1.5f;  // about a middling virus: best measured on the crowded battle
     bool delivering_ = false;
 
     // Scratch of one step, kept to avoid allocating each step.
     std::vector<float> minX_, minY_, maxX_, maxY_;
-    std::vector<uint64_t> rawPairs_;  // (owner dense << 32) | partner dense, owner = the smaller life
-    std::vector<uint32_t> cellStart_, cellFill_, cellItems_, byLayer_;
+    std::vector<uint64_t> life_;
+    std::vector<uint64_t> rawPairs_;  // (owner dense << 32) | partner dense
+    std::vector<uint32_t> cellStart_, cellFill_, byLayer_;
+    std::vector<CellRange> cellRange_;
+    CellColumns cell_;
     int gridW_ = 0, gridH_ = 0;
     float gridX_ = 0, gridY_ = 0, gridInv_ = 1;
     std::vector<uint32_t> curStart_;
-    std::vector<Partner> curPartners_;
+    std::vector<uint32_t> curPartners_;              // dense indices, grouped by owner
     std::vector<uint64_t> prevPartners_, nextPrev_;  // lives of partners, grouped by owner, sorted
     std::vector<Enter> enters_;
     std::vector<uint64_t> enterLives_;  // the two lives of each queued enter
