@@ -186,6 +186,21 @@ TEST(PhysicsWorld, RemovingBodiesDuringNoticesIsSafe) {
     EXPECT_FALSE(v.alive(x));
     EXPECT_TRUE(v.alive(z));
     EXPECT_EQ(stepAndTake(v), (std::vector<Pair>{{3, 4}}));
+    // A bullet returned and fetched again within one notice is a new body: the contacts of its old life
+    // are not told, the next step tells those of the new one.
+    PhysicsWorld u;
+    BodyHandle shot = add(u, 0, {0, 0}, Shape::circle(0.1f));
+    add(u, 1, {0, 0}, Shape::circle(1), {}, 0, false);
+    add(u, 2, {0, 0}, Shape::circle(1), {}, 0, false);
+    u.step(0);
+    calls = 0;
+    u.deliverEnters([&](BodyHandle, BodyHandle) {
+        ++calls;
+        u.setEnabled(shot, false);
+        u.setEnabled(shot, true);
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(stepAndTake(u), (std::vector<Pair>{{0, 1}, {0, 2}}));
 }
 
 TEST(PhysicsWorld, FastBodiesMeetWhatTheyOverlapAtTheEndOfTheStep) {
@@ -316,11 +331,23 @@ TEST(PhysicsWorld, GridFindsExactlyWhatTheAllPairsLoopAndTheGeometryFind) {
                 hn.push_back(naive.create(d));
             };
             for (int i = 0; i < c.bodies; ++i) make();
+            std::set<Pair> before;  // touching at the last step
+            std::set<int> renewed;  // bodies made or enabled since then: all their contacts are new
+            for (int i = 0; i < c.bodies; ++i) renewed.insert(i);
             for (int s = 0; s < 12; ++s) {
                 const std::vector<Pair> eg = stepAndTake(grid), en = stepAndTake(naive);
                 ASSERT_EQ(eg, en) << c.bodies << " bodies, seed " << seed << ", step " << s;
                 const std::set<Pair> touching = touchingPairs(naive, hn);
                 ASSERT_EQ(touchingPairs(grid, hg), touching);
+                std::set<Pair> fresh;
+                for (const Pair& p : touching)
+                    if (!before.count(p) || renewed.count(p.first) || renewed.count(p.second))
+                        fresh.insert(p);
+                EXPECT_EQ(std::set<Pair>(eg.begin(), eg.end()), fresh)
+                    << c.bodies << " bodies, seed " << seed << ", step " << s;
+                EXPECT_EQ(eg.size(), fresh.size()) << "each contact start told once";
+                before = touching;
+                renewed.clear();
                 const Geometry g = geometry(naive, hn);
                 for (const Pair& p : g.overlap)
                     EXPECT_TRUE(touching.count(p)) << "missed " << p.first << "-" << p.second;
@@ -334,15 +361,19 @@ TEST(PhysicsWorld, GridFindsExactlyWhatTheAllPairsLoopAndTheGeometryFind) {
                     const size_t i = static_cast<size_t>(rnd.range(0, static_cast<int>(hg.size())));
                     const float what = rnd.value();
                     for (auto [w, h] : {std::pair{&grid, hg[i]}, std::pair{&naive, hn[i]}}) {
-                        if (what < 0.3f)
+                        if (what < 0.3f) {
+                            if (w->alive(h) && !w->enabled(h)) renewed.insert(idOf(*w, h));
                             w->setEnabled(h, !w->enabled(h));
-                        else if (what < 0.4f)
+                        } else if (what < 0.4f)
                             w->destroy(h);
                         else
                             w->setVelocity(h, w->velocity(h) * -1.f);
                     }
                 }
-                if (rnd.value() < 0.5f) make();
+                if (rnd.value() < 0.5f) {
+                    renewed.insert(nextId);
+                    make();
+                }
             }
         }
     EXPECT_GT(contacts, 1000u) << "the scenes must actually touch";

@@ -136,14 +136,15 @@ void PhysicsWorld::findPairsGrid() {
     const size_t entries = cellStart_[cells];
     CellColumns& k = cell_;
     for (auto* v : {&k.px, &k.py, &k.hx, &k.hy}) v->resize(entries);
-    for (auto* v : {&k.x0, &k.y0, &k.moving, &k.box}) v->resize(entries);
+    k.bits.resize(entries);
     k.dense.resize(entries);
-    k.layer.resize(entries);
     k.flags.resize(entries);
     k.candidates.resize(entries);
     for (uint32_t i : byLayer_) {
         const CellRange& r = cellRange_[i];
         const Hot& h = hot_[i];
+        const int32_t common = (h.moving ? kMovingBit : 0) | (h.kind == ShapeKind::Box ? kBoxBit : 0) |
+                               (int32_t{h.layer} << kLayerShift);
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {
                 const uint32_t e = cellFill_[static_cast<size_t>(y) * gridW_ + x]++;
@@ -151,46 +152,40 @@ void PhysicsWorld::findPairsGrid() {
                 k.py[e] = h.py;
                 k.hx[e] = h.hx;
                 k.hy[e] = h.hy;
-                k.x0[e] = r.x0;
-                k.y0[e] = r.y0;
-                k.moving[e] = h.moving;
+                k.bits[e] = common | (x == r.x0 ? kFirstColumnBit : 0) | (y == r.y0 ? kFirstRowBit : 0);
                 k.dense[e] = i;
-                k.layer[e] = h.layer;
-                k.box[e] = h.kind == ShapeKind::Box;
             }
     }
     for (int y = 0; y < gridH_; ++y)
         for (int x = 0; x < gridW_; ++x) {
             const size_t c = static_cast<size_t>(y) * gridW_ + x;
             const uint32_t count = cellStart_[c + 1] - cellStart_[c];
-            if (count >= 2) testCellPairs(cellStart_[c], count, x, y);
+            if (count >= 2) testCellPairs(cellStart_[c], count);
         }
 }
 
-void PhysicsWorld::testCellPairs(uint32_t first, uint32_t count, int cx, int cy) {
+void PhysicsWorld::testCellPairs(uint32_t first, uint32_t count) {
     CellColumns& k = cell_;
     const float* px = k.px.data() + first;
     const float* py = k.py.data() + first;
     const float* hx = k.hx.data() + first;
     const float* hy = k.hy.data() + first;
-    const int32_t* x0s = k.x0.data() + first;
-    const int32_t* y0s = k.y0.data() + first;
-    const int32_t* moving = k.moving.data() + first;
-    const uint8_t* layer = k.layer.data() + first;
-    const int32_t* kinds = k.box.data() + first;
+    const int32_t* bits = k.bits.data() + first;
     const uint32_t* dense = k.dense.data() + first;
     int32_t* flags = k.flags.data() + first;
     uint32_t* cand = k.candidates.data() + first;
 
     // Layer groups of this cell: [groupBegin[g], groupBegin[g + 1]).
     uint32_t groupBegin[LayerMatrix::kLayers + 1];
-    uint8_t groupLayer[LayerMatrix::kLayers];
+    int groupLayer[LayerMatrix::kLayers];
     int groups = 0;
-    for (uint32_t e = 0; e < count; ++e)
-        if (groups == 0 || groupLayer[groups - 1] != layer[e]) {
-            groupLayer[groups] = layer[e];
+    for (uint32_t e = 0; e < count; ++e) {
+        const int l = bits[e] >> kLayerShift;
+        if (groups == 0 || groupLayer[groups - 1] != l) {
+            groupLayer[groups] = l;
             groupBegin[groups++] = e;
         }
+    }
     groupBegin[groups] = count;
 
     for (int g = 0; g < groups; ++g) {
@@ -201,22 +196,21 @@ void PhysicsWorld::testCellPairs(uint32_t first, uint32_t count, int cx, int cy)
             for (uint32_t a = groupBegin[g]; a < groupBegin[g + 1]; ++a) {
                 const float ax0 = px[a] - hx[a], ax1 = px[a] + hx[a], ay0 = py[a] - hy[a],
                             ay1 = py[a] + hy[a];
-                const int32_t am = moving[a], acx = x0s[a], acy = y0s[a], akBox = kinds[a];
+                const int32_t ab = bits[a];
                 const uint32_t begin = g == h ? a + 1 : groupBegin[h];
-                // Boxes first, in a loop the compiler can run several at a time; the first cell both
-                // cover holds the corner of their overlap (cells are monotonic), so the pair is tested
-                // in that cell only.
+                // Several at a time: the boxes; the cell, which must be the first both cover (it holds the
+                // corner of their overlap, so a pair that shares several cells is tested once); a moving
+                // body among the two; and the shapes of two circles, exactly as in the shape test.
                 for (uint32_t b = begin; b < end; ++b) {
+                    const int32_t both = ab | bits[b];
                     int32_t f = ax0 < px[b] + hx[b];
                     f &= px[b] - hx[b] < ax1;
                     f &= ay0 < py[b] + hy[b];
                     f &= py[b] - hy[b] < ay1;
-                    f &= (am | moving[b]) != 0;
-                    f &= std::max(acx, x0s[b]) == cx;
-                    f &= std::max(acy, y0s[b]) == cy;
-                    // Two circles are decided here too, exactly as in the shape test.
+                    f &= (both & (kFirstColumnBit | kFirstRowBit)) == (kFirstColumnBit | kFirstRowBit);
+                    f &= (both & kMovingBit) != 0;
                     const float dx = px[a] - px[b], dy = py[a] - py[b], r = hx[a] + hx[b];
-                    f &= (akBox | kinds[b]) | (dx * dx + dy * dy < r * r);
+                    f &= ((both & kBoxBit) != 0) | (dx * dx + dy * dy < r * r);
                     flags[b] = f;
                 }
                 uint32_t found = 0;
@@ -224,12 +218,14 @@ void PhysicsWorld::testCellPairs(uint32_t first, uint32_t count, int cx, int cy)
                     cand[found] = b;
                     found += static_cast<uint32_t>(flags[b]);
                 }
-                const ShapeKind ak = akBox ? ShapeKind::Box : ShapeKind::Circle;
+                const auto kindOf = [](int32_t v) {
+                    return (v & kBoxBit) ? ShapeKind::Box : ShapeKind::Circle;
+                };
                 for (uint32_t c = 0; c < found; ++c) {
                     const uint32_t b = cand[c];
-                    if (!(akBox | kinds[b]) ||
-                        shapesOverlap(px[a], py[a], hx[a], hy[a], ak, px[b], py[b], hx[b], hy[b],
-                                      kinds[b] ? ShapeKind::Box : ShapeKind::Circle))
+                    if (!((ab | bits[b]) & kBoxBit) ||
+                        shapesOverlap(px[a], py[a], hx[a], hy[a], kindOf(ab), px[b], py[b], hx[b], hy[b],
+                                      kindOf(bits[b])))
                         emit(dense[a], dense[b]);
                 }
             }

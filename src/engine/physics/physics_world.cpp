@@ -136,7 +136,6 @@ void PhysicsWorld::setEnabled(BodyHandle h, bool on) {
     } else {
         --enabledCount_;
         swapDense(d, static_cast<uint32_t>(enabledCount_));
-        cold_[enabledCount_].prevCount = 0;  // its contacts end with this life
     }
 }
 
@@ -241,24 +240,36 @@ void PhysicsWorld::collectContacts() {
     uint64_t* next = nextPrev_.data();
     const uint64_t* life = life_.data();
     for (uint32_t o = 0; o < n; ++o) {
-        uint32_t* first = curPartners_.data() + curStart_[o];
-        uint32_t* last = curPartners_.data() + curStart_[o + 1];
-        sortSmall(first, last, [life](uint32_t a, uint32_t b) { return life[a] < life[b]; });
+        const uint32_t* first = curPartners_.data() + curStart_[o];
+        const uint32_t* last = curPartners_.data() + curStart_[o + 1];
         Cold& owner = cold_[o];
-        const uint64_t* prev = prevPartners_.data() + owner.prevBegin;
-        const uint64_t* prevEnd = prev + owner.prevCount;
-        for (uint32_t* p = first; p < last; ++p) {
+        uint64_t* prev = prevPartners_.data() + owner.prevBegin;
+        const uint32_t prevCount = owner.prevCount;
+        // Which partners are new: a few compared all at once, many by search.
+        const bool many = prevCount > 16;
+        if (many) std::sort(prev, prev + prevCount);
+        fresh_.clear();
+        for (const uint32_t* p = first; p < last; ++p) {
             const uint64_t l = life[*p];
-            while (prev < prevEnd && *prev < l) ++prev;
-            if (prev < prevEnd && *prev == l) continue;
+            bool had = false;
+            if (many)
+                had = std::binary_search(prev, prev + prevCount, l);
+            else
+                for (uint32_t j = 0; j < prevCount; ++j) had |= prev[j] == l;
+            if (!had) fresh_.push_back(*p);
+        }
+        // Told from the oldest partner, whichever search found them.
+        sortSmall(fresh_.data(), fresh_.data() + fresh_.size(),
+                  [life](uint32_t a, uint32_t b) { return life[a] < life[b]; });
+        for (uint32_t p : fresh_) {
             enters_.push_back({BodyHandle{owner.slot, slots_[owner.slot].generation},
-                               BodyHandle{cold_[*p].slot, slots_[cold_[*p].slot].generation}});
+                               BodyHandle{cold_[p].slot, slots_[cold_[p].slot].generation}});
             enterLives_.push_back(owner.life);
-            enterLives_.push_back(l);
+            enterLives_.push_back(life[p]);
         }
         owner.prevBegin = curStart_[o];
         owner.prevCount = curStart_[o + 1] - curStart_[o];
-        for (uint32_t* p = first; p < last; ++p) *next++ = life[*p];
+        for (const uint32_t* p = first; p < last; ++p) *next++ = life[*p];
     }
     prevPartners_.swap(nextPrev_);
 }
@@ -285,8 +296,7 @@ bool PhysicsWorld::touching(BodyHandle a, BodyHandle b) const {
     if (cold_[db].life > cold_[da].life) std::swap(da, db);  // the newer life owns the contact
     const Cold& owner = cold_[da];
     const uint64_t* first = prevPartners_.data() + owner.prevBegin;
-    const uint64_t* last = first + owner.prevCount;
-    return std::binary_search(first, last, cold_[db].life);
+    return std::find(first, first + owner.prevCount, cold_[db].life) != first + owner.prevCount;
 }
 
 }  // namespace eng

@@ -174,13 +174,14 @@ private:
     // The bodies' copies in the cells, column by column, so that the box test runs several at a time.
     struct CellColumns {
         std::vector<float> px, py, hx, hy;
-        std::vector<int32_t> x0, y0, moving, box;  // x0, y0: the first cell the body covers
+        std::vector<int32_t> bits;  // the k*Bit flags below, and the layer from kLayerShift up
         std::vector<uint32_t> dense;
-        std::vector<uint8_t> layer;
         std::vector<int32_t> flags;
         std::vector<uint32_t> candidates;
     };
-    void testCellPairs(uint32_t first, uint32_t count, int cx, int cy);
+    static constexpr int32_t kFirstColumnBit = 1, kFirstRowBit = 2;  // the body's first cell in x, in y
+    static constexpr int32_t kMovingBit = 4, kBoxBit = 8, kLayerShift = 8;
+    void testCellPairs(uint32_t first, uint32_t count);
     void emit(uint32_t i, uint32_t j);
     void collectContacts();
 
@@ -206,7 +207,8 @@ private:
     float gridX_ = 0, gridY_ = 0, gridInv_ = 1;
     std::vector<uint32_t> curStart_;
     std::vector<uint32_t> curPartners_;              // dense indices, grouped by owner
-    std::vector<uint64_t> prevPartners_, nextPrev_;  // lives of partners, grouped by owner, sorted
+    std::vector<uint64_t> prevPartners_, nextPrev_;  // lives of partners, grouped by owner
+    std::vector<uint32_t> fresh_;                    // one owner's new partners
     std::vector<Enter> enters_;
     std::vector<uint64_t> enterLives_;  // the two lives of each queued enter
 };
