@@ -24,7 +24,7 @@ constexpr float kHalfW = 5, kHalfH = 9;
 constexpr int kViruses = 300, kBullets = 2000;
 constexpr int kBulletLayer = 8, kVirusLayer = 10;
 constexpr float kDt = 0.02f;
-constexpr int kWarmSteps = 50;  // until the crowd is spread along the bullets' paths
+constexpr int kWarmSteps = 50;  // a second of battle: past the first steps, where every contact is new
 
 struct Thing {
     float x, y, vx, vy, r;
@@ -147,6 +147,7 @@ void TriggersBox2D(benchmark::State& state) { state.SkipWithError("built without
 
 }  // namespace
 
-BENCHMARK(TriggersGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TriggersNaive)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TriggersBox2D)->Unit(benchmark::kMicrosecond);
+// Read the median lines: a busy machine moves single runs of the slower two a good deal.
+BENCHMARK(TriggersGrid)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TriggersNaive)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TriggersBox2D)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
