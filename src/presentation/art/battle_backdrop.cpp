@@ -45,7 +45,8 @@ private:
 }  // namespace
 
 eng::Bitmap paintBattleBackground(int variant, int w, int h) {
-    const FieldLook& look = kLooks[static_cast<size_t>(std::clamp(variant, 0, kBattleBackgrounds - 1))];
+    variant = std::clamp(variant, 0, kBattleBackgrounds - 1);
+    const FieldLook& look = kLooks[static_cast<size_t>(variant)];
     Canvas c(clampSide(w), clampSide(h));
     const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     c.fill(Path::rect(0, 0, W, H), Paint::linear({0, 0}, {W, 0},

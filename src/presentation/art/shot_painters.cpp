@@ -99,14 +99,14 @@ eng::Bitmap paintLaserSegment(int w, int h) {
     // Only the cross profile varies, plus ripples whose period divides the height: the segment repeats
     // top to bottom without a seam.
     c.fill(Path::rect(0, 0, W, Hf), Paint::linear({0, 0}, {W, 0},
-                                                  {{0, alpha(Laser, 0)},
+                                                  {{0.05f, alpha(Laser, 0)},
                                                    {0.18f, alpha(Laser, 0.35f)},
                                                    {0.34f, Laser},
                                                    {0.44f, White},
                                                    {0.56f, White},
                                                    {0.66f, Laser},
                                                    {0.82f, alpha(Laser, 0.35f)},
-                                                   {1, alpha(Laser, 0)}}));
+                                                   {0.95f, alpha(Laser, 0)}}));
     const int ripples = 4;
     c.setBlend(Blend::Add);
     for (int i = -1; i <= ripples; ++i) {

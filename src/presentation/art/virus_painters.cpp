@@ -225,7 +225,9 @@ eng::Bitmap paintVirusRing(int tier, int size) {
 eng::Bitmap paintVirusFlash(int tier, int size) {
     Canvas c = unitCanvas(size, size, 100);
     Path sil = virusSilhouette(tier);
-    c.fillBlurred(sil, alpha(White, 0.6f), 1.5f, {}, 1.5f);
+    // It covers the dark outline too, so the whole virus lights up.
+    c.fillBlurred(sil, alpha(White, 0.6f), 1.5f, {}, 3);
+    c.stroke(sil, 4.4f, White);
     c.fill(sil, White);
     return c.toBitmap();
 }
