@@ -76,7 +76,8 @@ eng::Bitmap paintPlainBullet(int band, int w, int h) {
         // A round pellet with a short trail.
         float r = width * 0.6f;
         Path trail = capsule(cx, top + r, bottom, r * 0.9f);
-        c.fillBlurred(trail, alpha(col, 0.45f), 3);
+        c.fillBlurred(trail, alpha(col, 0.5f), 2);
+        c.fill(trail, Paint::linear({0, top + r}, {0, bottom}, {{0, alpha(col, 0.85f)}, {1, alpha(col, 0)}}));
         energy(c, Path::circle(cx, top + r * 1.3f, r), Path::circle(cx, top + r * 1.2f, r * 0.5f), col, 4);
     } else if (band <= 4) {
         energy(c, capsule(cx, top, bottom, width), capsule(cx, top + 3, bottom - 6, width * 0.4f), col, 4);

@@ -191,7 +191,7 @@ void paintRing(Canvas& c, const Tone& t, int segments, float r0, float r1, bool 
         float a0 = step * static_cast<float>(i) - 90 + gap / 2, a1 = a0 + step - gap;
         plates.add(ringSegment(ctr, r0, r1, a0, a1));
         Vec2 m = polar(ctr, (r0 + r1) / 2, (a0 + a1) / 2);
-        studs.add(Path::circle(m.x, m.y, (r1 - r0) * 0.32f));
+        studs.add(Path::circle(m.x, m.y, (r1 - r0) * (teeth ? 0.2f : 0.32f)));
         if (teeth) {
             Vec2 b0 = polar(ctr, r1 - 0.5f, (a0 + a1) / 2 - 4), b1 = polar(ctr, r1 - 0.5f, (a0 + a1) / 2 + 4);
             plates.add(Path::polygon({b0, polar(ctr, r1 + 4.5f, (a0 + a1) / 2), b1}));
