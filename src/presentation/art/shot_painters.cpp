@@ -256,12 +256,12 @@ eng::Bitmap paintLuckBox(int size) {
 eng::Bitmap paintBuffIcon(int buffType, int size) {
     Canvas c = unitCanvas(size, size, 100);
     switch (buffType) {
-        case 1: {  // power shell: a fireball
+        case 1: {  // power shell: a fireball streaking up, its flames trailing behind
             badge(c, Liveries[1]);
-            Path ball = Path::circle(50, 44, 13);
-            ball.add(Path().moveTo(40, 50).quadTo(44, 68, 50, 80).quadTo(56, 68, 60, 50).close());
+            Path ball = Path::circle(57, 42, 15);
+            ball.add(Path().moveTo(46, 32).quadTo(34, 52, 22, 78).quadTo(44, 64, 68, 54).close());
             glyph(c, ball);
-            c.fill(Path::circle(50, 44, 6), alpha(Orange, 0.9f));
+            c.fill(Path::circle(57, 42, 8), Paint::radial({55, 40}, 8, {{0, Yellow}, {1, Orange}}));
             break;
         }
         case 2: {  // laser: a beam striking down from an emitter
