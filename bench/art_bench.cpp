@@ -4,7 +4,10 @@
 // Read the median line of each benchmark.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "engine/render/sprite_registry.h"
+#include "presentation/art/battle_sprites.h"
 #include "presentation/art/canvas.h"
 #include "presentation/art/game_sprites.h"
 #include "presentation/art/palette.h"
@@ -57,6 +60,39 @@ void BM_AllIcons(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllIcons)->Unit(benchmark::kMillisecond);
+
+// What a battle's first frames pay when they first ask for its pictures: one virus of each tier with its
+// parts, and the whole battle set (every virus part, shot, icon and the four fields).
+void BM_VirusTierSet(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int t = 0; t < kVirusTiers; ++t) {
+            benchmark::DoNotOptimize(paintVirusBody(t, kVirusSpritePx));
+            benchmark::DoNotOptimize(paintVirusRing(t, kVirusSpritePx));
+        }
+    }
+}
+BENCHMARK(BM_VirusTierSet)->Unit(benchmark::kMillisecond);
+
+void BM_BattleSpritesAll(benchmark::State& state) {
+    for (auto _ : state) {
+        eng::SpriteRegistry reg;
+        registerGameSprites(reg);
+        for (const char* prefix : {"virus_", "virus_ring_", "virus_flash_", "virus_half_l_", "virus_half_r_",
+                                   "virus_drop_", "virus_shard_"})
+            for (int t = 0; t < kVirusTiers; ++t)
+                benchmark::DoNotOptimize(reg.get(prefix + std::to_string(t)));
+        for (const char* name : {"boss", "boss_ring", "big_mouth", "shield_ring", "heal_glow", "laser_beam",
+                                 "shell_power", "shell_split", "shell_split_child", "shell_rotate",
+                                 "bullet_double", "spark_hit", "muzzle_flash", "luckbox"})
+            benchmark::DoNotOptimize(reg.get(name));
+        for (int i = 1; i <= kBulletBands; ++i)
+            benchmark::DoNotOptimize(reg.get("bullet_" + std::to_string(i)));
+        for (int i = 1; i <= kBuffTypes; ++i) benchmark::DoNotOptimize(reg.get("buff_" + std::to_string(i)));
+        for (int i = 0; i < kBattleBackgrounds; ++i)
+            benchmark::DoNotOptimize(reg.get("battle_bg_" + std::to_string(i)));
+    }
+}
+BENCHMARK(BM_BattleSpritesAll)->Unit(benchmark::kMillisecond);
 
 // Registration must stay cheap: it only stores painters.
 void BM_RegisterGameSprites(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "game/game_scene.h"
+#include "presentation/art/battle_sheet.h"
 #include "presentation/art/game_sprites.h"
 #include "services/local_services.h"
 #include "ui/tips.h"
@@ -372,6 +373,16 @@ int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
 }  // namespace
 
 int runGame(const AppOptions& o) {
+    if (!o.artSheet.empty()) {
+        eng::SpriteRegistry sprites;
+        art::registerGameSprites(sprites);
+        std::string why;
+        if (!art::writePng(art::paintBattleSheet(sprites), o.artSheet, &why)) {
+            std::fprintf(stderr, "vantorix: the art sheet %s cannot be written: %s\n", o.artSheet.c_str(), why.c_str());
+            return 2;
+        }
+        return 0;
+    }
     if (!o.screenshot.empty())
         if (auto why = cannotWrite(o.screenshot)) {
             std::fprintf(stderr, "vantorix: the screenshot %s cannot be written: %s\n", o.screenshot.c_str(),

@@ -21,6 +21,7 @@ Play:
   --script FILE         run a scenario script (wait, tap, press, release, drag, key,
                         expect-pref, expect-active, expect-text, screenshot)
   --dump-scene          when the run ends, print the paths of the active objects
+  --art-sheet FILE      write a PNG of every battle sprite on one 720x1280 sheet and exit
 
 Saves:
   --dump-prefs          print every stored key (key, kind, value; tab-separated) and exit
@@ -89,6 +90,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.adsFailLoads = static_cast<int>(n);
         }
         else if (a == "--save-dir") { if (!value(o.saveDir)) return fail("--save-dir needs a folder"); }
+        else if (a == "--art-sheet") { if (!value(o.artSheet)) return fail("--art-sheet needs a file"); }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
         else if (a == "--export-save") { if (!value(o.exportSave)) return fail("--export-save needs a file"); }
         else if (a == "--import-save") { if (!value(o.importSave)) return fail("--import-save needs a file"); }

@@ -15,6 +15,7 @@ struct AppOptions {
     bool headless = false;
     std::optional<double> seconds;   // run this much game time, then quit as a player would
     std::string screenshot;          // PNG of the last frame
+    std::string artSheet;            // PNG of the battle's sprites, written instead of playing
     uint64_t seed = 0;               // 0: from the clock
     bool seedGiven = false;
     bool dumpPrefs = false;

@@ -57,6 +57,22 @@ TEST(Script, ParsesCommandsAndNamesTheFirstBadLine) {
     }
 }
 
+TEST_F(Binary, ArtSheetWritesAPictureOfTheBattleSpritesAndPlaysNothing) {
+    const std::string png = (dir / "sheet.png").string();
+    Result r = runApart("--art-sheet " + png);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    SDL_Surface* s = IMG_Load(png.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 720);
+    EXPECT_EQ(s->h, 1280);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(fs::exists(dir / "vantorix.db"));  // no game was started, so no save was made
+    Result bad = runApart("--art-sheet " + (dir / "missing" / "x.png").string());
+    EXPECT_NE(bad.code, 0);
+    EXPECT_NE(bad.err.find("art sheet"), std::string::npos) << bad.err;
+}
+
 TEST_F(Binary, MainWindowScreenshotIsNotBlank) {
     const std::string png = (dir / "main.png").string();
     ASSERT_EQ(run("--screenshot " + png), 0);

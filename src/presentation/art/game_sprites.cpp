@@ -2,10 +2,50 @@
 
 #include <string>
 
+#include "presentation/art/battle_sprites.h"
 #include "presentation/art/palette.h"
 #include "presentation/art/sprites.h"
 
 namespace vx::art {
+
+namespace {
+
+void registerBattleSprites(eng::SpriteRegistry& registry) {
+    for (int t = 0; t < kVirusTiers; ++t) {
+        const std::string n = std::to_string(t);
+        registry.add("virus_" + n, [t] { return paintVirusBody(t, kVirusSpritePx); });
+        registry.add("virus_ring_" + n, [t] { return paintVirusRing(t, kVirusSpritePx); });
+        registry.add("virus_flash_" + n, [t] { return paintVirusFlash(t, kVirusSpritePx); });
+        registry.add("virus_half_l_" + n, [t] { return paintVirusHalf(t, kVirusSpritePx, false); });
+        registry.add("virus_half_r_" + n, [t] { return paintVirusHalf(t, kVirusSpritePx, true); });
+        registry.add("virus_drop_" + n, [t] { return paintVirusDroplet(t, kParticleSpritePx); });
+        registry.add("virus_shard_" + n, [t] { return paintVirusShard(t, kParticleSpritePx); });
+    }
+    registry.add("boss", [] { return paintBossBody(kBossSpritePx); });
+    registry.add("boss_ring", [] { return paintBossRing(kBossSpritePx); });
+    registry.add("big_mouth", [] { return paintBigMouth(kBigMouthPx); });
+    registry.add("shield_ring", [] { return paintShieldRing(kShieldRingPx); });
+    registry.add("heal_glow", [] { return paintHealGlow(kHealGlowPx); });
+    for (int band = 1; band <= kBulletBands; ++band)
+        registry.add("bullet_" + std::to_string(band),
+                     [band] { return paintPlainBullet(band, kBulletW, kBulletH); });
+    registry.add("laser_beam", [] { return paintLaserSegment(kLaserW, kLaserH); });
+    registry.add("shell_power", [] { return paintPowerShell(kShellPx); });
+    registry.add("shell_split", [] { return paintSplitShell(kShellPx); });
+    registry.add("shell_split_child", [] { return paintSplitShellChild(kShellChildPx); });
+    registry.add("shell_rotate", [] { return paintRotateShell(kRotateShellPx); });
+    registry.add("bullet_double", [] { return paintDoubleFireBullet(kBulletW, kBulletH); });
+    registry.add("spark_hit", [] { return paintHitSpark(kSparkPx); });
+    registry.add("muzzle_flash", [] { return paintMuzzleFlash(kSparkPx); });
+    registry.add("luckbox", [] { return paintLuckBox(kLuckBoxPx); });
+    for (int b = 1; b <= kBuffTypes; ++b)
+        registry.add("buff_" + std::to_string(b), [b] { return paintBuffIcon(b, kBuffIconPx); });
+    for (int v = 0; v < kBattleBackgrounds; ++v)
+        registry.add("battle_bg_" + std::to_string(v),
+                     [v] { return paintBattleBackground(v, kBackgroundW, kBackgroundH); });
+}
+
+}  // namespace
 
 void registerGameSprites(eng::SpriteRegistry& registry) {
     for (int level = 1; level <= kMaxPlaneLevel; ++level) {
@@ -38,6 +78,7 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
         b.pixels.assign(16, 0xFFFFFFFFu);
         return b;
     });
+    registerBattleSprites(registry);
 }
 
 }  // namespace vx::art

@@ -91,4 +91,22 @@ inline constexpr std::array<Hue, 9> Liveries{{
     {rgb(0xFFC2E6), rgb(0xF15BB5), rgb(0xA8287A)},  // rose
 }};
 
+// The virus colour tiers, indexed by `Enemy.HpType` (None, Yellow, Green, BlueGreen, Blue, Purple, Red).
+inline constexpr std::array<Hue, 7> TierHues{{
+    {rgb(0xE4EAF2), rgb(0xA9B6C8), rgb(0x5F6F86)},  // none: pale grey
+    {rgb(0xFFF3A0), rgb(0xFFD23F), rgb(0xC98F12)},  // yellow
+    {rgb(0xC8F7A0), rgb(0x6BD94C), rgb(0x2E8F2E)},  // green
+    {rgb(0xA8F5E8), rgb(0x2ED1B8), rgb(0x138079)},  // blue-green
+    {rgb(0xB3DDFF), rgb(0x3A8CFF), rgb(0x1D4FC0)},  // blue
+    {rgb(0xE6C4FF), rgb(0xA65BFF), rgb(0x5E2BB5)},  // purple
+    {rgb(0xFFB8B0), rgb(0xFF4A4F), rgb(0xA81E36)},  // red
+}};
+inline constexpr Hue BossHue{rgb(0xFF9ADB), rgb(0xC2288F), rgb(0x5A0E4E)};
+
+// The battle field seen through a microscope: deep fluid, pale cells.
+inline constexpr Color FluidDeep = rgb(0x071B33);
+inline constexpr Color Laser = rgb(0x4DF2FF);
+inline constexpr Color Heal = rgb(0x5CFF8A);
+inline constexpr Color ShieldCyan = rgb(0x7FE9FF);
+
 }  // namespace vx::palette
