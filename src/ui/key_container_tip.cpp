@@ -80,7 +80,7 @@ eng::SceneObject& buildKeyContainerTip(eng::SceneObject& uiRoot) {
     eng::Button& boxes =
         ui::button(*panel, "BoxCreateHintButton", "button_orange", "", ui::centered(-130, 180, 230, 92),
                    [self] { self->Btn_OnBoxCreateHintClick(); });
-    ui::imageChild(boxes.owner(), "Box", "luck_box", ui::at({0, 0.5f}, 16, -4, 64, 64));
+    ui::imageChild(boxes.owner(), "Box", "draw_box", ui::at({0, 0.5f}, 16, -4, 64, 64));
     ui::labelChild(boxes.owner(), "Label", "Open", 36, ui::at({0, 0.5f}, 84, -4, 130, 70), palette::White,
                    true)
         .raycastTarget = false;

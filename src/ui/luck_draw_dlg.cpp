@@ -381,7 +381,7 @@ eng::SceneObject& buildDrawItem(eng::World& world, eng::SceneObject* parent) {
     eng::Image& burst = ui::imageChild(o, "Effect", "burst", ui::centered(0, 0, 250, 250));
     item.effectGo = &burst.owner();
     item.effectGo->setActive(false);
-    item.boxGo = &ui::imageChild(o, "Box", "luck_box", ui::centered(0, -4, 150, 150)).owner();
+    item.boxGo = &ui::imageChild(o, "Box", "draw_box", ui::centered(0, -4, 150, 150)).owner();
     eng::SceneObject& award = eng::uiElement(o, "Award");
     ui::place(award, ui::centered(0, 0, 156, 156));
     item.awardGo = &award;

@@ -27,7 +27,7 @@ Path ray(float from, float to, float r) {
 
 }  // namespace
 
-eng::Bitmap paintLuckBox(int size) {
+eng::Bitmap paintDrawBox(int size) {
     Canvas c = unitCanvas(size, size, 100);
     c.fill(Path::ellipse(50, 91, 38, 6),
            Paint::radial({50, 91}, 38, 6, {{0, alpha(Shadow, 0.4f)}, {1, alpha(Shadow, 0)}}));

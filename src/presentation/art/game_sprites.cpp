@@ -62,7 +62,7 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
     for (std::string_view name : iconNames()) {
         registry.add("icon_" + std::string(name), [name] { return paintIcon(name, kIconSpritePx); });
     }
-    registry.add("luck_box", [] { return paintLuckBox(kDrawSpritePx); });
+    registry.add("draw_box", [] { return paintDrawBox(kDrawSpritePx); });
     registry.add("prize_tile", [] { return paintPrizeTile(kDrawSpritePx, false); });
     registry.add("prize_tile_top", [] { return paintPrizeTile(kDrawSpritePx, true); });
     registry.add("burst", [] { return paintBurst(kDrawSpritePx); });

@@ -12,7 +12,7 @@
 //   background                    720 x 1280  the airfield behind the main screen
 //   icon_<name>                    96 x 96    UI icons: settings trash shop speed task signin wheel cards
 //                                             skin play clock gift close video lock
-//   luck_box                      128 x 128   a closed box of the nine-box draw
+//   draw_box                      128 x 128   a closed box of the nine-box draw
 //   prize_tile, prize_tile_top    128 x 128   an opened box's prize tile, plain and for the top prize
 //   burst                         128 x 128   the flash of light when a box opens
 //   panel                         600 x 400   cream panel with rounded corners and a soft shadow

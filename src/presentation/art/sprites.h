@@ -23,7 +23,7 @@ eng::Bitmap paintKey(int size);
 eng::Bitmap paintCrate(int size, int level);
 // The nine-box draw: a closed mystery box; the tile an opened box shows its prize on (the top prize's is
 // gold, with a sunburst); the burst of light when a box opens.
-eng::Bitmap paintLuckBox(int size);
+eng::Bitmap paintDrawBox(int size);
 eng::Bitmap paintPrizeTile(int size, bool top);
 eng::Bitmap paintBurst(int size);
 // A parking pad of the airfield.
