@@ -231,7 +231,8 @@ void UIMgr::OnBackKey() {
     Register();
     if (AbstractUIWindow* top = topmostOpen()) {
         // Exactly what a tap on its close button does; without one, the element stays.
-        if (top->backButton) top->backButton->click();
+        // A close button hidden for now (the draw while keys are left) cannot be pressed, nor by back.
+        if (top->backButton && top->backButton->isActiveAndEnabled()) top->backButton->click();
         return;
     }
     if (AndroidUtil::Instance().OnExit() == 1) {
