@@ -33,12 +33,12 @@ enum class WeaponPosType : int { Left = 0, Right = 1 };
 // The battle field, in world units. The virus root sits above the world origin so that its local bounds
 // (x -11 .. 11, y -22 .. 10) enclose the walls: the walls act first, the bounds are the backstop.
 struct BattleField {
-    static constexpr eng::Vec3 virusRoot{0, 5, 0};
-    static constexpr eng::Vec3 spawnPoint{0, 12, 0};  // world; near the top
-    static constexpr float wallX = 8.5f;              // the side walls' inner faces
-    static constexpr float topWallY = 16.f;
-    static constexpr float downWallY = -19.f;
-    static constexpr float wrapToY = 15.f;            // an enemy leaving at the bottom comes back here
+    static constexpr eng::Vec3 virusRoot{0, 3, 0};
+    static constexpr eng::Vec3 spawnPoint{0, 11.5f, 0};  // world; near the top
+    static constexpr float wallX = 8.5f;                 // the side walls' inner faces
+    static constexpr float topWallY = 13.f;              // the top wall's lower face
+    static constexpr float downWallY = -19.f;            // the bottom wall's upper face
+    static constexpr float wrapToY = 12.f;               // an enemy leaving at the bottom comes back here
     static constexpr eng::Vec3 craftStart{0, -14, 0};
 
     // The battle camera: the 720 x 1280 screen shows world x -9.6 .. 9.6 and y -20 .. 14.
