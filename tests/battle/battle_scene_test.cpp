@@ -149,7 +149,7 @@ TEST(StageFlow, WavesFollowTheirThresholdsAndTheLastDeathPassesTheLevel) {
     f.run(1.0);
     EXPECT_EQ(f.b.spawner->curWave, 2);
     EXPECT_EQ(SceneManager::Instance().CurEnemyNum(), 1);
-    EXPECT_EQ(f.b.spawner->luckBoxesDropped(), 1);
+    EXPECT_EQ(f.b.spawner->luckBoxesDropped(), 0);  // killed after their wave was out: no box
     killAll();
     EXPECT_EQ(warnings, 1);
     f.run(2.9);
@@ -219,7 +219,8 @@ TEST(BulletKinds, EachKindDealsItsDamageAndIsKeptOrReturned) {
         {"LaserBullet", 10 * wc.GetInfo(WeaponType::Laser)->powerConst, true},
         {"SplitShellBullet", 10 * wc.GetInfo(WeaponType::SplitShell)->powerConst, false},
         {"SplitShellChildBullet", 10 * wc.GetInfo(WeaponType::SplitShell)->childBulletConst, false},
-        {"RotateShellBullet", 10 * wc.GetInfo(WeaponType::RotateShell)->powerConst, true},
+        // weakened by the points the virus kept, to nothing
+        {"RotateShellBullet", 10 * wc.GetInfo(WeaponType::RotateShell)->powerConst, false},
         {"DoubleFireBullet", 20, false},
     };
     for (const Case& c : cases) {
@@ -251,7 +252,7 @@ TEST(BulletKinds, EachKindDealsItsDamageAndIsKeptOrReturned) {
 TEST(Pools, DeadVirusesAndSpentBulletsAreParkedAndCostNothing) {
     Battle f;
     f.playWithoutStage();
-    f.s->frame(Battle::kStep);
+    f.run(0.1);  // components that have no frame hook leave the schedules
     const size_t updates = f.s->world().scheduled(eng::Hook::Update);
     const size_t fixed = f.s->world().scheduled(eng::Hook::Fixed);
     std::vector<Enemy*> all;
