@@ -32,6 +32,7 @@ struct Crowd {
     BulletListConfig bullets;
     BattleScene b;
     std::mt19937 rng{7};
+    int64_t refilled = 0;  // bullets that hit or ran out, fetched again
 
     Crowd() {
         fillBattleTemplateLists(enemies, properties, bullets);
@@ -61,8 +62,11 @@ struct Crowd {
             e->InitData(row, 0, nullptr, uni(-6, 6), 1000000000, 10);
             e->divisionNum = 0;  // the timer runs, the crowd stays the same size
         }
-        for (int n = live(b.bulletRoot); n < kBullets; ++n) {
-            eng::SceneObject* o = ObjectPool::Instance().FetchObject("Bullet1", {uni(-8, 8), uni(-18, 14), 0}, {});
+        const int have = live(b.bulletRoot);
+        refilled += kBullets - have;
+        for (int n = have; n < kBullets; ++n) {
+            eng::SceneObject* o =
+                ObjectPool::Instance().FetchObject("Bullet1", {uni(-8, 8), uni(-18, 14), 0}, {});
             if (o->parent() != b.bulletRoot) o->setParent(b.bulletRoot);
             o->setWorldPosition({uni(-8, 8), uni(-18, 14), 0});
             o->get<eng::Rigidbody>()->setVelocity({0, 30, 0});
@@ -79,6 +83,8 @@ void BattleStep(benchmark::State& state) {
         c.topUp();
         state.ResumeTiming();
     }
+    state.counters["refetched"] =
+        benchmark::Counter(static_cast<double>(c.refilled), benchmark::Counter::kAvgIterations);
     state.counters["viruses"] = c.live(c.b.virusRoot);
     state.counters["bullets"] = c.live(c.b.bulletRoot);
 }

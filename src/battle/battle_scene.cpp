@@ -23,7 +23,8 @@ constexpr const char* kHitEffects[] = {"HitEffect",           "PowerHitEffect", 
                                        "SplitShellHitEffect", "RotateShellHitEffect", "DoubleFireHitEffect"};
 constexpr const char* kBrokenEffects[] = {"BrokenEffect1", "BrokenEffect2"};
 
-eng::SceneObject& lookObject(eng::World& w, eng::SceneObject* parent, const char* name, BattleArt art, float size) {
+eng::SceneObject& lookObject(eng::World& w, eng::SceneObject* parent, const char* name, BattleArt art,
+                             float size) {
     eng::SceneObject& o = w.create(name, parent);
     auto& look = o.add<BattleLook>();
     look.sprite = battleSprite(art);

@@ -51,11 +51,25 @@ struct BattleField {
 };
 
 // Sprite names of the battle's looks, in one place so that the painted art can replace them at once.
-enum class BattleArt : int { VirusTier0, VirusTier1, VirusTier2, VirusTier3, VirusTier4, VirusTier5, VirusTier6,
-                             Bullet, WeaponShell, Craft, HitEffect, BrokenEffect, Count };
-constexpr std::string_view kBattleSprites[] = {
-    "battle_virus_0", "battle_virus_1", "battle_virus_2", "battle_virus_3", "battle_virus_4", "battle_virus_5",
-    "battle_virus_6", "battle_bullet",  "battle_shell",   "battle_craft",   "battle_hit",     "battle_burst"};
+enum class BattleArt : int {
+    VirusTier0,
+    VirusTier1,
+    VirusTier2,
+    VirusTier3,
+    VirusTier4,
+    VirusTier5,
+    VirusTier6,
+    Bullet,
+    WeaponShell,
+    Craft,
+    HitEffect,
+    BrokenEffect,
+    Count
+};
+constexpr std::string_view kBattleSprites[] = {"battle_virus_0", "battle_virus_1", "battle_virus_2",
+                                               "battle_virus_3", "battle_virus_4", "battle_virus_5",
+                                               "battle_virus_6", "battle_bullet",  "battle_shell",
+                                               "battle_craft",   "battle_hit",     "battle_burst"};
 static_assert(sizeof(kBattleSprites) / sizeof(kBattleSprites[0]) == static_cast<size_t>(BattleArt::Count));
 constexpr std::string_view battleSprite(BattleArt a) { return kBattleSprites[static_cast<int>(a)]; }
 

@@ -13,8 +13,7 @@ namespace vx {
 namespace {
 
 // Bullets live and settle in battle time: slowed with everything else while the finger is lifted.
-float battleStep() {
-    const Spawner* s = Spawner::Instance();
+float battleStep(const Spawner* s) {
     return static_cast<float>(eng::Time::fixedDeltaTime) * (s ? s->velocityPercent : 1.f);
 }
 
@@ -30,15 +29,17 @@ void giveBack(eng::SceneObject& o) {
 void Bullet::onEnable() {
     moveTimer = 0;
     life_ = 0;
+    spawner_ = Spawner::Instance();
 }
 
 void Bullet::fixedUpdate() {
-    const float dt = battleStep();
+    const float dt = battleStep(spawner_);
     life_ += dt;
     if (life_ >= lifetime) {
         giveBack(owner());
         return;
     }
+    if (moveTimer >= movePeriod) return;  // settled: x stays on its row
     moveTimer += dt;
     eng::Vec3& p = owner().transform().position;
     p.x += (targetPos.x - p.x) * std::min(1.f, moveTimer / movePeriod);
@@ -65,14 +66,16 @@ int64_t AbstractBullet::CalculPowerByType(const AbstractBullet& bullet) {
 
 void AbstractBullet::onEnable() {
     life_ = 0;
-    if (Player* p = Player::Instance()) clearSub_ = p->ClearScreenEvent.subscribe([this] { DestroyImmediate(); });
+    spawner_ = Spawner::Instance();
+    if (Player* p = Player::Instance())
+        clearSub_ = p->ClearScreenEvent.subscribe([this] { DestroyImmediate(); });
     InitBullet();
 }
 
 void AbstractBullet::onDisable() { clearSub_.reset(); }
 
 void AbstractBullet::fixedUpdate() {
-    life_ += battleStep();
+    life_ += battleStep(spawner_);
     if (life_ >= lifetime) lifeEnded();
 }
 

@@ -11,6 +11,8 @@
 
 namespace vx {
 
+class Spawner;
+
 // The craft's plain shot: its x settles on the volley's row within movePeriod.
 class Bullet final : public eng::Behaviour {
 public:
@@ -25,6 +27,7 @@ protected:
 
 private:
     float life_ = 0;
+    const Spawner* spawner_ = nullptr;  // found when fired: the battle speed is read every step
 };
 
 // The wing weapons' bullets: their damage is fixed when fired from the craft's fire power.
@@ -48,6 +51,7 @@ protected:
 
 private:
     float life_ = 0;
+    const Spawner* spawner_ = nullptr;
     Subscription clearSub_;
 };
 

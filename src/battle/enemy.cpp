@@ -18,10 +18,6 @@ namespace vx {
 namespace {
 
 float length(eng::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-float velocityPercent() {
-    Spawner* s = Spawner::Instance();
-    return s ? s->velocityPercent : 1.f;
-}
 eng::SceneObject* returnOrDestroy(eng::SceneObject& o) {
     if (auto* p = o.get<PoolObject>())
         p->Return();
@@ -37,13 +33,26 @@ int64_t Enemy::RollHp(int hpType, int level, eng::Random& random) {
     const int64_t q = p / 6;
     int64_t low = 20, high = 20;
     switch (hpType) {
-        case 1: low = 1, high = q; break;
-        case 2: low = q + 1, high = p / 3; break;
-        case 3: low = 2 * q + 1, high = p / 2; break;
-        case 4: low = 3 * q + 1, high = 4 * q; break;
-        case 5: low = 4 * q + 1, high = 5 * q; break;
-        case 6: low = 5 * q + 1, high = p; break;
-        default: break;
+        case 1:
+            low = 1, high = q;
+            break;
+        case 2:
+            low = q + 1, high = p / 3;
+            break;
+        case 3:
+            low = 2 * q + 1, high = p / 2;
+            break;
+        case 4:
+            low = 3 * q + 1, high = 4 * q;
+            break;
+        case 5:
+            low = 4 * q + 1, high = 5 * q;
+            break;
+        case 6:
+            low = 5 * q + 1, high = p;
+            break;
+        default:
+            break;
     }
     if (high < low) high = low;
     // Drawn over both ends, then truncated; in double so that large levels keep their precision.
@@ -75,7 +84,9 @@ void Enemy::onEnable() {
     shieldHp = 0;
     decaySpeed_ = 0;
     angle = 225;
-    if (Player* p = Player::Instance()) {
+    spawner_ = Spawner::Instance();
+    player_ = Player::Instance();
+    if (Player* p = player_) {
         velocitySub_ = p->OnUpdateVelocityEvent.subscribe([this](bool down) { UpdateEnemyVelocity(down); });
         clearSub_ = p->ClearScreenEvent.subscribe([this] { DestorySelf(); });
     }
@@ -103,7 +114,6 @@ void Enemy::start(const EnemyInfo& info, int curWaveFlag, std::shared_ptr<EnemyI
     divisionNum = info.divisionNum;
     skillId = info.skillId;
     rotateSpeed = static_cast<float>(random().range(20, 80));
-    refreshLabel();
 }
 
 void Enemy::InitData(const EnemyInfo& info, int curWaveFlag, std::shared_ptr<EnemyIndex> idx, float offset,
@@ -139,7 +149,13 @@ void Enemy::PropertyInitData(const EnemyInfo& info, int curWaveFlag, std::shared
     hitSize = _box ? _box->size.y * owner().worldScale().y / 2 : 0.5f;
 }
 
-void Enemy::refreshLabel() { hpText = Common::ConvertIntToString(curHP); }
+const std::string& Enemy::hpText() {
+    if (hpTextOf_ != curHP) {
+        hpText_ = Common::ConvertIntToString(curHP);
+        hpTextOf_ = curHP;
+    }
+    return hpText_;
+}
 
 void Enemy::UpdateEnemyVelocity(bool isStartFire) {
     if (Spawner* s = Spawner::Instance()) s->setBattleSpeed(isStartFire);
@@ -178,7 +194,7 @@ void Enemy::driftStep(float dt) {
 void Enemy::update() {
     if (!isDoneInit) return;
     const float dt = time().deltaTime();
-    const float battleDt = dt * velocityPercent();
+    const float battleDt = dt * (spawner_ ? spawner_->velocityPercent : 1.f);
     if (outerRingMode) outerRingMode->transform().rotation.z += rotateSpeed * dt;
     if (isBingHit) {
         bingHitTimer -= dt;
@@ -201,7 +217,7 @@ void Enemy::update() {
         }
     }
     if (!owner().activeInHierarchy() || isBroken) return;
-    if (Player* p = Player::Instance(); p && sm.isPlaying && !p->InvincibleState()) {
+    if (Player* p = player_; p && sm.isPlaying && !p->InvincibleState()) {
         const eng::Vec3 a = owner().worldPosition(), b = p->owner().worldPosition();
         const float dx = a.x - b.x, dy = a.y - b.y;
         const float r = hitSize + 0.7f;
@@ -233,47 +249,57 @@ void Enemy::update() {
 void Enemy::HitByBullet(eng::SceneObject& b) {
     if (isBroken) return;
     _effectPos = b.worldPosition() + eng::Vec3{0, -1, -3};
-    Spawner* sp = Spawner::Instance();
-    Player* pl = Player::Instance();
+    Spawner* sp = spawner_ ? spawner_ : Spawner::Instance();
+    Player* pl = player_ ? player_ : Player::Instance();
     const int64_t fire = pl ? pl->GetFirePower() : 1;
     BattleNotices& n = BattleNotices::Instance();
     const bool shield = propertyType == PropertyType::KnightShield;
     auto deal = [&](int64_t d) { shield ? ShieldHpUpdate(d) : UpdateHp(d); };
-    const std::string none;
-    auto effect = [&](const std::string& e) { StartBingHitBehavior(e); };
-    if (auto* s = b.getInParent<PowerShellBullet>()) {
-        n.sound("PowerShellBroken");
-        effect(sp ? sp->powerHitEffect : none);
-        const int64_t d = s->bulletPower;
-        s->DestroyImmediate();
-        deal(d);
-    } else if (auto* l = b.getInParent<LaserBullet>()) {
-        _effectPos = l->owner().worldPosition();
-        effect(sp ? sp->laserShellHitEffect : none);
-        deal(l->bulletPower);
-    } else if (AbstractBullet* ss = b.getInParent<SplitShellBullet>()
-                                       ? static_cast<AbstractBullet*>(b.getInParent<SplitShellBullet>())
-                                       : b.getInParent<SplitShellChildBullet>()) {
-        n.sound("SplitShellBroken");
-        effect(sp ? sp->splitShellHitEffect : none);
-        const int64_t d = ss->bulletPower;
-        ss->DestroyImmediate();
-        deal(d);
-    } else if (auto* r = b.getInParent<RotateShellBullet>()) {
-        n.sound("RotateShellBroken");
-        effect(sp ? sp->rotateShellHitEffect : none);
-        deal(r->bulletPower);
-        r->WeakenBulletPower(curHP);
-    } else if (auto* df = b.getInParent<DoubleFireBullet>()) {
+    static const std::string none;
+    // The plain shot has no kind of its own; the weapon bullets are told apart by their weapon row.
+    AbstractBullet* wb = b.get<Bullet>() ? nullptr : b.getInParent<AbstractBullet>();
+    if (!wb) {
         n.sound("hit");
-        effect(sp ? sp->doubleFireHitEffect : none);
-        df->DestroyImmediate();
-        deal(fire);
-    } else {
-        n.sound("hit");
-        effect(sp ? sp->hitEffect : none);
+        StartBingHitBehavior(sp ? sp->hitEffect : none);
         returnOrDestroy(b);
         deal(fire);
+        return;
+    }
+    switch (wb->weaponRow()) {
+        case WeaponType::PowerShell: {
+            n.sound("PowerShellBroken");
+            StartBingHitBehavior(sp ? sp->powerHitEffect : none);
+            const int64_t d = wb->bulletPower;
+            wb->DestroyImmediate();
+            deal(d);
+            break;
+        }
+        case WeaponType::Laser:
+            _effectPos = wb->owner().worldPosition();
+            StartBingHitBehavior(sp ? sp->laserShellHitEffect : none);
+            deal(wb->bulletPower);
+            break;
+        case WeaponType::SplitShell:
+        case WeaponType::None: {  // the split shell and its children
+            n.sound("SplitShellBroken");
+            StartBingHitBehavior(sp ? sp->splitShellHitEffect : none);
+            const int64_t d = wb->bulletPower;
+            wb->DestroyImmediate();
+            deal(d);
+            break;
+        }
+        case WeaponType::RotateShell:
+            n.sound("RotateShellBroken");
+            StartBingHitBehavior(sp ? sp->rotateShellHitEffect : none);
+            deal(wb->bulletPower);
+            static_cast<RotateShellBullet*>(wb)->WeakenBulletPower(curHP);
+            break;
+        case WeaponType::DoubleFire:
+            n.sound("hit");
+            StartBingHitBehavior(sp ? sp->doubleFireHitEffect : none);
+            wb->DestroyImmediate();
+            deal(fire);
+            break;
     }
 }
 
@@ -293,7 +319,6 @@ void Enemy::UpdateHp(int64_t damage) {
     }
     if (isBroken) return;
     curHP -= damage;
-    refreshLabel();
     if (curHP <= 0) BrokenBehavior();
 }
 
@@ -321,8 +346,9 @@ void Enemy::StartDivision() {
     Enemy* half = sp->makeEnemy(po->templateName, owner().worldPosition());
     divisionNum -= 1;
     if (half) {
-        half->InitData(EnemyInfo::Make(static_cast<int>(hpType), divisiontimeer, moveSpeed, divisionNum, skillId),
-                       waveFlag, index, 0, curHP, owner().transform().scale.x);
+        half->InitData(
+            EnemyInfo::Make(static_cast<int>(hpType), divisiontimeer, moveSpeed, divisionNum, skillId),
+            waveFlag, index, 0, curHP, owner().transform().scale.x);
         const eng::Vec3 v = eng::Vec3{random().range(0.3f, 0.5f), 1, 0} * moveSpeed;
         half->enemyCommonVelocity = v;
         half->applyVelocity(v);
@@ -344,8 +370,10 @@ void Enemy::BrokenBehavior() {
     Spawner* sp = Spawner::Instance();
     const eng::Vec3 at = owner().worldPosition();
     if (sp && !sp->brokenEffects.empty()) {
-        const auto& e = sp->brokenEffects[static_cast<size_t>(random().range(0, static_cast<int>(sp->brokenEffects.size())))];
-        if (eng::SceneObject* fx = ObjectPool::Instance().FetchParticleSystem(e, at + eng::Vec3{0, 0, -3}, {}))
+        const auto& e = sp->brokenEffects[static_cast<size_t>(
+            random().range(0, static_cast<int>(sp->brokenEffects.size())))];
+        if (eng::SceneObject* fx =
+                ObjectPool::Instance().FetchParticleSystem(e, at + eng::Vec3{0, 0, -3}, {}))
             fx->transform().scale = owner().transform().scale * 4;
     }
     OnBrokenBehaviorEvent();

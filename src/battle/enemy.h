@@ -2,6 +2,7 @@
 // The virus: drifts down the field, flinches when hit, divides on a timer while the player fires, ends the
 // run when it reaches the craft, and bursts when its hit points run out. Enemies come from the object pool
 // and go back to it; a parked one costs nothing per frame.
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 #include "engine/scene/scene_object.h"
 
 namespace vx {
+
+class Spawner;
+class Player;
 
 class Enemy final : public eng::Behaviour {
 public:
@@ -81,7 +85,8 @@ public:
     eng::Vec3 _effectPos;
     float hitSize = 0;
     float angle = 225;
-    std::string hpText;  // the label: curHP in short form
+    // The label: curHP in short form, made when read (hits come by the hundred a step).
+    const std::string& hpText();
     eng::SceneObject* outerRingMode = nullptr;
 
     // The body's velocity at full battle speed (the field's physics runs at the battle speed).
@@ -105,8 +110,11 @@ private:
     void BrokenBehavior();
     void DivideEnemy(const std::vector<int32_t>& ids);
     eng::Routine spurt(std::vector<int32_t> ids);
-    void refreshLabel();
 
+    std::string hpText_;
+    int64_t hpTextOf_ = INT64_MIN;
+    Spawner* spawner_ = nullptr;  // found when enabled: read every frame
+    Player* player_ = nullptr;
     eng::Rigidbody* _rigidbody = nullptr;
     eng::BoxCollider* _box = nullptr;
     Subscription velocitySub_, clearSub_;

@@ -29,14 +29,17 @@ void SkinSys::SetPlaneMode(int level) {
 std::string SkinSys::BulletOfLevel(int level) {
     const PlaneMergeInfo* row = _planeMergeConfig ? _planeMergeConfig->GetPlaneMergeInfo(level) : nullptr;
     if (!row || !_bulletListConfig) {
-        Debugger::LogError("Cannot find bullet with name (no plane row for level " + std::to_string(level) + ")");
+        Debugger::LogError("Cannot find bullet with name (no plane row for level " + std::to_string(level) +
+                           ")");
         return {};
     }
     const std::string* t = _bulletListConfig->GetbulletMode(row->bulletName);
     return t ? *t : std::string{};
 }
 
-const PlaneMergeInfo* Player::planeRow() const { return planes ? planes->GetPlaneMergeInfo(planeLevel) : nullptr; }
+const PlaneMergeInfo* Player::planeRow() const {
+    return planes ? planes->GetPlaneMergeInfo(planeLevel) : nullptr;
+}
 
 void Player::InitData(int level) {
     planeLevel = level;
@@ -168,7 +171,8 @@ bool Player::GetWeaponBuffTime(WeaponPosType type) const {
 
 float Player::GetBuffTimer(int type, bool isWeapon_Left, float weaponBuffCD) const {
     if (type >= 1 && type <= 5)
-        return weaponBuffCD > 0 ? (isWeapon_Left ? leftWeaponBuffTimer : rightWeaponBuffTimer) / weaponBuffCD : 0;
+        return weaponBuffCD > 0 ? (isWeapon_Left ? leftWeaponBuffTimer : rightWeaponBuffTimer) / weaponBuffCD
+                                : 0;
     if (type == static_cast<int>(BuffType::AddFirePower)) return addFirePowertimer / 5;
     if (type == static_cast<int>(BuffType::AddFireSpeed)) return addShootSpeedTimer / 5;
     return 0;
@@ -234,7 +238,8 @@ void Player::FireGroup(int level) {
             o->setWorldPosition(at);
         }
         if (auto* rb = o->get<eng::Rigidbody>()) rb->setVelocity({0, bulletSpeed, 0});
-        if (auto* b = o->get<Bullet>()) b->targetPos = {muzzle.x + SettleOffset(i, c, startSpacing, endSpacing), 0, 0};
+        if (auto* b = o->get<Bullet>())
+            b->targetPos = {muzzle.x + SettleOffset(i, c, startSpacing, endSpacing), 0, 0};
     }
     fireCd = time().time() + fireInterval;
 }

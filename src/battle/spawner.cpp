@@ -141,7 +141,8 @@ void Spawner::_Spawner(eng::Vec3 pos, const std::string& templateName, const Ene
                        std::shared_ptr<Enemy::EnemyIndex> index) {
     x += 2;
     if (x > 6) x = -6;
-    if (Enemy* e = makeEnemy(templateName, pos + eng::Vec3{x, 0, 0})) e->InitData(info, curWave, std::move(index), x, 0, 10);
+    if (Enemy* e = makeEnemy(templateName, pos + eng::Vec3{x, 0, 0}))
+        e->InitData(info, curWave, std::move(index), x, 0, 10);
 }
 
 void Spawner::UpdateFireNextWaveEnemy() {

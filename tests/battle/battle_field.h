@@ -39,12 +39,17 @@ struct Battle {
     // Where the craft's start point is on the screen.
     static eng::Vec2 craftOnScreen() {
         const float k = vx::BattleField::unitsPerPixel;
-        return {vx::BattleField::screenW / 2, vx::BattleField::screenH / 2 -
-                                                  (vx::BattleField::craftStart.y - vx::BattleField::centreY) / k};
+        return {
+            vx::BattleField::screenW / 2,
+            vx::BattleField::screenH / 2 - (vx::BattleField::craftStart.y - vx::BattleField::centreY) / k};
     }
-    void press(eng::Vec2 at = craftOnScreen()) { s->frame(kStep, {pointer(eng::InputEvent::Type::PointerDown, at)}); }
+    void press(eng::Vec2 at = craftOnScreen()) {
+        s->frame(kStep, {pointer(eng::InputEvent::Type::PointerDown, at)});
+    }
     void move(eng::Vec2 at) { s->frame(kStep, {pointer(eng::InputEvent::Type::PointerMove, at)}); }
-    void lift(eng::Vec2 at = craftOnScreen()) { s->frame(kStep, {pointer(eng::InputEvent::Type::PointerUp, at)}); }
+    void lift(eng::Vec2 at = craftOnScreen()) {
+        s->frame(kStep, {pointer(eng::InputEvent::Type::PointerUp, at)});
+    }
     void run(double seconds) { s->advance(seconds, kStep); }
     // A battle without a stage: playing, the craft set up, no release.
     void playWithoutStage() {

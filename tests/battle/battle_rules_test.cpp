@@ -18,9 +18,15 @@ TEST(EnemyTiers, HitPointsAndSizesStayInTheirTierBands) {
         float sizeLow, sizeHigh;
     };
     const Case cases[] = {
-        {1, 1, 1, 83, 0.7f, 0.8f},       {2, 1, 84, 166, 0.85f, 0.95f}, {3, 1, 167, 250, 1.0f, 1.1f},
-        {4, 1, 250, 332, 1.15f, 1.25f},  {5, 1, 333, 415, 1.3f, 1.4f},  {6, 1, 416, 500, 1.45f, 1.55f},
-        {0, 1, 20, 20, 1, 1},            {9, 7, 20, 20, 1, 1},          {6, 1000000, 416666667, 500000000, 1.45f, 1.55f},
+        {1, 1, 1, 83, 0.7f, 0.8f},
+        {2, 1, 84, 166, 0.85f, 0.95f},
+        {3, 1, 167, 250, 1.0f, 1.1f},
+        {4, 1, 250, 332, 1.15f, 1.25f},
+        {5, 1, 333, 415, 1.3f, 1.4f},
+        {6, 1, 416, 500, 1.45f, 1.55f},
+        {0, 1, 20, 20, 1, 1},
+        {9, 7, 20, 20, 1, 1},
+        {6, 1000000, 416666667, 500000000, 1.45f, 1.55f},
     };
     eng::Random r(7);
     for (const Case& c : cases) {
@@ -45,7 +51,8 @@ TEST(CraftVolley, BulletCountFollowsTheGroupLevel) {
     struct Case {
         int level, fewest, most;
     };
-    const Case cases[] = {{1, 1, 1}, {2, 1, 2}, {19, 1, 2}, {20, 2, 2}, {21, 2, 2}, {300, 16, 16}, {900, 16, 16}};
+    const Case cases[] = {{1, 1, 1},  {2, 1, 2},     {19, 1, 2},   {20, 2, 2},
+                          {21, 2, 2}, {300, 16, 16}, {900, 16, 16}};
     eng::Random r(3);
     for (const Case& c : cases) {
         int lo = 99, hi = 0, extra = 0;
@@ -80,7 +87,8 @@ TEST(CraftVolley, RowsSettleCentredOnTheMuzzle) {
         }
         EXPECT_NEAR(sum, 0, 1e-5) << c;
     }
-    // With a start spacing S the even row follows x0 + S (i + 1 - c) / 2 and x0 + E (i - (c - 1) / 2) - S (i + 1).
+    // With a start spacing S the even row follows x0 + S (i + 1 - c) / 2 and x0 + E (i - (c - 1) / 2) - S (i
+    // + 1).
     EXPECT_FLOAT_EQ(Player::StartOffset(0, 2, 1.f), -0.5f);
     EXPECT_FLOAT_EQ(Player::SettleOffset(1, 2, 1.f, e), e * 0.5f - 2.f);
     EXPECT_FLOAT_EQ(Player::StartOffset(2, 3, 1.f), 1.f);
@@ -99,7 +107,8 @@ TEST(StageTableChecks, NameFileLineAndColumn) {
     };
     const Case cases[] = {
         {"1,S,1,7,0,0,0\n", "s.csv:2: column 3 (enemyGroups): enemy 7 is not in the enemy table"},
-        {"1,S,3,\"1;1\",\"0,0\",\"0,0\",0\n", "s.csv:2: column 2 (wave): wave is 3 but enemyGroups holds 2 waves"},
+        {"1,S,3,\"1;1\",\"0,0\",\"0,0\",0\n",
+         "s.csv:2: column 2 (wave): wave is 3 but enemyGroups holds 2 waves"},
         {"1,S,2,\"1;1\",\"-1,0\",\"0,0\",0\n",
          "s.csv:2: column 4 (enterNextWaveNums): threshold -1 of wave 0 can never be reached (live enemies "
          "never fall below 0), so wave 1 would never start"},

@@ -273,3 +273,29 @@ TEST(Pools, DeadVirusesAndSpentBulletsAreParkedAndCostNothing) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(Spawner, OffsetsRunAcrossTheFieldAndOnlyKillsDuringTheirWaveDropBoxes) {
+    Battle f(1,
+             "index,des,wave,enemyGroups,enterNextWaveNums,luckBoxNums,bossWave\n"
+             "1,S,1,\"1,1,1,1,1,1,1,1,1,1\",0,10,0\n");
+    SceneManager::Instance().StartPlayerGame();
+    std::vector<float> offsets;
+    int passed = 0;
+    auto p = BattleNotices::Instance().levelPassed.subscribe([&] { ++passed; });
+    for (int i = 0; i < 50 * 10 && offsets.size() < 10; ++i) {
+        f.s->frame(Battle::kStep);
+        if (SceneManager::Instance().CurEnemyNum() == 0) continue;
+        offsets.push_back(f.b.spawner->x);
+        for (Enemy* e : f.b.spawner->liveEnemies()) e->UpdateHp(e->curHP);
+    }
+    EXPECT_EQ(offsets, (std::vector<float>{-2.5f, -0.5f, 1.5f, 3.5f, 5.5f, -6, -4, -2, 0, 2}));
+    // The last of the wave dies after its release moved the wave counter on: it carries no box.
+    EXPECT_EQ(f.b.spawner->luckBoxesDropped(), 9);
+    EXPECT_EQ(passed, 1);
+}
+
+}  // namespace
+}  // namespace vx

@@ -44,21 +44,22 @@ ConfigError StageConfig::Validate(const EnemyConfig& enemies) const {
         // Every refusal names the file, the row's line and the cell's column.
         auto bad = [&](size_t col, const std::string& what) {
             return TableMessage(_path, lineOf(i),
-                                "column " + std::to_string(col) + " (" + std::string(StageInfo::kColumns[col]) +
-                                    "): " + what);
+                                "column " + std::to_string(col) + " (" +
+                                    std::string(StageInfo::kColumns[col]) + "): " + what);
         };
         const int want = static_cast<int>(i) + 1;
         if (s.index != want)
-            return bad(0, "stage " + std::to_string(want) + " expected here, found " + std::to_string(s.index) +
-                              " (stages run 1, 2, 3 ... in order)");
+            return bad(0, "stage " + std::to_string(want) + " expected here, found " +
+                              std::to_string(s.index) + " (stages run 1, 2, 3 ... in order)");
         const size_t waves = s.enemyGroups.size();
         if (waves == 0) return bad(3, "the stage has no wave");
         if (s.wave != static_cast<int>(waves))
-            return bad(2, "wave is " + std::to_string(s.wave) + " but enemyGroups holds " + std::to_string(waves) +
-                              " waves");
+            return bad(2, "wave is " + std::to_string(s.wave) + " but enemyGroups holds " +
+                              std::to_string(waves) + " waves");
         for (const ListStruct& w : s.enemyGroups)
             for (int32_t id : w.list)
-                if (!enemies.GetInfo(id)) return bad(3, "enemy " + std::to_string(id) + " is not in the enemy table");
+                if (!enemies.GetInfo(id))
+                    return bad(3, "enemy " + std::to_string(id) + " is not in the enemy table");
         if (s.enterNextWaveNums.size() < waves) return bad(4, "enterNextWaveNums needs one number per wave");
         if (s.luckBoxNums.size() < waves) return bad(5, "luckBoxNums needs one number per wave");
         // The next wave starts when an enemy dies and the live count is at most the threshold: the count

@@ -36,10 +36,15 @@ Vec3 SceneObject::worldScale() const {
 }
 
 Vec3 SceneObject::worldPosition() const {
-    if (!parent_) return transform_.position;
-    const Vec3 pp = parent_->worldPosition(), ps = parent_->worldScale();
-    const Vec3& l = transform_.position;
-    return {pp.x + l.x * ps.x, pp.y + l.y * ps.y, pp.z + l.z * ps.z};
+    // One walk up the parents (each applies its scale, then its place), not a walk per level: the
+    // physics reads every body's place each step.
+    Vec3 v = transform_.position;
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
+        const Vec3& s = p->transform_.scale;
+        const Vec3& t = p->transform_.position;
+        v = {t.x + v.x * s.x, t.y + v.y * s.y, t.z + v.z * s.z};
+    }
+    return v;
 }
 
 void SceneObject::setWorldPosition(Vec3 p) {
