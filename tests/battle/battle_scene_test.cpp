@@ -2,6 +2,7 @@
 // stage, defeat and revive, each bullet kind's damage, and the pooled objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -295,6 +296,87 @@ TEST(Spawner, OffsetsRunAcrossTheFieldAndOnlyKillsDuringTheirWaveDropBoxes) {
     // The last of the wave dies after its release moved the wave counter on: it carries no box.
     EXPECT_EQ(f.b.spawner->luckBoxesDropped(), 9);
     EXPECT_EQ(passed, 1);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(VirusHits, FlinchShieldAndBurst) {
+    Battle f;
+    f.playWithoutStage();
+    std::vector<std::string> sounds;
+    int vibrations = 0, shakes = 0, shieldDown = 0;
+    auto so = BattleNotices::Instance().sound.subscribe([&](const std::string& s) { sounds.push_back(s); });
+    auto vi = BattleNotices::Instance().vibrate.subscribe([&](int ms) { vibrations += ms; });
+    auto sh = BattleNotices::Instance().cameraShake.subscribe([&](float, float) { ++shakes; });
+    Enemy* e = f.place(16, {0, 0, 0}, 100);  // a Red one
+    e->UpdateHp(10);
+    eng::SceneObject* shot = ObjectPool::Instance().FetchObject("Bullet1", {0, -1, 0}, {});
+    e->HitByBullet(*shot);
+    EXPECT_EQ(e->_state, Enemy::State::BingHit);
+    EXPECT_EQ(e->bodyVelocity(), (eng::Vec3{}));  // stopped while it flinches
+    shot = ObjectPool::Instance().FetchObject("Bullet1", {0, -1, 0}, {});
+    e->HitByBullet(*shot);  // flinching: no new flinch, the damage still counts
+    EXPECT_EQ(e->curHP, 100 - 10 - 2 * f.b.player->firePower);
+    f.run(0.2);
+    EXPECT_EQ(e->_state, Enemy::State::Normal);
+    EXPECT_EQ(e->bodyVelocity(), e->enemyCommonVelocity);
+    // A shield of 10 hit for 25 takes the whole hit and breaks.
+    auto hs = e->OnHideShieldEvent.subscribe([&] { ++shieldDown; });
+    e->propertyType = Enemy::PropertyType::KnightShield;
+    e->shieldHp = 10;
+    const int64_t before = e->curHP;
+    auto* shell = ObjectPool::Instance().FetchObject("PowerShellBullet", {}, {})->get<PowerShellBullet>();
+    shell->bulletPower = 25;
+    e->HitByBullet(shell->owner());
+    EXPECT_EQ(e->curHP, before);
+    EXPECT_EQ(e->propertyType, Enemy::PropertyType::None);
+    EXPECT_EQ(shieldDown, 1);
+    // The burst: counted out, felt, shaken, heard by tier, and back in the pool.
+    const int live = SceneManager::Instance().CurEnemyNum();
+    e->UpdateHp(e->curHP);
+    EXPECT_EQ(SceneManager::Instance().CurEnemyNum(), live - 1);
+    EXPECT_EQ(vibrations, 30);
+    EXPECT_EQ(shakes, 1);
+    EXPECT_EQ(sounds.back(), "broken_6");
+    EXPECT_FALSE(e->owner().activeInHierarchy());
+    e->UpdateHp(5);  // a dead virus takes no more
+    EXPECT_EQ(SceneManager::Instance().CurEnemyNum(), live - 1);
+}
+
+TEST(VirusHits, SpurtThrowsAFanOfChildrenAndClearScreenRemovesAll) {
+    Battle f;
+    f.playWithoutStage();
+    Enemy* mouth = f.place(1, {0, 4, 0});
+    mouth->SpurtEnemy({1, 4, 7, 10, 13, 16});
+    f.run(1.0);
+    auto live = f.b.spawner->liveEnemies();
+    ASSERT_EQ(live.size(), 7u);
+    EXPECT_EQ(SceneManager::Instance().CurEnemyNum(), 7);
+    std::vector<int> tiers;
+    std::vector<float> angles;
+    for (Enemy* e : live) {
+        if (e == mouth) continue;
+        tiers.push_back(static_cast<int>(e->hpType));
+        const eng::Vec3 v = e->enemyCommonVelocity;
+        float a = std::atan2(v.y, v.x) * 180 / 3.14159265f;
+        angles.push_back(std::round(2 * (a < 0 ? a + 360 : a)) / 2);  // to the half degree
+    }
+    std::sort(tiers.begin(), tiers.end());
+    std::sort(angles.begin(), angles.end());
+    EXPECT_EQ(tiers, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    // A downward fan: 225, 247.5, 270, 292.5, 315 degrees, then back to 225.
+    EXPECT_EQ(angles, (std::vector<float>{225, 225, 247.5f, 270, 292.5f, 315}));
+    f.b.player->StartAddShootSpeed();
+    f.b.player->StartLeftWeaponBuff(8);
+    f.b.player->ClearScreen();
+    EXPECT_TRUE(f.b.spawner->liveEnemies().empty());
+    EXPECT_FALSE(f.b.player->isAddShootSpeed);
+    EXPECT_EQ(f.b.player->groupbulletLevel, 1);
+    EXPECT_FALSE(f.b.player->isLeftWeaponBuff);
 }
 
 }  // namespace
