@@ -354,6 +354,7 @@ void Enemy::StartDivision() {
         half->applyVelocity(v);
         enemyCommonVelocity = v * -1;
     }
+    hitSize = _box ? _box->size.y * owner().worldScale().y / 2 : 0.5f;  // its size is now the half's
     _state = State::Normal;
     applyVelocity(enemyCommonVelocity);
 }

@@ -381,3 +381,45 @@ TEST(VirusHits, SpurtThrowsAFanOfChildrenAndClearScreenRemovesAll) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(Craft, PlaneLevelSetsBulletAndPowerBuffsStackAndTheFingerDragIsClamped) {
+    Battle f;
+    f.playWithoutStage();
+    const PlaneMergeConfig& planes = f.s->tables().planes;
+    for (int level : {1, 17, 40}) {
+        f.b.player->InitData(level);
+        const PlaneMergeInfo* row = planes.GetPlaneMergeInfo(level);
+        EXPECT_EQ(f.b.player->bullet, row->bulletName) << level;
+        EXPECT_EQ(f.b.player->firePower, static_cast<int64_t>(row->shootFire)) << level;
+        EXPECT_EQ(f.b.player->groupbulletLevel, static_cast<int>(row->shootSpeed)) << level;
+        ASSERT_NE(f.b.skin->planeModel, nullptr);
+        EXPECT_EQ(f.b.skin->planeModel->name(), "PlaneModel" + std::to_string(level));
+    }
+    const int64_t plain = f.b.player->firePower;
+    f.b.player->StartAddFirePower();
+    f.b.player->StartAddFirePower();
+    EXPECT_EQ(f.b.player->firePower, 4 * plain);
+    f.press();
+    f.run(6.1);
+    EXPECT_EQ(f.b.player->firePower, plain);
+    EXPECT_EQ(f.b.player->curType, BuffType::None);
+    // However far the finger goes, the craft stays in its box.
+    const eng::Vec2 corners[] = {{-500, -500}, {5000, 5000}, {-500, 5000}, {5000, -500}};
+    for (eng::Vec2 c : corners) {
+        f.move(c);
+        const eng::Vec3 p = f.b.player->owner().transform().position;
+        EXPECT_GE(p.x, -7.f);
+        EXPECT_LE(p.x, 7.f);
+        EXPECT_GE(p.y, -19.4f);
+        EXPECT_LE(p.y, 5.f);
+    }
+    f.move({0, 0});
+    EXPECT_FLOAT_EQ(f.b.player->owner().transform().position.x, -7.f);
+    EXPECT_FLOAT_EQ(f.b.player->owner().transform().position.y, 5.f);
+}
+
+}  // namespace
+}  // namespace vx
