@@ -423,3 +423,35 @@ TEST(Craft, PlaneLevelSetsBulletAndPowerBuffsStackAndTheFingerDragIsClamped) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(BulletKinds, ASplitShellThatMissesSplitsInTwoWhenItsLifeEnds) {
+    Battle f;
+    f.playWithoutStage();
+    f.press();
+    const size_t before = ObjectPool::Instance().queued("SplitShellChildBullet");
+    eng::SceneObject* shell = ObjectPool::Instance().FetchObject("SplitShellBullet", {0, 0, 0}, {});
+    auto* s = shell->get<SplitShellBullet>();
+    s->lifetime = 0.5f;
+    f.run(0.45);
+    EXPECT_TRUE(shell->activeInHierarchy());
+    f.run(0.1);
+    EXPECT_FALSE(shell->activeInHierarchy());
+    EXPECT_EQ(ObjectPool::Instance().queued("SplitShellChildBullet"), before - 2);
+    const float sp =
+        static_cast<float>(f.s->tables().weapons.GetInfo(WeaponType::SplitShell)->childBulletSpeed);
+    std::vector<float> vx;
+    for (const auto& c : f.b.bulletRoot->children())
+        if (c->activeInHierarchy() && c->get<SplitShellChildBullet>()) {
+            const eng::Vec3 v = c->get<eng::Rigidbody>()->velocity();
+            EXPECT_FLOAT_EQ(v.y, sp);
+            vx.push_back(v.x);
+        }
+    std::sort(vx.begin(), vx.end());
+    EXPECT_EQ(vx, (std::vector<float>{-0.3f * sp, 0.3f * sp}));
+}
+
+}  // namespace
+}  // namespace vx
