@@ -47,12 +47,25 @@ Vec3 SceneObject::worldPosition() const {
     return v;
 }
 
+void SceneObject::worldPlace(Vec3& position, Vec3& scale) const {
+    Vec3 v = transform_.position, s = transform_.scale;
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
+        const Vec3& ps = p->transform_.scale;
+        const Vec3& pt = p->transform_.position;
+        v = {pt.x + v.x * ps.x, pt.y + v.y * ps.y, pt.z + v.z * ps.z};
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    position = v;
+    scale = s;
+}
+
 void SceneObject::setWorldPosition(Vec3 p) {
     if (!parent_) {
         transform_.position = p;
         return;
     }
-    const Vec3 pp = parent_->worldPosition(), ps = parent_->worldScale();
+    Vec3 pp, ps;
+    parent_->worldPlace(pp, ps);
     auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
     transform_.position = {div(p.x - pp.x, ps.x), div(p.y - pp.y, ps.y), div(p.z - pp.z, ps.z)};
 }
