@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "core/battle_notices.h"
 #include "core/save_ranges.h"
 
 namespace vx {
@@ -41,6 +42,21 @@ void SceneManager::AddCurLevel() {
     // The counter stops at the end of its range rather than wrapping to a negative stage.
     if (_curLevel < std::numeric_limits<int>::max()) ++_curLevel;
     GameSession::current().prefs().setInt(Key_curLevel, _curLevel);
+}
+
+void SceneManager::AddEnemyNum(int n) {
+    _curEnemyNum += n;
+    BattleNotices::Instance().liveEnemies(_curEnemyNum);
+}
+
+void SceneManager::ClearDynamicData() {
+    _curEnemyNum = 0;
+    _playScore = 0;
+}
+
+void SceneManager::StartPlayerGame() {
+    isPlaying = true;
+    onStartGame();
 }
 
 }  // namespace vx

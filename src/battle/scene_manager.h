@@ -1,9 +1,10 @@
 #pragma once
-// The battle's stage counter: the number of the next stage to play, kept across runs in "Key_curLevel".
-// The rest of the battle state (live enemies, the playing flag, the start notice) arrives with the battle.
+// The battle's stage counter (the number of the next stage to play, kept across runs in "Key_curLevel"),
+// the live-enemy count, the playing flag and the start notice.
 #include <string_view>
 
 #include "core/game_session.h"
+#include "core/signal.h"
 
 namespace vx {
 
@@ -25,10 +26,23 @@ public:
     // One more level (a stage was passed), saved at once.
     void AddCurLevel();
 
+    // Enemies and the craft act only while a battle is playing.
+    bool isPlaying = false;
+    Signal<> onStartGame;
+    // Kept by every creation (+1) and death (-1), never recounted.
+    int CurEnemyNum() const { return _curEnemyNum; }
+    void AddEnemyNum(int n);
+    int PlayScore() const { return _playScore; }
+    void ClearDynamicData();
+    // A battle starts: playing, and the start notice (the battle scene prepares its stage on it).
+    void StartPlayerGame();
+
 private:
     void ensureLoaded();
 
     int _curLevel = 1;
+    int _curEnemyNum = 0;
+    int _playScore = 0;
     bool loaded_ = false;
 };
 

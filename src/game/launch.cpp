@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/battle_scene.h"
 #include "battle/scene_manager.h"
 #include "battle/template_lists.h"
 #include "core/config/game_tables.h"
@@ -58,6 +59,8 @@ eng::Routine Launch::LoadingRoutine() {
     co_await eng::nextFrame();
     SceneManager::Instance().LoadingData(index, isOpenLevelTest);
     co_await eng::nextFrame();
+    registerBattleTemplates(GameSession::current().world());
+    fillBattleTemplateLists(_enemyListConfig, _enemyPropertyListConfig, _bulletListConfig);
     _enemyListConfig.Deserialize();
     co_await eng::nextFrame();
     _enemyPropertyListConfig.Deserialize();

@@ -1,6 +1,7 @@
 #include "game/service_connection.h"
 
 #include "battle/scene_manager.h"
+#include "core/battle_notices.h"
 #include "core/game_notices.h"
 #include "merge/crate_board_answers.h"
 #include "merge/plane_merge_mgr.h"
@@ -26,6 +27,7 @@ struct Connections : Manager {
 
 void connectSubsystems() {
     connectCrateBoard();
+    BattleNotices::Instance().curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
     GameSession::current().manager<Connections>().planeUnlocked =
         GameNotices::Instance().planeUnlocked.subscribe([](int level) {
             StatisticsData::SendData(StatisticsID::CurMaxPlaneLevel, level);

@@ -120,11 +120,13 @@ TEST(StageTable, ChecksWhatTheSpawnerReliesOn) {
         const char* message;
     };
     const Case cases[] = {
-        {"3,S,2,1,0,0,0\n", "s.csv:4: wave is 2 but enemyGroups holds 1 waves"},
-        {"3,S,2,\"1;1\",0,\"0,0\",0\n", "s.csv:4: enterNextWaveNums needs one number per wave"},
-        {"3,S,1,9,0,0,0\n", "s.csv:4: enemy 9 is not in the enemy table"},
-        {"3,S,1,1,0,0,1\n", "s.csv:4: bossWave 1 is not a wave of the stage"},
-        {"4,S,1,1,0,0,0\n", "s.csv:4: stage 3 expected here, found 4 (stages run 1, 2, 3 ... in order)"},
+        {"3,S,2,1,0,0,0\n", "s.csv:4: column 2 (wave): wave is 2 but enemyGroups holds 1 waves"},
+        {"3,S,2,\"1;1\",0,\"0,0\",0\n",
+         "s.csv:4: column 4 (enterNextWaveNums): enterNextWaveNums needs one number per wave"},
+        {"3,S,1,9,0,0,0\n", "s.csv:4: column 3 (enemyGroups): enemy 9 is not in the enemy table"},
+        {"3,S,1,1,0,0,1\n", "s.csv:4: column 6 (bossWave): bossWave 1 is not a wave of the stage"},
+        {"4,S,1,1,0,0,0\n",
+         "s.csv:4: column 0 (index): stage 3 expected here, found 4 (stages run 1, 2, 3 ... in order)"},
     };
     for (const auto& c : cases) {
         StageConfig stages;

@@ -87,8 +87,8 @@ void Collider::release() {
 
 void Collider::readTransform(PhysicsWorld& p) {
     const SceneObject& o = owner();
-    const Vec3 pos = o.worldPosition();
-    const Vec3 scale = o.worldScale();
+    Vec3 pos, scale;
+    o.worldPlace(pos, scale);
     worldOffset_ = {center.x * scale.x, center.y * scale.y};
     z_ = pos.z;
     p.setPosition(body_, Vec2f{pos.x, pos.y} + worldOffset_);

@@ -36,10 +36,27 @@ Vec3 SceneObject::worldScale() const {
 }
 
 Vec3 SceneObject::worldPosition() const {
-    if (!parent_) return transform_.position;
-    const Vec3 pp = parent_->worldPosition(), ps = parent_->worldScale();
-    const Vec3& l = transform_.position;
-    return {pp.x + l.x * ps.x, pp.y + l.y * ps.y, pp.z + l.z * ps.z};
+    // One walk up the parents (each applies its scale, then its place), not a walk per level: the
+    // physics reads every body's place each step.
+    Vec3 v = transform_.position;
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
+        const Vec3& s = p->transform_.scale;
+        const Vec3& t = p->transform_.position;
+        v = {t.x + v.x * s.x, t.y + v.y * s.y, t.z + v.z * s.z};
+    }
+    return v;
+}
+
+void SceneObject::worldPlace(Vec3& position, Vec3& scale) const {
+    Vec3 v = transform_.position, s = transform_.scale;
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
+        const Vec3& ps = p->transform_.scale;
+        const Vec3& pt = p->transform_.position;
+        v = {pt.x + v.x * ps.x, pt.y + v.y * ps.y, pt.z + v.z * ps.z};
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    position = v;
+    scale = s;
 }
 
 void SceneObject::setWorldPosition(Vec3 p) {
@@ -47,7 +64,8 @@ void SceneObject::setWorldPosition(Vec3 p) {
         transform_.position = p;
         return;
     }
-    const Vec3 pp = parent_->worldPosition(), ps = parent_->worldScale();
+    Vec3 pp, ps;
+    parent_->worldPlace(pp, ps);
     auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
     transform_.position = {div(p.x - pp.x, ps.x), div(p.y - pp.y, ps.y), div(p.z - pp.z, ps.z)};
 }

@@ -49,6 +49,8 @@ public:
     Vec3 worldPosition() const;
     void setWorldPosition(Vec3 p);
     Vec3 worldScale() const;
+    // Both at once, in one walk up the parents.
+    void worldPlace(Vec3& position, Vec3& scale) const;
 
     SceneObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }

@@ -1,0 +1,83 @@
+#pragma once
+// Small shared pieces of the battle: the physics layers, the buff kinds, the field's geometry and the one
+// table of the sprites that the battle's objects show.
+#include <string_view>
+
+#include "engine/scene/scene_object.h"
+
+namespace vx {
+
+// Physics layers by which the trigger handlers tell what touched them.
+struct Layer {
+    static constexpr int bullet = 8;
+    static constexpr int player = 9;
+    static constexpr int Enemy = 10;
+    static constexpr int Boundary = 11;  // the field's invisible walls
+    static constexpr int LuckBox = 17;
+};
+
+// What a luck box gives (1..5 are the wing weapons of the same number).
+enum class BuffType : int {
+    None = 0,
+    PowerShell = 1,
+    Laser = 2,
+    SplitShell = 3,
+    RotateShell = 4,
+    DoubleFire = 5,
+    AddFirePower = 6,
+    AddFireSpeed = 7,
+    MaxLenth = 8
+};
+enum class WeaponPosType : int { Left = 0, Right = 1 };
+
+// The battle field, in world units. The virus root sits above the world origin so that its local bounds
+// (x -11 .. 11, y -22 .. 10) enclose the walls: the walls act first, the bounds are the backstop.
+struct BattleField {
+    static constexpr eng::Vec3 virusRoot{0, 3, 0};
+    static constexpr eng::Vec3 spawnPoint{0, 11.5f, 0};  // world; near the top
+    static constexpr float wallX = 8.5f;                 // the side walls' inner faces
+    static constexpr float topWallY = 13.f;              // the top wall's lower face
+    static constexpr float downWallY = -19.f;            // the bottom wall's upper face
+    static constexpr float wrapToY = 12.f;               // an enemy leaving at the bottom comes back here
+    static constexpr eng::Vec3 craftStart{0, -14, 0};
+
+    // The battle camera: the 720 x 1280 screen shows world x -9.6 .. 9.6 and y -20 .. 14.
+    static constexpr float screenW = 720, screenH = 1280;
+    static constexpr float centreY = -3.f;
+    static constexpr float unitsPerPixel = 34.f / 1280.f;
+    static eng::Vec3 screenToWorld(float px, float py) {
+        return {(px - screenW / 2) * unitsPerPixel, centreY + (screenH / 2 - py) * unitsPerPixel, 0};
+    }
+};
+
+// Sprite names of the battle's looks, in one place so that the painted art can replace them at once.
+enum class BattleArt : int {
+    VirusTier0,
+    VirusTier1,
+    VirusTier2,
+    VirusTier3,
+    VirusTier4,
+    VirusTier5,
+    VirusTier6,
+    Bullet,
+    WeaponShell,
+    Craft,
+    HitEffect,
+    BrokenEffect,
+    Count
+};
+constexpr std::string_view kBattleSprites[] = {"battle_virus_0", "battle_virus_1", "battle_virus_2",
+                                               "battle_virus_3", "battle_virus_4", "battle_virus_5",
+                                               "battle_virus_6", "battle_bullet",  "battle_shell",
+                                               "battle_craft",   "battle_hit",     "battle_burst"};
+static_assert(sizeof(kBattleSprites) / sizeof(kBattleSprites[0]) == static_cast<size_t>(BattleArt::Count));
+constexpr std::string_view battleSprite(BattleArt a) { return kBattleSprites[static_cast<int>(a)]; }
+
+// What an object of the battle shows; drawn by the battle screen.
+class BattleLook final : public eng::Behaviour {
+public:
+    std::string_view sprite;
+    float size = 1;  // world units across, before the object's scale
+};
+
+}  // namespace vx

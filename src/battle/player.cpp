@@ -1,0 +1,252 @@
+#include "battle/player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/bullets.h"
+#include "battle/scene_manager.h"
+#include "battle/spawner.h"
+#include "battle/template_lists.h"
+#include "core/battle_notices.h"
+#include "core/object_pool.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+
+namespace vx {
+
+void SkinSys::SetPlaneMode(int level) {
+    if (planeModel) planeModel->destroy();
+    planeModel = nullptr;
+    eng::SceneObject* parent = planePos ? planePos : &owner();
+    eng::SceneObject& m = parent->createChild("PlaneModel" + std::to_string(level));
+    m.transform().scale = {scleSize, scleSize, scleSize};
+    auto& look = m.add<BattleLook>();
+    look.sprite = battleSprite(BattleArt::Craft);
+    look.size = 1.6f;
+    planeModel = &m;
+}
+
+std::string SkinSys::BulletOfLevel(int level) {
+    const PlaneMergeInfo* row = _planeMergeConfig ? _planeMergeConfig->GetPlaneMergeInfo(level) : nullptr;
+    if (!row || !_bulletListConfig) {
+        Debugger::LogError("Cannot find bullet with name (no plane row for level " + std::to_string(level) +
+                           ")");
+        return {};
+    }
+    const std::string* t = _bulletListConfig->GetbulletMode(row->bulletName);
+    return t ? *t : std::string{};
+}
+
+const PlaneMergeInfo* Player::planeRow() const {
+    return planes ? planes->GetPlaneMergeInfo(planeLevel) : nullptr;
+}
+
+void Player::InitData(int level) {
+    planeLevel = level;
+    if (SkinSys* skin = owner().get<SkinSys>()) {
+        skin->SetPlaneMode(level);
+        bullet = skin->BulletOfLevel(level);
+    }
+    if (!bullet.empty()) ObjectPool::Instance().InitTemplates(bullet, 10, bulletRoot);
+    const PlaneMergeInfo* row = planeRow();
+    groupbulletLevel = row ? static_cast<int>(row->shootSpeed) : 1;
+    firePower = row ? static_cast<int64_t>(row->shootFire) : 1;
+    owner().transform().position = startTrans;
+    fireCd = 0;
+    started = false;
+    fire = fire_prev = false;
+}
+
+void Player::update() {
+    if (!SceneManager::Instance().isPlaying) return;
+    const eng::Input& in = input();
+    fire = in.pointerHeld();
+    fire_down = fire && !fire_prev;
+    fire_up = !fire && fire_prev;
+    fire_prev = fire;
+    if (fire_down || fire) drag(fire_down);
+    if (fire_down) {
+        if (Spawner* s = Spawner::Instance()) s->setBattleSpeed(true);
+        OnUpdateVelocityEvent(true);
+        BattleNotices::Instance().fingerDown(true);
+    } else if (fire_up) {
+        if (Spawner* s = Spawner::Instance()) s->setBattleSpeed(false);
+        OnUpdateVelocityEvent(false);
+        BattleNotices::Instance().fingerDown(false);
+    }
+    const float dt = time().deltaTime();
+    const Spawner* s = Spawner::Instance();
+    countBuffs(dt * (s ? s->velocityPercent : 1.f));
+    if (isInvincible) {
+        invincibleTimer -= dt;
+        if (invincibleTimer <= 0) {
+            isInvincible = false;
+            invincibleTimer = 0;
+        }
+    }
+}
+
+void Player::drag(bool pressedNow) {
+    const eng::Input& in = input();
+    const float px = std::clamp(in.pointerX(), 0.f, BattleField::screenW);
+    const float py = std::clamp(in.pointerY(), 0.f, BattleField::screenH);
+    const eng::Vec3 finger{px, py, 0};
+    const eng::Vec3 world = BattleField::screenToWorld(px, py);
+    eng::Vec3& pos = owner().transform().position;
+    if (pressedNow) {
+        started = true;
+        start = end = finger;
+        _vec3Offset = pos - world;
+        return;
+    }
+    if (!started) return;
+    start = finger;
+    const eng::Vec3 to = world + _vec3Offset;
+    pos.x = std::clamp(to.x, -7.f, 7.f);
+    pos.y = std::clamp(to.y, -19.4f, 5.f);
+    const float target = end.x - start.x > 0.5f ? 210.f : (start.x - end.x > 0.5f ? 150.f : 180.f);
+    if (flyMode) {
+        float& ry = flyMode->transform().rotation.y;
+        ry += (target - ry) * std::min(1.f, speed * time().deltaTime());
+    }
+    end = finger;
+}
+
+void Player::countBuffs(float dt) {
+    if (isAddFirePower && (addFirePowertimer -= dt) <= 0) endFirePower();
+    if (isAddShootSpeed && (addShootSpeedTimer -= dt) <= 0) endShootSpeed();
+    if (isLeftWeaponBuff && (leftWeaponBuffTimer -= dt) <= 0) {
+        isLeftWeaponBuff = false;
+        leftWeaponBuffTimer = 0;
+    }
+    if (isRightWeaponBuff && (rightWeaponBuffTimer -= dt) <= 0) {
+        isRightWeaponBuff = false;
+        rightWeaponBuffTimer = 0;
+    }
+}
+
+void Player::endFirePower() {
+    const PlaneMergeInfo* row = planeRow();
+    firePower = row ? static_cast<int64_t>(row->shootFire) : 1;
+    isAddFirePower = false;
+    addFirePowertimer = 0;
+    if (curType == BuffType::AddFirePower) curType = BuffType::None;
+}
+
+void Player::endShootSpeed() {
+    const PlaneMergeInfo* row = planeRow();
+    groupbulletLevel = row ? static_cast<int>(row->shootSpeed) : 1;
+    isAddShootSpeed = false;
+    addShootSpeedTimer = 0;
+    if (curType == BuffType::AddFireSpeed) curType = BuffType::None;
+}
+
+void Player::StartAddFirePower() {
+    isAddFirePower = true;
+    addFirePowertimer = 6;
+    curType = BuffType::AddFirePower;
+    firePower *= 2;
+}
+
+void Player::StartAddShootSpeed() {
+    isAddShootSpeed = true;
+    addShootSpeedTimer = 6;
+    curType = BuffType::AddFireSpeed;
+    groupbulletLevel += 10;
+}
+
+void Player::StartLeftWeaponBuff(float seconds) {
+    isLeftWeaponBuff = true;
+    leftWeaponBuffTimer = seconds;
+}
+
+void Player::StartRightWeaponBuffTimer(float seconds) {
+    isRightWeaponBuff = true;
+    rightWeaponBuffTimer = seconds;
+}
+
+bool Player::GetWeaponBuffTime(WeaponPosType type) const {
+    return (type == WeaponPosType::Left ? leftWeaponBuffTimer : rightWeaponBuffTimer) < 1;
+}
+
+float Player::GetBuffTimer(int type, bool isWeapon_Left, float weaponBuffCD) const {
+    if (type >= 1 && type <= 5)
+        return weaponBuffCD > 0 ? (isWeapon_Left ? leftWeaponBuffTimer : rightWeaponBuffTimer) / weaponBuffCD
+                                : 0;
+    if (type == static_cast<int>(BuffType::AddFirePower)) return addFirePowertimer / 5;
+    if (type == static_cast<int>(BuffType::AddFireSpeed)) return addShootSpeedTimer / 5;
+    return 0;
+}
+
+void Player::StartInvincibleState() {
+    isInvincible = true;
+    invincibleTimer = 2;
+}
+
+void Player::PassLevelAction(std::function<void()> cb) { startRoutine(flyOut(std::move(cb))); }
+
+eng::Routine Player::flyOut(std::function<void()> cb) {
+    co_await eng::seconds(0.5);
+    eng::Vec3& pos = owner().transform().position;
+    const eng::Vec3 from = pos, to{pos.x, targetPosY, pos.z};
+    const float duration = std::abs(to.y - from.y) / moveSpeed;
+    for (float e = 0; e < duration;) {
+        co_await eng::nextFrame();
+        e = std::min(duration, e + time().deltaTime());
+        pos = from + (to - from) * (e / duration);
+    }
+    pos = to;
+    if (cb) cb();
+}
+
+void Player::ClearScreen() {
+    ClearScreenEvent();
+    endFirePower();
+    endShootSpeed();
+    isLeftWeaponBuff = isRightWeaponBuff = false;
+    leftWeaponBuffTimer = rightWeaponBuffTimer = 0;
+}
+
+int Player::VolleySize(int n, int maxLevel, eng::Random& random) {
+    n = std::clamp(n, 0, maxLevel);
+    int c = 1 + n / 20;
+    if (random.range(0, 100) < 5 * (n % 20) - 5) ++c;
+    return c;
+}
+
+float Player::StartOffset(int i, int c, float s) {
+    if (c % 2 == 1) return s * static_cast<float>(i - (c - 1) / 2);
+    return s * static_cast<float>(i + 1 - c) / 2;
+}
+
+float Player::SettleOffset(int i, int c, float s, float e) {
+    if (c % 2 == 1) return e * static_cast<float>(i - (c - 1) / 2);
+    return e * (static_cast<float>(i) - static_cast<float>(c - 1) / 2) - s * static_cast<float>(i + 1);
+}
+
+void Player::FireGroup(int level) {
+    if (time().time() < fireCd || bullet.empty()) return;
+    const int c = VolleySize(level, MaxBulletLevel, random());
+    const eng::Vec3 muzzle = fireOrgPos ? fireOrgPos->worldPosition() : owner().worldPosition();
+    for (int i = 0; i < c; ++i) {
+        eng::Vec3 at = muzzle;
+        at.x += StartOffset(i, c, startSpacing);
+        eng::SceneObject* o = ObjectPool::Instance().FetchObject(bullet, at, {});
+        if (!o) break;
+        if (bulletRoot && o->parent() != bulletRoot) {
+            o->setParent(bulletRoot);
+            o->setWorldPosition(at);
+        }
+        if (auto* rb = o->get<eng::Rigidbody>()) rb->setVelocity({0, bulletSpeed, 0});
+        if (auto* b = o->get<Bullet>())
+            b->targetPos = {muzzle.x + SettleOffset(i, c, startSpacing, endSpacing), 0, 0};
+    }
+    fireCd = time().time() + fireInterval;
+}
+
+void Player::fixedUpdate() {
+    if (!SceneManager::Instance().isPlaying || !input().pointerHeld()) return;
+    FireGroup(groupbulletLevel);
+}
+
+}  // namespace vx
