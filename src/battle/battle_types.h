@@ -66,10 +66,9 @@ enum class BattleArt : int {
     BrokenEffect,
     Count
 };
-constexpr std::string_view kBattleSprites[] = {"battle_virus_0", "battle_virus_1", "battle_virus_2",
-                                               "battle_virus_3", "battle_virus_4", "battle_virus_5",
-                                               "battle_virus_6", "battle_bullet",  "battle_shell",
-                                               "battle_craft",   "battle_hit",     "battle_burst"};
+constexpr std::string_view kBattleSprites[] = {"virus_0",     "virus_1",   "virus_2",   "virus_3",
+                                               "virus_4",     "virus_5",   "virus_6",   "bullet_1",
+                                               "shell_power", "plane_1",   "spark_hit", "virus_shard_0"};
 static_assert(sizeof(kBattleSprites) / sizeof(kBattleSprites[0]) == static_cast<size_t>(BattleArt::Count));
 constexpr std::string_view battleSprite(BattleArt a) { return kBattleSprites[static_cast<int>(a)]; }
 
