@@ -1,5 +1,6 @@
 #include "game/game_scene.h"
 
+#include "battle/battle_scene.h"
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
@@ -7,6 +8,7 @@
 #include "game/service_connection.h"
 #include "ui/earning_dialogs.h"
 #include "ui/main_window.h"
+#include "ui/play_window.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 #include "ui/widgets.h"
@@ -62,6 +64,8 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     UIMgr& mgr = uiRoot.add<UIMgr>();
     eng::SceneObject& mainWindow = MainWindow::build(uiRoot);
     mgr.uiWindows.push_back(&mainWindow.add<NewUIWindow>(UIWindowID::Main));
+    eng::SceneObject& playWindow = buildPlayWindow(uiRoot);
+    mgr.uiWindows.push_back(&playWindow.add<NewUIWindow>(UIWindowID::Playing));
     // Dialogs and tips are built when they first open, over the main window and under the effects.
     registerInterface(mgr);
     buildFloatingNotices(uiRoot);
@@ -82,6 +86,11 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     version.curVersion = VX_VERSION;
     connectServices(uiRoot, mainWindow, mgr, version.curVersion);
     Launch& launch = launchObj.add<Launch>();
+    // The battle field, once, under the scene-start object: off until the start button and off again
+    // on the way home. Its template lists are the launch's, filled here so the pools warm at build.
+    fillBattleTemplateLists(launch._enemyListConfig, launch._enemyPropertyListConfig, launch._bulletListConfig);
+    buildBattleScene(world, GameSession::current().tables(), {&launch._enemyListConfig, &launch._bulletListConfig}, &start);
+    playWindow.get<PlayWindow>()->battleField = &start;
     launch.isOpenTest = dev.isOpenTest;
     launch.isOpenLevelTest = dev.isOpenLevelTest;
     launch.index = dev.index;

@@ -4,10 +4,13 @@
 
 #include "ui/air_drop_dlg.h"
 #include "ui/board_tips.h"
+#include "ui/defeate_dlg.h"
 #include "ui/earning_dialogs.h"
 #include "ui/generic_tips.h"
 #include "ui/key_container_tip.h"
 #include "ui/luck_draw_dlg.h"
+#include "ui/revive_dlg.h"
+#include "ui/success_dlg.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -37,6 +40,9 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::TimePropDlg, element<buildTimePropDlg>, "Panel/CloseButton");
     mgr.registerTip(UITipId::UnLockTip, element<buildUnLockTip>);  // the reward is taken, not closed
     mgr.registerTip(UITipId::FreeLevelUpTip, element<buildFreeLevelUpTip>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::ReviveDlg, element<buildReviveDlg>, "Panel/CloseButton");   // declines the revive
+    mgr.registerDlg(UIDlgId::DefeateDlg, element<buildDefeateDlg>, "Panel/CloseButton");  // takes the prize home
+    mgr.registerDlg(UIDlgId::SuccessDlg, element<buildSuccessDlg>, "Panel/CloseButton");  // collects, once it may
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
     mgr.registerTip(UITipId::KeyContainerTip, element<buildKeyContainerTip>, "Panel/SureButton");

@@ -23,6 +23,7 @@
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
 #include "ui/earning_dialogs.h"
+#include "ui/play_window.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 
@@ -401,6 +402,7 @@ void MainWindow::Btn_OnStartGameClick() {
         g.SaveGuideStatue();
         g.UpdateGuideEvent();
     }
+    PlayWindow::StartBattle();
     ui->ChangeWindow(UIWindowID::Playing);
     Debugger::Log("StartGame.......");
     StatisticsData::SendData(StatisticsID::StarFighting);

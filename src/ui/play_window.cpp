@@ -1,0 +1,198 @@
+#include "ui/play_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/scene_control.h"
+#include "battle/scene_manager.h"
+#include "battle/spawner.h"
+#include "core/battle_notices.h"
+#include "merge/merge_mgr.h"
+#include "presentation/art/palette.h"
+#include "services/ads_manager.h"
+#include "ui/ui_mgr.h"
+#include "ui/widgets.h"
+
+namespace vx {
+
+namespace {
+
+void setShown(eng::SceneObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+std::string percent(float fill) { return std::to_string(static_cast<int>(fill * 100)) + "%"; }
+
+}  // namespace
+
+void PlayWindow::onEnable() {
+    setShown(pauseGo, true);
+    setShown(warningGo, false);
+    MergeMgr::Instance().ResetPlayTime();
+    resetBar();
+    BattleNotices& n = BattleNotices::Instance();
+    startSub_ = n.battleStarted.subscribe([this] { resetBar(); });
+    fingerSub_ = n.fingerDown.subscribe([this](bool down) { SetPause(!down); });
+    progressSub_ = n.progress.subscribe([this](int share) { BarFillRefresh(share); });
+    warningSub_ = n.bossWarning.subscribe([this](bool on) { setShown(warningGo, on); });
+    overSub_ = n.gameOver.subscribe([this] { OnGameOver(); });
+    // Revived with the finger lifted: the battle crawls until the next press, as after any lift.
+    revivedSub_ = n.revived.subscribe([this] { SetPause(true); });
+    passSub_ = n.levelPassed.subscribe([this] {
+        AdsManager::Instance().OnLevelPass();
+        SetPausePanel(true);
+    });
+    flyOutSub_ = n.flyOutDone.subscribe([] {
+        if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::SuccessDlg);
+    });
+}
+
+void PlayWindow::onDisable() {
+    startSub_.reset();
+    fingerSub_.reset();
+    progressSub_.reset();
+    warningSub_.reset();
+    overSub_.reset();
+    revivedSub_.reset();
+    passSub_.reset();
+    flyOutSub_.reset();
+}
+
+void PlayWindow::resetBar() {
+    curEnemyNumber = 0;
+    const Spawner* s = Spawner::Instance();
+    totalEnemyNumber = s ? s->EnemyTotalNum() : 0;
+    Refresh();
+    fillFrom_ = fillTo_ = 0;
+    fillT_ = 1;
+    if (fillImage) fillImage->fillAmount = 0;
+    if (fillText) fillText->text = "0%";
+}
+
+void PlayWindow::update() {
+    const float dt = time().deltaTime();
+    // The board credits free boxes for the time spent here.
+    MergeMgr::Instance().AddGameTimer(dt);
+    if (fillT_ < 1 && fillImage) {
+        fillT_ = std::min(1.f, fillT_ + dt / kFillTweenSeconds);
+        fillImage->fillAmount = fillFrom_ + (fillTo_ - fillFrom_) * fillT_;
+    }
+}
+
+void PlayWindow::Refresh() {
+    const int level = SceneManager::Instance().CurLevel();
+    if (leftText) {
+        leftText->text = std::to_string(level - 1);
+        if (eng::SceneObject* holder = leftText->owner().parent()) setShown(holder, level > 1);
+    }
+    if (centerText) centerText->text = std::to_string(level);
+    if (RightText) RightText->text = std::to_string(level + 1);
+    if (newLevelText) newLevelText->text = "Stage " + std::to_string(level);
+}
+
+void PlayWindow::BarFillRefresh(int reduceNum) {
+    // The label shows where the bar stood when this virus died; the bar then eases on.
+    if (fillText) fillText->text = percent(fillAmount());
+    curEnemyNumber += reduceNum;
+    const Spawner* s = Spawner::Instance();
+    if (s) totalEnemyNumber = s->EnemyTotalNum();
+    const float share = totalEnemyNumber > 0 ? static_cast<float>(curEnemyNumber) / static_cast<float>(totalEnemyNumber) : 0.f;
+    fillFrom_ = fillAmount();
+    fillTo_ = std::clamp(share, 0.f, kMaxFillBeforePass);  // full only once the stage is passed
+    fillT_ = 0;
+}
+
+void PlayWindow::SetPause(bool isPause) {
+    if (SceneManager::Instance().isPlaying) setShown(pauseGo, isPause);
+}
+
+void PlayWindow::SetPausePanel(bool flag) {
+    setShown(pauseGo, flag);
+    if (flag) FireFinish();
+}
+
+void PlayWindow::FireFinish() {
+    fillT_ = 1;
+    fillFrom_ = fillTo_ = 1;
+    if (fillImage) fillImage->fillAmount = 1;
+    if (fillText) fillText->text = "100%";
+}
+
+float PlayWindow::fillAmount() const { return fillImage ? fillImage->fillAmount : 0.f; }
+
+void PlayWindow::OnGameOver() {
+    const SceneControl* c = SceneControl::Instance();
+    if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(c && c->reviveOffered() ? UIDlgId::ReviveDlg : UIDlgId::DefeateDlg);
+}
+
+void PlayWindow::StartBattle() {
+    if (PlayWindow* w = Instance(); w && w->battleField) w->battleField->setActive(true);
+    SceneManager::Instance().StartPlayerGame();
+}
+
+void PlayWindow::GoBackHomeWindow() {
+    if (SceneControl* c = SceneControl::Instance()) c->GoBackHomeWindow();
+    SceneManager::Instance().ClearDynamicData();
+    if (UIMgr* ui = UIMgr::Instance()) ui->ChangeWindow(UIWindowID::Main);
+    if (PlayWindow* w = Instance(); w && w->battleField) w->battleField->setActive(false);
+}
+
+// ---- The look: big outlined labels over the field, in the airfield's colours ----
+
+namespace {
+
+constexpr eng::Color kPlate{18, 34, 74, 210};
+
+eng::Text& stageBubble(eng::SceneObject& parent, const std::string& name, float x, float size, eng::Color fill) {
+    eng::SceneObject& o = eng::uiElement(parent, name);
+    ui::place(o, ui::at({0.5f, 0.5f}, x, 0, size, size));
+    ui::rect(o, fill, size / 2).raycastTarget = false;
+    return ui::labelChild(o, "Text", "", size * 0.5f, ui::centered(0, -2, size, size), palette::White, true);
+}
+
+}  // namespace
+
+eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot) {
+    eng::SceneObject& w = eng::uiElement(uiRoot, "PlayWindow");
+    eng::rectOf(w).stretch();
+    w.setActive(false);
+    PlayWindow& pw = w.add<PlayWindow>();
+
+    // The stage row at the top: previous, current, next.
+    eng::SceneObject& row = eng::uiElement(w, "StageRow");
+    ui::place(row, ui::at({0.5f, 0}, 0, 70, 560, 96));
+    eng::SceneObject& track = eng::uiElement(row, "Track");
+    ui::place(track, ui::centered(0, 0, 420, 16));
+    ui::rect(track, kPlate, 8).raycastTarget = false;
+    pw.leftText = &stageBubble(row, "Left", -200, 64, palette::SteelDark);
+    pw.centerText = &stageBubble(row, "Center", 0, 96, palette::Orange);
+    pw.RightText = &stageBubble(row, "Right", 200, 64, palette::SteelDark);
+    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 40, ui::at({0.5f, 0}, 0, 178, 500, 56), palette::White, true);
+
+    // The progress bar of destroyed viruses.
+    eng::SceneObject& bar = ui::pill(w, "ProgressBar", ui::at({0.5f, 0}, 0, 244, 520, 44), kPlate);
+    eng::SceneObject& fill = eng::uiElement(bar, "Fill");
+    eng::rectOf(fill).stretch(6);
+    pw.fillImage = &ui::rect(fill, palette::Gold, 16);
+    pw.fillImage->raycastTarget = false;
+    pw.fillImage->fillAmount = 0;
+    pw.fillText = &ui::labelChild(bar, "FillText", "0%", 28, ui::centered(0, -2, 200, 44), palette::White, true);
+
+    // Shown while the finger is lifted: the battle crawls until the next touch.
+    eng::SceneObject& pause = eng::uiElement(w, "Pause");
+    ui::place(pause, ui::at({0.5f, 1}, 0, -330, 560, 130));
+    ui::rect(pause, kPlate, 40).raycastTarget = false;
+    ui::labelChild(pause, "Text", "Touch to fight", 52, ui::centered(0, -4, 540, 110), palette::GoldLight, true);
+    pw.pauseGo = &pause;
+
+    // The boss wave is coming.
+    eng::SceneObject& warning = eng::uiElement(w, "Warning");
+    ui::place(warning, ui::centered(0, -120, 720, 150));
+    ui::rect(warning, palette::rgb(0xC8283C).withAlpha(0.85f)).raycastTarget = false;
+    ui::labelChild(warning, "Text", "WARNING! BOSS INCOMING", 48, ui::centered(0, -4, 700, 120), palette::White, true);
+    warning.setActive(false);
+    pw.warningGo = &warning;
+    return w;
+}
+
+}  // namespace vx

@@ -1,0 +1,56 @@
+#pragma once
+// The battle's head-up display (window `Playing`): the stage labels, the progress bar of destroyed viruses,
+// the pause overlay while the finger is lifted and the boss warning. It answers the battle's notices and
+// opens the result dialogs; the field itself is drawn elsewhere, and the craft reads the finger directly,
+// so nothing here catches the pointer.
+#include "core/game_session.h"
+#include "core/signal.h"
+#include "engine/ui/ui.h"
+
+namespace vx {
+
+class PlayWindow final : public Published<PlayWindow> {
+public:
+    static constexpr float kFillTweenSeconds = 0.5f;
+    static constexpr float kMaxFillBeforePass = 0.99f;
+
+    eng::Text* leftText = nullptr;
+    eng::Text* centerText = nullptr;
+    eng::Text* RightText = nullptr;
+    eng::Text* newLevelText = nullptr;
+    eng::Image* fillImage = nullptr;
+    eng::Text* fillText = nullptr;
+    eng::SceneObject* pauseGo = nullptr;
+    eng::SceneObject* warningGo = nullptr;
+    // The battle field's root, switched on for a battle and off on the way home (set at composition).
+    eng::SceneObject* battleField = nullptr;
+    int totalEnemyNumber = 0;
+    int curEnemyNumber = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+    void Refresh();
+    void BarFillRefresh(int reduceNum);
+    void SetPause(bool isPause);
+    void SetPausePanel(bool flag);
+    void FireFinish();
+    float fillAmount() const;
+
+    // The main screen's start: the field on, then the battle's start notice (the field prepares its stage).
+    static void StartBattle();
+    // From a result dialog: the battle side cleared, the airfield shown, the field off.
+    static void GoBackHomeWindow();
+
+private:
+    void resetBar();
+    void OnGameOver();
+    Subscription startSub_, fingerSub_, progressSub_, warningSub_, overSub_, revivedSub_, passSub_, flyOutSub_;
+    float fillFrom_ = 0, fillTo_ = 0, fillT_ = 1;
+};
+
+// Builds the window, inactive, under the interface root.
+eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot);
+
+}  // namespace vx

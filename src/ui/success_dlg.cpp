@@ -1,0 +1,240 @@
+#include "ui/success_dlg.h"
+
+#include <functional>
+#include <string>
+
+#include "battle/scene_manager.h"
+#include "core/common.h"
+#include "services/ads_manager.h"
+#include "services/advertise_mgr.h"
+#include "services/statistics.h"
+#include "ui/dialog_look.h"
+#include "ui/main_window.h"
+#include "ui/play_window.h"
+#include "ui/ui_effect_mgr.h"
+
+namespace vx {
+
+namespace {
+
+void setShown(eng::SceneObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+const char* iconOf(CurrencyType t) {
+    switch (t) {
+        case CurrencyType::Gold: return "coin";
+        case CurrencyType::Jewel: return "gem";
+        case CurrencyType::BoxKey: return "key";
+    }
+    return "gem";
+}
+
+}  // namespace
+
+void SuccessDlg::onEnable() {
+    beginShow();
+    curLevel = SceneManager::Instance().CurLevel() - 1;
+    isBossLevel = curLevel % 5 == 0;
+    typeHashSet.clear();
+    awardNum = 2 * curLevel / 5;
+    if (levelText) levelText->text = std::to_string(curLevel);
+    if (awardText) awardText->text = "x" + std::to_string(awardNum);
+    if (keyText) keyText->text = "x1";
+    setShown(bossAwardGo, isBossLevel);
+    setShown(bossVedioGo, isBossLevel);
+    setShown(normalAwardGo, !isBossLevel);
+    setShown(normalVedioGo, !isBossLevel);
+    SetRetunButtonActive(isBossLevel);
+    if (isBossLevel) {
+        typeHashSet.insert(CurrencyType::Jewel);
+        typeHashSet.insert(CurrencyType::BoxKey);
+    } else {
+        // A fresh pick: every card face down.
+        const std::vector<CardInfo> prizes = DrawCardMgr::Instance().ThreeCardData(curLevel);
+        isSelect = false;
+        _openAllAsked = _openAllPending = false;
+        setShown(openAllGo, true);
+        for (size_t i = 0; i < cards.size(); ++i) {
+            PickCard& c = cards[i];
+            c.isOpen = false;
+            c.prize = i < prizes.size() ? prizes[i] : CardInfo{};
+            setShown(c.back, true);
+            setShown(c.face, false);
+            if (c.icon) c.icon->sprite = iconOf(c.prize.currencyType);
+            if (c.amount) c.amount->text = "x" + Common::ConvertIntToString(c.prize.number);
+        }
+        _openAllSub = ScopedEvent<EventCode, bool>(AdControl::Instance().eventDic(), EventCode::OpenAllCard,
+                                                   AdControl::EventBus::CallbackType([this](bool ok) { OpenAllCallBack(ok); }));
+    }
+    subscribeVideo(EventCode::SuccessReceiveMore);
+    StatisticsData::SendData(StatisticsID::CurMaxLevel, SceneManager::Instance().CurLevel());
+    AdvertiseMgr::Instance().ResetDefeateCount();
+}
+
+void SuccessDlg::onDisable() {
+    _openAllSub.reset();
+    endShow();
+}
+
+void SuccessDlg::SetRetunButtonActive(bool on) {
+    setShown(returnGo, on);
+    setShown(closeGo, on);
+}
+
+void SuccessDlg::HideVedioButton() { setShown(normalVedioGo, false); }
+
+void SuccessDlg::flyToCounters() {
+    UIEffectMgr* fx = UIEffectMgr::Instance();
+    if (!fx) return;
+    for (CurrencyType t : typeHashSet) {
+        if (t == CurrencyType::BoxKey)
+            fx->MainWindowKeyAnimation(EffectNode::MainWindow, t);
+        else
+            fx->MainWindowGoldAnimation(EffectNode::MainWindow, t);
+    }
+}
+
+void SuccessDlg::afterCollect() {
+    flyToCounters();
+    if (SceneManager::Instance().CurLevel() > 5)
+        if (MainWindow* mw = MainWindow::Instance()) mw->JudgeGuideStageCondition(GuideStageType::LuckyTurnTable);
+    EarningDlgBase::Btn_OnCloseClick();
+}
+
+void SuccessDlg::Btn_OnGetAwardClick() {
+    if (_closing || (returnGo && !returnGo->activeSelf())) return;
+    Debugger::Log("领取奖励......");
+    {
+        auto tx = prefs().batch();  // the way home and the prize in one save
+        PlayWindow::GoBackHomeWindow();
+        if (isBossLevel) {
+            CurrencyMgr::Instance().AddCurrency(CurrencyType::BoxKey, 1);
+            CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, awardNum);
+        }
+    }
+    afterCollect();
+    StatisticsData::SendData(StatisticsID::EndFighting);
+    AdsManager::Instance().ShowInterstitialAfterStage(curLevel);
+}
+
+void SuccessDlg::Btn_OnVedioClick() {
+    if (_closing || _videoPending) return;
+    requestVideo(AdLocation::SuccessReceiveMore);
+    StatisticsData::SendData(StatisticsID::EndFighting);
+}
+
+void SuccessDlg::VedioCallBack(bool isSuccess) {
+    // Three times the jewels only for a video watched to the end, and once.
+    if (!isSuccess || !_videoPending || _closing) {
+        _videoPending = false;
+        return;
+    }
+    _videoPending = false;
+    Debugger::Log("3倍领取......");
+    {
+        auto tx = prefs().batch();
+        PlayWindow::GoBackHomeWindow();
+        CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, 3 * static_cast<int64_t>(awardNum));
+        CurrencyMgr::Instance().AddCurrency(CurrencyType::BoxKey, 1);
+    }
+    typeHashSet.insert(CurrencyType::Jewel);
+    typeHashSet.insert(CurrencyType::BoxKey);
+    afterCollect();
+}
+
+void SuccessDlg::turn(PickCard& card) {
+    if (card.isOpen) return;
+    card.isOpen = true;
+    isSelect = true;
+    setShown(card.back, false);
+    setShown(card.face, true);
+    SetRetunButtonActive(true);
+    AddParticleToHashSet(card.prize.currencyType);
+    auto tx = prefs().batch();
+    CurrencyMgr::Instance().AddCurrency(card.prize.currencyType, card.prize.number);
+}
+
+void SuccessDlg::Btn_OnCardClick(int index) {
+    if (_closing || isBossLevel || isSelect || index < 0 || index >= static_cast<int>(cards.size())) return;
+    turn(cards[static_cast<size_t>(index)]);
+}
+
+void SuccessDlg::Btn_OnOpenAllCardClick() {
+    if (_closing || isBossLevel || _openAllAsked) return;
+    _openAllAsked = _openAllPending = true;
+    AdControl::Instance().ShowAd(AdLocation::OpenAllCard);
+    if (_openAllPending && isActiveAndEnabled())
+        if (UIMgr* ui = UIMgr::Instance()) ui->ShowTip(UITipId::WaitingTip, nullptr);
+}
+
+void SuccessDlg::OpenAllCallBack(bool isSuccess) {
+    if (!_openAllPending) return;
+    _openAllPending = false;
+    if (!isSuccess) {
+        _openAllAsked = false;  // may be tried again
+        return;
+    }
+    auto tx = prefs().batch();  // all remaining cards in one save
+    for (PickCard& c : cards) turn(c);
+    setShown(openAllGo, false);
+    HideVedioButton();
+}
+
+using namespace look;  // NOLINT: the shared dialog look
+
+SuccessDlg& buildSuccessDlg(eng::SceneObject& parent) {
+    eng::SceneObject* p = nullptr;
+    SuccessDlg& dlg = dialogShell<SuccessDlg>(parent, "SuccessDlg", UIDlgId::SuccessDlg, 640, 760, "Stage Clear!",
+                                              palette::Orange, palette::OrangeDark, p);
+    SuccessDlg* self = &dlg;
+    dlg.closeGo = p->find("CloseButton");
+    panelText(*p, "StageCaption", "Stage", 30, ui::centered(-50, -270, 140, 44), InkSoft);
+    dlg.levelText = &panelText(*p, "LevelText", "1", 44, ui::centered(60, -272, 120, 56), Ink, true);
+
+    // Every fifth stage: jewels and a key.
+    eng::SceneObject& boss = eng::uiElement(*p, "BossAward");
+    ui::place(boss, ui::centered(0, -60, 560, 260));
+    roundRect(boss, "Well", kWell, 36, ui::centered(0, 0, 540, 240));
+    picture(boss, "JewelIcon", "gem", ui::centered(-130, -30, 120, 120));
+    dlg.awardText = &panelText(boss, "AwardText", "x0", 44, ui::centered(-130, 70, 200, 60), palette::GemDeep, true);
+    picture(boss, "KeyIcon", "key", ui::centered(130, -30, 120, 120));
+    dlg.keyText = &panelText(boss, "KeyText", "x1", 44, ui::centered(130, 70, 200, 60), palette::KeyDark, true);
+    dlg.bossAwardGo = &boss;
+
+    // The other stages: pick one card.
+    eng::SceneObject& normal = eng::uiElement(*p, "NormalAward");
+    ui::place(normal, ui::centered(0, -60, 600, 300));
+    panelText(normal, "Hint", "Pick a card!", 30, ui::centered(0, -130, 500, 44), Ink, true);
+    for (int i = 0; i < 3; ++i) {
+        PickCard& c = dlg.cards[static_cast<size_t>(i)];
+        const float x = -190.f + 190.f * static_cast<float>(i);
+        eng::Button& b = ui::button(normal, "Card" + std::to_string(i), "", "", ui::centered(x, 20, 170, 220),
+                                    [self, i] { self->Btn_OnCardClick(i); });
+        eng::SceneObject& back = eng::uiElement(b.owner(), "Back");
+        eng::rectOf(back).stretch();
+        ui::rect(back, palette::Blue, 24).raycastTarget = false;
+        ui::labelChild(back, "Mark", "?", 96, ui::centered(0, -4, 160, 160), palette::White, true);
+        eng::SceneObject& face = eng::uiElement(b.owner(), "Face");
+        eng::rectOf(face).stretch();
+        ui::rect(face, kCard, 24).raycastTarget = false;
+        c.icon = &picture(face, "Icon", "gem", ui::centered(0, -30, 100, 100));
+        c.amount = &panelText(face, "Amount", "x0", 36, ui::centered(0, 60, 160, 50), palette::GoldDeep, true);
+        face.setActive(false);
+        c.back = &back;
+        c.face = &face;
+    }
+    dlg.normalAwardGo = &normal;
+    auto videoButton = [&](const std::string& name, const std::string& caption, const ui::Placement& where,
+                           std::function<void()> onClick) {
+        return iconButton(*p, name, "button_green", "icon_video", caption, where, std::move(onClick)).owner().parent();
+    };
+    dlg.openAllGo = videoButton("OpenAllButton", "Open all", ui::centered(0, 160, 300, 80), [self] { self->Btn_OnOpenAllCardClick(); });
+    dlg.returnGo = &ui::button(*p, "ReturnButton", "button_orange", "Collect", ui::centered(-150, 280, 260, 100),
+                               [self] { self->Btn_OnGetAwardClick(); }).owner();
+    dlg.bossVedioGo = videoButton("BossVedioButton", "x3", ui::centered(150, 280, 260, 100), [self] { self->Btn_OnVedioClick(); });
+    dlg.normalVedioGo = videoButton("NormalVedioButton", "x3", ui::centered(150, 280, 260, 100), [self] { self->Btn_OnVedioClick(); });
+    return dlg;
+}
+
+}  // namespace vx

@@ -1,0 +1,258 @@
+// The battle's screens in the real game scene: the start button, the head-up display, the revive, defeat
+// and success dialogs, and the way back to the airfield.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/player.h"
+#include "battle/scene_control.h"
+#include "battle/scene_manager.h"
+#include "battle/spawner.h"
+#include "core/battle_notices.h"
+#include "core/currency_mgr.h"
+#include "engine/scene/world.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
+#include "merge/plane_merge_mgr.h"
+#include "services/ad_control.h"
+#include "ui/defeate_dlg.h"
+#include "ui/play_window.h"
+#include "ui/success_dlg.h"
+#include "ui/ui_mgr.h"
+
+namespace vx {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A returning player (tutorial done) about to play stage `stage`, on a board that earns nothing.
+class BattleScreensTest : public ::testing::Test {
+protected:
+    void start(int stage = 3) {
+        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
+        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
+        s->prefs().setInt(SceneManager::Key_curLevel, stage);
+        Launch& l = buildGameScene(s->world(), {});
+        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
+        ASSERT_TRUE(l.finished());
+        s->advance(kFrame);
+    }
+    UIMgr& ui() { return *UIMgr::Instance(); }
+    eng::SceneObject& at(const std::string& path) {
+        eng::SceneObject* o = s->world().find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool open(const std::string& path) {
+        eng::SceneObject* o = s->world().find(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string text(const std::string& path) { return at(path).getInChildren<eng::Text>()->text; }
+    eng::InputEvent pointer(eng::InputEvent::Type type, eng::Vec2 p) {
+        eng::InputEvent e;
+        e.pointer = 1;
+        e.x = p.x;
+        e.y = p.y;
+        e.type = type;
+        return e;
+    }
+    void tap(const std::string& path) {
+        const eng::Vec2 c = at(path).get<eng::RectTransform>()->worldCenter();
+        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, c)});
+        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, c)});
+    }
+    void startBattle() {
+        tap("MainWindow/Stand/BattleButton");
+        ASSERT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
+    }
+    void video(EventCode code, bool ok) { AdControl::Instance().eventDic()->Execute(code, ok); }
+    SceneControl& control() { return *SceneControl::Instance(); }
+    bool battleFieldOn() { return at("SceneStart").activeSelf(); }
+    void expectBackHome() {
+        s->advance(1.0);  // the dialog's closing animation
+        EXPECT_TRUE(ui().JudgeWindowActive(UIWindowID::Main));
+        EXPECT_FALSE(ui().JudgeWindowActive(UIWindowID::Playing));
+        EXPECT_FALSE(battleFieldOn());
+        EXPECT_FALSE(SceneManager::Instance().isPlaying);
+        EXPECT_FALSE(ui().JudgeDlgActive());
+    }
+    int64_t jewels() { return CurrencyMgr::Instance().GetJewel(); }
+    int64_t keys() { return CurrencyMgr::Instance().GetBoxKey(); }
+    int64_t gold() { return CurrencyMgr::Instance().GetGold(); }
+    int64_t currency(CurrencyType t) {
+        return t == CurrencyType::Gold ? gold() : t == CurrencyType::Jewel ? jewels() : keys();
+    }
+
+    std::unique_ptr<GameSession> s = GameSession::forTests();
+};
+
+TEST_F(BattleScreensTest, BattleOpensThePlayWindowStartsTheStageAndTheFingerFliesTheCraft) {
+    start(3);
+    EXPECT_FALSE(battleFieldOn());
+    startBattle();
+    EXPECT_TRUE(battleFieldOn());
+    EXPECT_EQ(control().phase(), SceneControl::Phase::Playing);
+    EXPECT_GT(Spawner::Instance()->EnemyTotalNum(), 0);
+    EXPECT_EQ(text("PlayWindow/NewLevelText"), "Stage 3");
+    EXPECT_EQ(text("PlayWindow/StageRow/Left"), "2");
+    EXPECT_EQ(text("PlayWindow/StageRow/Right"), "4");
+    EXPECT_TRUE(open("PlayWindow/Pause"));
+
+    // A press anywhere on the battle screen reaches the craft: the overlay goes and the craft follows.
+    Player& craft = *Player::Instance();
+    const eng::Vec2 from{360, 1000};
+    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, from)});
+    EXPECT_FALSE(open("PlayWindow/Pause"));
+    const float x0 = craft.owner().transform().position.x;
+    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerMove, {460, 1000})});
+    EXPECT_GT(craft.owner().transform().position.x, x0 + 0.5f);
+    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, {460, 1000})});
+    EXPECT_TRUE(open("PlayWindow/Pause"));
+}
+
+TEST_F(BattleScreensTest, TheBarStaysBelowFullUntilTheStageIsPassed) {
+    start(1);
+    startBattle();
+    EXPECT_FALSE(open("PlayWindow/StageRow/Left"));  // no stage before the first
+    const int total = Spawner::Instance()->EnemyTotalNum();
+    BattleNotices::Instance().progress(total / 2);
+    s->advance(1.0);
+    BattleNotices::Instance().progress(total);  // more than the stage holds
+    s->advance(1.0);
+    PlayWindow& w = *PlayWindow::Instance();
+    EXPECT_FLOAT_EQ(w.fillAmount(), 0.99f);
+    BattleNotices::Instance().progress(1);
+    EXPECT_EQ(text("PlayWindow/ProgressBar/FillText"), "99%");
+    BattleNotices::Instance().levelPassed();
+    EXPECT_FLOAT_EQ(w.fillAmount(), 1.f);
+    EXPECT_EQ(text("PlayWindow/ProgressBar/FillText"), "100%");
+}
+
+TEST_F(BattleScreensTest, ADefeatOffersOneReviveOnlyForAPaidVideoThenTheDefeatDialogPaysAndGoesHome) {
+    start(3);
+    startBattle();
+    control().GameOver();
+    ASSERT_TRUE(open("ReviveDlg"));
+    EXPECT_EQ(text("ReviveDlg/Panel/CountText"), "7");
+
+    tap("ReviveDlg/Panel/ReviveButton");
+    video(EventCode::Revive, false);  // the video did not pay: no revive
+    EXPECT_EQ(control().phase(), SceneControl::Phase::ReviveOffered);
+    EXPECT_FALSE(SceneManager::Instance().isPlaying);
+    EXPECT_TRUE(open("ReviveDlg"));
+
+    tap("ReviveDlg/Panel/ReviveButton");
+    video(EventCode::Revive, true);
+    EXPECT_EQ(control().phase(), SceneControl::Phase::Playing);
+    s->advance(1.0);
+    EXPECT_FALSE(open("ReviveDlg"));
+
+    // The second game over of the battle goes straight to the defeat dialog.
+    control().GameOver();
+    s->advance(kFrame);
+    EXPECT_FALSE(open("ReviveDlg"));
+    ASSERT_TRUE(open("DefeateDlg"));
+    // The bar is empty: the prize is the current air-box plane's price in coins.
+    const PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+    const int64_t price = planes.GetPlaneMergeInfo(planes.GetCurAirBoxLevel())->initialPrice;
+    const int64_t before = gold();
+    tap("DefeateDlg/Panel/ReturnButton");
+    EXPECT_EQ(gold(), before + price);
+    EXPECT_EQ(SceneManager::Instance().CurLevel(), 3);  // a defeat keeps the stage
+    expectBackHome();
+}
+
+TEST_F(BattleScreensTest, TheReviveOfferRunsOutIntoTheDefeatDialog) {
+    start(3);
+    startBattle();
+    control().GameOver();
+    s->advance(6.0);
+    EXPECT_TRUE(open("ReviveDlg"));
+    EXPECT_EQ(text("ReviveDlg/Panel/CountText"), "1");
+    s->advance(0.5);
+    EXPECT_TRUE(open("DefeateDlg"));
+}
+
+TEST(DefeatePrize, ByHowFarTheBarGot) {
+    struct Case {
+        float fill;
+        int r;
+        CurrencyType type;
+        int64_t amount;
+    } cases[] = {
+        {0.5f, 99, CurrencyType::Gold, 77},  {0.6f, 79, CurrencyType::Jewel, 2}, {0.6f, 80, CurrencyType::BoxKey, 1},
+        {0.8f, 80, CurrencyType::BoxKey, 1}, {0.9f, 59, CurrencyType::Jewel, 2}, {0.9f, 60, CurrencyType::BoxKey, 1},
+    };
+    for (const Case& c : cases) {
+        const DefeateDlg::Prize p = DefeateDlg::PrizeFor(c.fill, c.r, 77);
+        EXPECT_EQ(p.type, c.type) << c.fill << " " << c.r;
+        EXPECT_EQ(p.amount, c.amount) << c.fill << " " << c.r;
+    }
+}
+
+// Passes the stage being played and waits for the craft's fly-out and the success dialog.
+void passStage(GameSession& s) {
+    SceneControl::Instance()->PassLevel();
+    for (int i = 0; i < 600 && !UIMgr::Instance()->JudgeDlgActive(); ++i) s.advance(kFrame);
+}
+
+TEST_F(BattleScreensTest, AWonBossStagePaysJewelsAndAKeyStoresTheNextStageAndGoesHome) {
+    start(10);
+    startBattle();
+    passStage(*s);
+    ASSERT_TRUE(open("SuccessDlg"));
+    EXPECT_EQ(s->prefs().getInt(SceneManager::Key_curLevel, 0), 11);
+    EXPECT_TRUE(open("SuccessDlg/Panel/BossAward"));
+    EXPECT_FALSE(open("SuccessDlg/Panel/NormalAward"));
+    EXPECT_EQ(text("SuccessDlg/Panel/BossAward/AwardText"), "x4");
+    const int64_t j = jewels(), k = keys();
+    tap("SuccessDlg/Panel/ReturnButton");
+    EXPECT_EQ(jewels(), j + 4);
+    EXPECT_EQ(keys(), k + 1);
+    expectBackHome();
+}
+
+TEST_F(BattleScreensTest, TheTripleVideoPaysOnlyWhenItPaid) {
+    start(7);
+    startBattle();
+    passStage(*s);
+    ASSERT_TRUE(open("SuccessDlg/Panel/NormalVedioButton"));
+    const int64_t j = jewels(), k = keys();
+    tap("SuccessDlg/Panel/NormalVedioButton");
+    video(EventCode::SuccessReceiveMore, false);
+    EXPECT_EQ(jewels(), j);
+    EXPECT_TRUE(open("SuccessDlg"));
+    tap("SuccessDlg/Panel/NormalVedioButton");
+    video(EventCode::SuccessReceiveMore, true);
+    EXPECT_EQ(jewels(), j + 6);  // 3 x (2 x 7 / 5)
+    EXPECT_EQ(keys(), k + 1);
+    expectBackHome();
+}
+
+TEST_F(BattleScreensTest, ANormalStagePaysThePickedCardAndOnlyThenLetsThePlayerCollect) {
+    start(7);
+    startBattle();
+    passStage(*s);
+    SuccessDlg& dlg = *ui().dlg(UIDlgId::SuccessDlg)->owner().get<SuccessDlg>();
+    EXPECT_FALSE(open("SuccessDlg/Panel/ReturnButton"));
+    EXPECT_FALSE(open("SuccessDlg/Panel/CloseButton"));
+    const int64_t before = currency(dlg.cards[1].prize.currencyType);
+    tap("SuccessDlg/Panel/NormalAward/Card1");
+    tap("SuccessDlg/Panel/NormalAward/Card2");  // one card only
+    EXPECT_TRUE(dlg.cards[1].isOpen);
+    EXPECT_FALSE(dlg.cards[2].isOpen);
+    const CardInfo prize = dlg.cards[1].prize;
+    EXPECT_EQ(currency(prize.currencyType), before + prize.number);
+    ASSERT_TRUE(open("SuccessDlg/Panel/ReturnButton"));
+    const int64_t j = jewels(), k = keys(), g = gold();
+    tap("SuccessDlg/Panel/ReturnButton");
+    EXPECT_EQ(jewels(), j);  // collecting a normal stage pays nothing more
+    EXPECT_EQ(keys(), k);
+    EXPECT_EQ(gold(), g);
+    EXPECT_EQ(SceneManager::Instance().CurLevel(), 8);
+    expectBackHome();
+}
+
+}  // namespace
+}  // namespace vx
