@@ -402,7 +402,7 @@ void MainWindow::Btn_OnStartGameClick() {
         g.SaveGuideStatue();
         g.UpdateGuideEvent();
     }
-    PlayWindow::StartBattle();
+    PlayWindow::StartBattle(ui->window(UIWindowID::Playing)->owner());
     ui->ChangeWindow(UIWindowID::Playing);
     Debugger::Log("StartGame.......");
     StatisticsData::SendData(StatisticsID::StarFighting);

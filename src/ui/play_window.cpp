@@ -125,8 +125,8 @@ void PlayWindow::OnGameOver() {
     if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(c && c->reviveOffered() ? UIDlgId::ReviveDlg : UIDlgId::DefeateDlg);
 }
 
-void PlayWindow::StartBattle() {
-    if (PlayWindow* w = Instance(); w && w->battleField) w->battleField->setActive(true);
+void PlayWindow::StartBattle(eng::SceneObject& window) {
+    if (PlayWindow* w = window.get<PlayWindow>(); w && w->battleField) w->battleField->setActive(true);
     SceneManager::Instance().StartPlayerGame();
 }
 

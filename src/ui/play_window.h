@@ -39,7 +39,8 @@ public:
     float fillAmount() const;
 
     // The main screen's start: the field on, then the battle's start notice (the field prepares its stage).
-    static void StartBattle();
+    // `window` is the battle window's object (not yet shown, so not yet published).
+    static void StartBattle(eng::SceneObject& window);
     // From a result dialog: the battle side cleared, the airfield shown, the field off.
     static void GoBackHomeWindow();
 

@@ -66,7 +66,11 @@ protected:
         tap("MainWindow/Stand/BattleButton");
         ASSERT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
     }
-    void video(EventCode code, bool ok) { AdControl::Instance().eventDic()->Execute(code, ok); }
+    // The video's answer, and the waiting tip closed as the ad front closes it.
+    void video(EventCode code, bool ok) {
+        AdControl::Instance().eventDic()->Execute(code, ok);
+        ui().HideTip(UITipId::WaitingTip);
+    }
     SceneControl& control() { return *SceneControl::Instance(); }
     bool battleFieldOn() { return at("SceneStart").activeSelf(); }
     void expectBackHome() {
@@ -150,7 +154,7 @@ TEST_F(BattleScreensTest, ADefeatOffersOneReviveOnlyForAPaidVideoThenTheDefeatDi
 
     // The second game over of the battle goes straight to the defeat dialog.
     control().GameOver();
-    s->advance(kFrame);
+    s->advance(1.0);
     EXPECT_FALSE(open("ReviveDlg"));
     ASSERT_TRUE(open("DefeateDlg"));
     // The bar is empty: the prize is the current air-box plane's price in coins.
@@ -195,6 +199,7 @@ TEST(DefeatePrize, ByHowFarTheBarGot) {
 void passStage(GameSession& s) {
     SceneControl::Instance()->PassLevel();
     for (int i = 0; i < 600 && !UIMgr::Instance()->JudgeDlgActive(); ++i) s.advance(kFrame);
+    s.advance(1.0);  // the dialog's opening animation
 }
 
 TEST_F(BattleScreensTest, AWonBossStagePaysJewelsAndAKeyStoresTheNextStageAndGoesHome) {
