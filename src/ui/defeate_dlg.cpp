@@ -72,8 +72,8 @@ using namespace look;  // NOLINT: the shared dialog look
 
 DefeateDlg& buildDefeateDlg(eng::SceneObject& parent) {
     eng::SceneObject* p = nullptr;
-    DefeateDlg& dlg = dialogShell<DefeateDlg>(parent, "DefeateDlg", UIDlgId::DefeateDlg, 600, 660, "Shot Down",
-                                              palette::Red, palette::RedDark, p);
+    DefeateDlg& dlg = dialogShell<DefeateDlg>(parent, "DefeateDlg", UIDlgId::DefeateDlg, 600, 660,
+                                              "Shot Down", palette::Red, palette::RedDark, p);
     panelText(*p, "StageCaption", "Stage", 28, ui::centered(-40, -200, 140, 44), InkSoft);
     dlg.levelText = &panelText(*p, "LevelText", "1", 40, ui::centered(60, -202, 120, 54), Ink, true);
     panelText(*p, "Message", "A gift for your effort", 28, ui::centered(0, -142, 520, 44), Ink, true);
@@ -81,7 +81,8 @@ DefeateDlg& buildDefeateDlg(eng::SceneObject& parent) {
     dlg.goldGo = &picture(*p, "GoldIcon", "coin", ui::centered(0, -30, 120, 120)).owner();
     dlg.jewelGo = &picture(*p, "JewelIcon", "gem", ui::centered(0, -30, 120, 120)).owner();
     dlg.keyGo = &picture(*p, "KeyIcon", "key", ui::centered(0, -30, 120, 120)).owner();
-    dlg.awardText = &panelText(*p, "AwardText", "x0", 44, ui::centered(0, 80, 300, 60), palette::GoldDeep, true);
+    dlg.awardText =
+        &panelText(*p, "AwardText", "x0", 44, ui::centered(0, 80, 300, 60), palette::GoldDeep, true);
     dlg.hintText = &panelText(*p, "HintText", "", 24, ui::centered(0, 150, 520, 60), InkSoft);
     DefeateDlg* self = &dlg;
     ui::button(*p, "ReturnButton", "button_orange", "Collect", ui::centered(0, 250, 300, 100),

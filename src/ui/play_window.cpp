@@ -96,7 +96,9 @@ void PlayWindow::BarFillRefresh(int reduceNum) {
     curEnemyNumber += reduceNum;
     const Spawner* s = Spawner::Instance();
     if (s) totalEnemyNumber = s->EnemyTotalNum();
-    const float share = totalEnemyNumber > 0 ? static_cast<float>(curEnemyNumber) / static_cast<float>(totalEnemyNumber) : 0.f;
+    const float share = totalEnemyNumber > 0
+                            ? static_cast<float>(curEnemyNumber) / static_cast<float>(totalEnemyNumber)
+                            : 0.f;
     fillFrom_ = fillAmount();
     fillTo_ = std::clamp(share, 0.f, kMaxFillBeforePass);  // full only once the stage is passed
     fillT_ = 0;
@@ -122,7 +124,8 @@ float PlayWindow::fillAmount() const { return fillImage ? fillImage->fillAmount 
 
 void PlayWindow::OnGameOver() {
     const SceneControl* c = SceneControl::Instance();
-    if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(c && c->reviveOffered() ? UIDlgId::ReviveDlg : UIDlgId::DefeateDlg);
+    if (UIMgr* ui = UIMgr::Instance())
+        ui->ShowDlg(c && c->reviveOffered() ? UIDlgId::ReviveDlg : UIDlgId::DefeateDlg);
 }
 
 void PlayWindow::StartBattle(eng::SceneObject& window) {
@@ -143,7 +146,8 @@ namespace {
 
 constexpr eng::Color kPlate{18, 34, 74, 210};
 
-eng::Text& stageBubble(eng::SceneObject& parent, const std::string& name, float x, float size, eng::Color fill) {
+eng::Text& stageBubble(eng::SceneObject& parent, const std::string& name, float x, float size,
+                       eng::Color fill) {
     eng::SceneObject& o = eng::uiElement(parent, name);
     ui::place(o, ui::at({0.5f, 0.5f}, x, 0, size, size));
     ui::rect(o, fill, size / 2).raycastTarget = false;
@@ -167,7 +171,8 @@ eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot) {
     pw.leftText = &stageBubble(row, "Left", -200, 64, palette::SteelDark);
     pw.centerText = &stageBubble(row, "Center", 0, 96, palette::Orange);
     pw.RightText = &stageBubble(row, "Right", 200, 64, palette::SteelDark);
-    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 40, ui::at({0.5f, 0}, 0, 178, 500, 56), palette::White, true);
+    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 40, ui::at({0.5f, 0}, 0, 178, 500, 56),
+                                      palette::White, true);
 
     // The progress bar of destroyed viruses.
     eng::SceneObject& bar = ui::pill(w, "ProgressBar", ui::at({0.5f, 0}, 0, 244, 520, 44), kPlate);
@@ -176,20 +181,23 @@ eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot) {
     pw.fillImage = &ui::rect(fill, palette::Gold, 16);
     pw.fillImage->raycastTarget = false;
     pw.fillImage->fillAmount = 0;
-    pw.fillText = &ui::labelChild(bar, "FillText", "0%", 28, ui::centered(0, -2, 200, 44), palette::White, true);
+    pw.fillText =
+        &ui::labelChild(bar, "FillText", "0%", 28, ui::centered(0, -2, 200, 44), palette::White, true);
 
     // Shown while the finger is lifted: the battle crawls until the next touch.
     eng::SceneObject& pause = eng::uiElement(w, "Pause");
     ui::place(pause, ui::at({0.5f, 1}, 0, -330, 560, 130));
     ui::rect(pause, kPlate, 40).raycastTarget = false;
-    ui::labelChild(pause, "Text", "Touch to fight", 52, ui::centered(0, -4, 540, 110), palette::GoldLight, true);
+    ui::labelChild(pause, "Text", "Touch to fight", 52, ui::centered(0, -4, 540, 110), palette::GoldLight,
+                   true);
     pw.pauseGo = &pause;
 
     // The boss wave is coming.
     eng::SceneObject& warning = eng::uiElement(w, "Warning");
     ui::place(warning, ui::centered(0, -120, 720, 150));
     ui::rect(warning, palette::rgb(0xC8283C).withAlpha(0.85f)).raycastTarget = false;
-    ui::labelChild(warning, "Text", "WARNING! BOSS INCOMING", 48, ui::centered(0, -4, 700, 120), palette::White, true);
+    ui::labelChild(warning, "Text", "WARNING! BOSS INCOMING", 48, ui::centered(0, -4, 700, 120),
+                   palette::White, true);
     warning.setActive(false);
     pw.warningGo = &warning;
     return w;

@@ -47,7 +47,8 @@ public:
 private:
     void resetBar();
     void OnGameOver();
-    Subscription startSub_, fingerSub_, progressSub_, warningSub_, overSub_, revivedSub_, passSub_, flyOutSub_;
+    Subscription startSub_, fingerSub_, progressSub_, warningSub_, overSub_, revivedSub_, passSub_,
+        flyOutSub_;
     float fillFrom_ = 0, fillTo_ = 0, fillT_ = 1;
 };
 

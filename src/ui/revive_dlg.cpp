@@ -73,9 +73,11 @@ ReviveDlg& buildReviveDlg(eng::SceneObject& parent) {
     ui::place(wallet, ui::centered(0, -220, 520, 56));
     roundRect(wallet, "Well", kWell, 28, ui::centered(0, 0, 520, 56));
     picture(wallet, "GoldIcon", "coin", ui::centered(-220, 0, 44, 44));
-    dlg.goldText = &panelText(wallet, "GoldText", "0", 30, ui::centered(-100, -2, 180, 50), palette::GoldDeep, true);
+    dlg.goldText =
+        &panelText(wallet, "GoldText", "0", 30, ui::centered(-100, -2, 180, 50), palette::GoldDeep, true);
     picture(wallet, "JewelIcon", "gem", ui::centered(40, 0, 44, 44));
-    dlg.jewelText = &panelText(wallet, "JewelText", "0", 30, ui::centered(160, -2, 180, 50), palette::GemDeep, true);
+    dlg.jewelText =
+        &panelText(wallet, "JewelText", "0", 30, ui::centered(160, -2, 180, 50), palette::GemDeep, true);
     roundRect(*p, "RingBack", kWell, 110, ui::centered(0, -40, 220, 220));
     eng::Image& ring = roundRect(*p, "Ring", palette::Green, 100, ui::centered(0, -40, 200, 200));
     ring.fillMethod = eng::FillMethod::Radial;
@@ -86,7 +88,8 @@ ReviveDlg& buildReviveDlg(eng::SceneObject& parent) {
     ReviveDlg* self = &dlg;
     iconButton(*p, "ReviveButton", "button_green", "icon_video", "Revive", ui::centered(0, 200, 320, 100),
                [self] { self->Btn_OnReviveClick(); });
-    ui::button(*p, "NextButton", "", "No thanks", ui::centered(0, 290, 260, 60), [self] { self->Btn_OnNextClick(); });
+    ui::button(*p, "NextButton", "", "No thanks", ui::centered(0, 290, 260, 60),
+               [self] { self->Btn_OnNextClick(); });
     return dlg;
 }
 

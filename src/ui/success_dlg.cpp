@@ -23,9 +23,12 @@ void setShown(eng::SceneObject* o, bool on) {
 
 const char* iconOf(CurrencyType t) {
     switch (t) {
-        case CurrencyType::Gold: return "coin";
-        case CurrencyType::Jewel: return "gem";
-        case CurrencyType::BoxKey: return "key";
+        case CurrencyType::Gold:
+            return "coin";
+        case CurrencyType::Jewel:
+            return "gem";
+        case CurrencyType::BoxKey:
+            return "key";
     }
     return "gem";
 }
@@ -64,8 +67,9 @@ void SuccessDlg::onEnable() {
             if (c.icon) c.icon->sprite = iconOf(c.prize.currencyType);
             if (c.amount) c.amount->text = "x" + Common::ConvertIntToString(c.prize.number);
         }
-        _openAllSub = ScopedEvent<EventCode, bool>(AdControl::Instance().eventDic(), EventCode::OpenAllCard,
-                                                   AdControl::EventBus::CallbackType([this](bool ok) { OpenAllCallBack(ok); }));
+        _openAllSub = ScopedEvent<EventCode, bool>(
+            AdControl::Instance().eventDic(), EventCode::OpenAllCard,
+            AdControl::EventBus::CallbackType([this](bool ok) { OpenAllCallBack(ok); }));
     }
     subscribeVideo(EventCode::SuccessReceiveMore);
     StatisticsData::SendData(StatisticsID::CurMaxLevel, SceneManager::Instance().CurLevel());
@@ -98,7 +102,8 @@ void SuccessDlg::flyToCounters() {
 void SuccessDlg::afterCollect() {
     flyToCounters();
     if (SceneManager::Instance().CurLevel() > 5)
-        if (MainWindow* mw = MainWindow::Instance()) mw->JudgeGuideStageCondition(GuideStageType::LuckyTurnTable);
+        if (MainWindow* mw = MainWindow::Instance())
+            mw->JudgeGuideStageCondition(GuideStageType::LuckyTurnTable);
     EarningDlgBase::Btn_OnCloseClick();
 }
 
@@ -185,8 +190,8 @@ using namespace look;  // NOLINT: the shared dialog look
 
 SuccessDlg& buildSuccessDlg(eng::SceneObject& parent) {
     eng::SceneObject* p = nullptr;
-    SuccessDlg& dlg = dialogShell<SuccessDlg>(parent, "SuccessDlg", UIDlgId::SuccessDlg, 640, 760, "Stage Clear!",
-                                              palette::Orange, palette::OrangeDark, p);
+    SuccessDlg& dlg = dialogShell<SuccessDlg>(parent, "SuccessDlg", UIDlgId::SuccessDlg, 640, 760,
+                                              "Stage Clear!", palette::Orange, palette::OrangeDark, p);
     SuccessDlg* self = &dlg;
     dlg.closeGo = p->find("CloseButton");
     panelText(*p, "StageCaption", "Stage", 30, ui::centered(-50, -270, 140, 44), InkSoft);
@@ -197,9 +202,11 @@ SuccessDlg& buildSuccessDlg(eng::SceneObject& parent) {
     ui::place(boss, ui::centered(0, -60, 560, 260));
     roundRect(boss, "Well", kWell, 36, ui::centered(0, 0, 540, 240));
     picture(boss, "JewelIcon", "gem", ui::centered(-130, -30, 120, 120));
-    dlg.awardText = &panelText(boss, "AwardText", "x0", 44, ui::centered(-130, 70, 200, 60), palette::GemDeep, true);
+    dlg.awardText =
+        &panelText(boss, "AwardText", "x0", 44, ui::centered(-130, 70, 200, 60), palette::GemDeep, true);
     picture(boss, "KeyIcon", "key", ui::centered(130, -30, 120, 120));
-    dlg.keyText = &panelText(boss, "KeyText", "x1", 44, ui::centered(130, 70, 200, 60), palette::KeyDark, true);
+    dlg.keyText =
+        &panelText(boss, "KeyText", "x1", 44, ui::centered(130, 70, 200, 60), palette::KeyDark, true);
     dlg.bossAwardGo = &boss;
 
     // The other stages: pick one card.
@@ -219,7 +226,8 @@ SuccessDlg& buildSuccessDlg(eng::SceneObject& parent) {
         eng::rectOf(face).stretch();
         ui::rect(face, kCard, 24).raycastTarget = false;
         c.icon = &picture(face, "Icon", "gem", ui::centered(0, -30, 100, 100));
-        c.amount = &panelText(face, "Amount", "x0", 36, ui::centered(0, 60, 160, 50), palette::GoldDeep, true);
+        c.amount =
+            &panelText(face, "Amount", "x0", 36, ui::centered(0, 60, 160, 50), palette::GoldDeep, true);
         face.setActive(false);
         c.back = &back;
         c.face = &face;
@@ -227,13 +235,19 @@ SuccessDlg& buildSuccessDlg(eng::SceneObject& parent) {
     dlg.normalAwardGo = &normal;
     auto videoButton = [&](const std::string& name, const std::string& caption, const ui::Placement& where,
                            std::function<void()> onClick) {
-        return iconButton(*p, name, "button_green", "icon_video", caption, where, std::move(onClick)).owner().parent();
+        return iconButton(*p, name, "button_green", "icon_video", caption, where, std::move(onClick))
+            .owner()
+            .parent();
     };
-    dlg.openAllGo = videoButton("OpenAllButton", "Open all", ui::centered(0, 160, 300, 80), [self] { self->Btn_OnOpenAllCardClick(); });
-    dlg.returnGo = &ui::button(*p, "ReturnButton", "button_orange", "Collect", ui::centered(-150, 280, 260, 100),
-                               [self] { self->Btn_OnGetAwardClick(); }).owner();
-    dlg.bossVedioGo = videoButton("BossVedioButton", "x3", ui::centered(150, 280, 260, 100), [self] { self->Btn_OnVedioClick(); });
-    dlg.normalVedioGo = videoButton("NormalVedioButton", "x3", ui::centered(150, 280, 260, 100), [self] { self->Btn_OnVedioClick(); });
+    dlg.openAllGo = videoButton("OpenAllButton", "Open all", ui::centered(0, 160, 300, 80),
+                                [self] { self->Btn_OnOpenAllCardClick(); });
+    dlg.returnGo = &ui::button(*p, "ReturnButton", "button_orange", "Collect",
+                               ui::centered(-150, 280, 260, 100), [self] { self->Btn_OnGetAwardClick(); })
+                        .owner();
+    dlg.bossVedioGo = videoButton("BossVedioButton", "x3", ui::centered(150, 280, 260, 100),
+                                  [self] { self->Btn_OnVedioClick(); });
+    dlg.normalVedioGo = videoButton("NormalVedioButton", "x3", ui::centered(150, 280, 260, 100),
+                                    [self] { self->Btn_OnVedioClick(); });
     return dlg;
 }
 

@@ -185,8 +185,9 @@ TEST(DefeatePrize, ByHowFarTheBarGot) {
         CurrencyType type;
         int64_t amount;
     } cases[] = {
-        {0.5f, 99, CurrencyType::Gold, 77},  {0.6f, 79, CurrencyType::Jewel, 2}, {0.6f, 80, CurrencyType::BoxKey, 1},
-        {0.8f, 80, CurrencyType::BoxKey, 1}, {0.9f, 59, CurrencyType::Jewel, 2}, {0.9f, 60, CurrencyType::BoxKey, 1},
+        {0.5f, 99, CurrencyType::Gold, 77},  {0.6f, 79, CurrencyType::Jewel, 2},
+        {0.6f, 80, CurrencyType::BoxKey, 1}, {0.8f, 80, CurrencyType::BoxKey, 1},
+        {0.9f, 59, CurrencyType::Jewel, 2},  {0.9f, 60, CurrencyType::BoxKey, 1},
     };
     for (const Case& c : cases) {
         const DefeateDlg::Prize p = DefeateDlg::PrizeFor(c.fill, c.r, 77);
