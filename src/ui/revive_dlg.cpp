@@ -78,17 +78,17 @@ ReviveDlg& buildReviveDlg(eng::SceneObject& parent) {
     picture(wallet, "JewelIcon", "gem", ui::centered(40, 0, 44, 44));
     dlg.jewelText =
         &panelText(wallet, "JewelText", "0", 30, ui::centered(160, -2, 180, 50), palette::GemDeep, true);
-    roundRect(*p, "RingBack", kWell, 110, ui::centered(0, -40, 220, 220));
-    eng::Image& ring = roundRect(*p, "Ring", palette::Green, 100, ui::centered(0, -40, 200, 200));
-    ring.fillMethod = eng::FillMethod::Radial;
-    dlg.reviveImage = &ring;
-    roundRect(*p, "RingHole", palette::PanelCream, 80, ui::centered(0, -40, 160, 160));
-    dlg.countText = &panelText(*p, "CountText", "7", 84, ui::centered(0, -44, 160, 140), Ink, true);
+    // The count in a disc, and the time left as a draining bar under it.
+    roundRect(*p, "CountDisc", kWell, 100, ui::centered(0, -60, 200, 200));
+    roundRect(*p, "TimeWell", kWell, 16, ui::centered(0, 70, 400, 32));
+    eng::Image& bar = roundRect(*p, "TimeBar", palette::Green, 12, ui::centered(0, 70, 388, 22));
+    dlg.reviveImage = &bar;
+    dlg.countText = &panelText(*p, "CountText", "7", 84, ui::centered(0, -64, 160, 140), Ink, true);
     panelText(*p, "Message", "Watch a video to fight on!", 28, ui::centered(0, 110, 520, 44), InkSoft);
     ReviveDlg* self = &dlg;
     iconButton(*p, "ReviveButton", "button_green", "icon_video", "Revive", ui::centered(0, 200, 320, 100),
                [self] { self->Btn_OnReviveClick(); });
-    ui::button(*p, "NextButton", "", "No thanks", ui::centered(0, 290, 260, 60),
+    ui::button(*p, "NextButton", "button_blue", "No thanks", ui::centered(0, 290, 240, 64),
                [self] { self->Btn_OnNextClick(); });
     return dlg;
 }

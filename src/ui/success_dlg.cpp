@@ -218,6 +218,7 @@ SuccessDlg& buildSuccessDlg(eng::SceneObject& parent) {
         const float x = -190.f + 190.f * static_cast<float>(i);
         eng::Button& b = ui::button(normal, "Card" + std::to_string(i), "", "", ui::centered(x, 20, 170, 220),
                                     [self, i] { self->Btn_OnCardClick(i); });
+        b.owner().get<eng::Image>()->radius = 24;  // hidden under the card's sides
         eng::SceneObject& back = eng::uiElement(b.owner(), "Back");
         eng::rectOf(back).stretch();
         ui::rect(back, palette::Blue, 24).raycastTarget = false;
