@@ -16,6 +16,7 @@
 #include "core/game_session.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
+#include "game/battle_drawing.h"
 #include "engine/ui/ui.h"
 #include "game/game_scene.h"
 #include "presentation/art/battle_sheet.h"
@@ -63,6 +64,8 @@ public:
 
     void drawFrame() {
         eng::DrawList world, ui;
+        // The battle field, when it is in play, under the interface.
+        drawBattle(session_.world(), world);
         // Every canvas in one order: dialogs over the windows' effects, the full-screen ad over all.
         eng::Canvas::drawAll(session_.world(), ui);
         platform_.renderer().drawFrame(world, ui, kClear);
