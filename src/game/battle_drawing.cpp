@@ -18,6 +18,19 @@ constexpr float background = -100, shot = 10, virus = 20, ring = 21, flash = 22,
                 effect = 40;
 }
 
+// How large the painted art is drawn against the look's size (the size of the body the battle collides):
+// a virus's spikes and ring reach past its body, the craft's wings past its hit box, a plain shot is a
+// streak twice as tall as wide (its painting is 40 x 80).
+struct Span {
+    float w = 1, h = 1;
+};
+Span spanOf(std::string_view sprite) {
+    if (sprite.starts_with("bullet")) return {2.f, 4.f};
+    if (sprite.starts_with("plane")) return {2.f, 2.f};
+    if (sprite.starts_with("virus")) return {1.6f, 1.6f};
+    return {1.5f, 1.5f};
+}
+
 float depthOf(std::string_view sprite) {
     if (sprite.starts_with("bullet") || sprite.starts_with("shell")) return Z::shot;
     if (sprite.starts_with("plane")) return Z::craft;
@@ -61,11 +74,12 @@ void collect(const eng::SceneObject& o, eng::WorldLayer& layer) {
         eng::Vec3 at, scale;
         o.worldPlace(at, scale);
         const float across = look->size * scale.x;
+        const Span span = spanOf(look->sprite);
         if (auto* e = o.get<Enemy>())
-            addVirus(layer, *e, at, across);
+            addVirus(layer, *e, at, across * span.w);
         else
-            layer.add(depthOf(look->sprite),
-                      sprite(std::string(look->sprite), at, across, across, o.transform().rotation.z));
+            layer.add(depthOf(look->sprite), sprite(std::string(look->sprite), at, across * span.w,
+                                                    across * span.h, o.transform().rotation.z));
     }
     for (const auto& c : o.children()) collect(*c, layer);
 }
