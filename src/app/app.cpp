@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/battle_preview.h"
 #include "app/debug_log.h"
 #include "app/script.h"
 #include "core/config/game_tables.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "game/battle_drawing.h"
 #include "game/game_scene.h"
 #include "presentation/art/battle_sheet.h"
 #include "presentation/art/game_sprites.h"
@@ -63,6 +65,8 @@ public:
 
     void drawFrame() {
         eng::DrawList world, ui;
+        // The battle field, when it is in play, under the interface.
+        drawBattle(session_.world(), world);
         // Every canvas in one order: dialogs over the windows' effects, the full-screen ad over all.
         eng::Canvas::drawAll(session_.world(), ui);
         platform_.renderer().drawFrame(world, ui, kClear);
@@ -442,6 +446,7 @@ int runGame(const AppOptions& o) {
     // The log is the developer's: on stderr only when asked for, always in the save folder's log file
     // (which outlives the session, whose last lines it takes).
     std::unique_ptr<DebugLogFile> logFile = DebugLogFile::open(saveDir);
+    BattlePreview preview;  // before the session: the battle field keeps pointers into it
     GameSession session(std::move(prefs), std::move(clock), seed);
     session.setTables(std::move(tables));
     if (logFile) session.logRecord = [f = logFile.get()](std::string_view line) { f->write(line); };
@@ -481,7 +486,10 @@ int runGame(const AppOptions& o) {
     art::registerGameSprites(platform->sprites());
     platform->sprites().setCacheDir(spriteCacheDir(saveDir));
 
-    buildLoadingScene(session.world(), o.dev, nullptr);
+    if (o.battlePreview)
+        preview.start(session);
+    else
+        buildLoadingScene(session.world(), o.dev, nullptr);
     Runner runner(o, session, *platform);
     ExitTip::quitApplication = [&runner] { runner.requestQuit(); };
     // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window

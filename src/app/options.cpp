@@ -21,6 +21,7 @@ Play:
   --script FILE         run a scenario script (wait, tap, press, release, drag, key,
                         expect-pref, expect-active, expect-text, screenshot)
   --dump-scene          when the run ends, print the paths of the active objects
+  --battle-preview      start straight in a battle, the finger held down on the craft (developers)
   --art-sheet FILE      write a PNG of every battle sprite on one 720x1280 sheet and exit
 
 Saves:
@@ -76,6 +77,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--headless") o.headless = true;
         else if (a == "--dump-prefs") o.dumpPrefs = true;
         else if (a == "--dump-scene") o.dumpScene = true;
+        else if (a == "--battle-preview") o.battlePreview = true;
         else if (a == "--test-mode") o.dev.isOpenTest = true;
         else if (a == "--debug-log") o.dev.isDebug = true;
         else if (a == "--report-startup") o.reportStartup = true;

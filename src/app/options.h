@@ -21,6 +21,7 @@ struct AppOptions {
     bool dumpPrefs = false;
     std::string exportSave, importSave;
     bool dumpScene = false;
+    bool battlePreview = false;      // start straight in a battle with the finger held down (developers)
     std::string script;
     DeveloperSettings dev;
     bool help = false;

@@ -102,6 +102,32 @@ TEST_F(Binary, MainWindowScreenshotIsNotBlank) {
     EXPECT_GT(var, 100.0);
 }
 
+// The battle preview plays the first stage with the finger held: its frame shows the viruses, whose gold
+// bodies and rings are a colour none of the field's cool backgrounds has.
+TEST_F(Binary, BattlePreviewScreenshotShowsTheViruses) {
+    const std::string png = (dir / "battle.png").string();
+    Result r = runApart("--battle-preview --seconds 8 --seed 3 --screenshot " + png);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(s, nullptr);
+    const auto* px = static_cast<const uint32_t*>(s->pixels);
+    const int stride = s->pitch / 4;
+    int gold = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t c = px[y * stride + x];
+            const int red = c >> 16 & 255, green = c >> 8 & 255, blue = c & 255;
+            if (red > 200 && green > 130 && blue < 110) ++gold;
+        }
+    SDL_FreeSurface(s);
+    EXPECT_GT(gold, 2000) << "no virus on the battle's frame";
+    EXPECT_TRUE(parseOptions({"--battle-preview"}, &r.err)->battlePreview);
+}
+
 TEST_F(Binary, DumpExportAndImportSaves) {
     ASSERT_EQ(run("--seconds 1"), 0);
     std::string dump;

@@ -1,0 +1,23 @@
+#pragma once
+// A developer's view of the battle (--battle-preview): the field built straight away, without the loading
+// scene or the menus, the first stage started and the finger held down on the craft, so that a window or a
+// screenshot shows the battle in play.
+#include "battle/template_lists.h"
+
+namespace vx {
+
+class GameSession;
+
+class BattlePreview {
+public:
+    // Builds the field in the session's world, starts the first stage and presses on the craft.
+    void start(GameSession& session);
+
+private:
+    // The scene keeps pointers to these: the preview must outlive the session's world.
+    EnemyListConfig enemies_;
+    EnemyPropertyListConfig properties_;
+    BulletListConfig bullets_;
+};
+
+}  // namespace vx

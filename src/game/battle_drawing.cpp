@@ -1,0 +1,129 @@
+#include "game/battle_drawing.h"
+
+#include <string>
+
+#include "battle/battle_types.h"
+#include "battle/enemy.h"
+#include "engine/render/world_camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "presentation/battle_camera.h"
+
+namespace vx {
+namespace {
+
+// Depth of each kind of look: shots under the viruses, the craft over them, the effects on top.
+namespace Z {
+constexpr float background = -100, shot = 10, virus = 20, ring = 21, flash = 22, hp = 23, craft = 30,
+                effect = 40;
+}
+
+// How large the painted art is drawn against the look's size (the size of the body the battle collides):
+// a virus's spikes and ring reach past its body, the craft's wings past its hit box, a plain shot is a
+// streak twice as tall as wide (its painting is 40 x 80).
+struct Span {
+    float w = 1, h = 1;
+};
+Span spanOf(std::string_view sprite) {
+    if (sprite.starts_with("bullet")) return {2.f, 4.f};
+    if (sprite.starts_with("plane")) return {2.f, 2.f};
+    if (sprite.starts_with("virus")) return {1.6f, 1.6f};
+    return {1.5f, 1.5f};
+}
+
+float depthOf(std::string_view sprite) {
+    if (sprite.starts_with("bullet") || sprite.starts_with("shell")) return Z::shot;
+    if (sprite.starts_with("plane")) return Z::craft;
+    if (sprite.starts_with("virus")) return Z::virus;
+    return Z::effect;
+}
+
+eng::DrawCmd sprite(std::string name, eng::Vec3 at, float w, float h, float rotation = 0, float alpha = 1) {
+    eng::DrawCmd c;
+    c.kind = eng::DrawKind::Sprite;
+    c.sprite = std::move(name);
+    c.rect = {at.x, at.y, w, h};
+    c.rotation = rotation;
+    c.color = eng::Color{}.withAlpha(alpha);
+    return c;
+}
+
+void addVirus(eng::WorldLayer& layer, Enemy& e, eng::Vec3 at, float across) {
+    const int t = static_cast<int>(e.hpType);
+    const std::string tier = std::to_string(t < 0 || t > 6 ? 0 : t);
+    layer.add(Z::virus, sprite("virus_" + tier, at, across, across));
+    if (e.outerRingMode) {
+        // The battle turns the ring counter-clockwise about z; the screen's rotation runs clockwise.
+        const float turn = -e.outerRingMode->transform().rotation.z;
+        layer.add(Z::ring, sprite("virus_ring_" + tier, at, across * 1.2f, across * 1.2f, turn));
+    }
+    if (e.isBingHit) layer.add(Z::flash, sprite("virus_flash_" + tier, at, across, across, 0, 0.7f));
+    eng::DrawCmd hp;
+    hp.kind = eng::DrawKind::Text;
+    hp.text = e.hpText();
+    hp.rect = {at.x, at.y, across, across * 0.5f};
+    hp.fontSize = across * 0.3f;
+    hp.bold = true;
+    hp.outline = eng::rgb(0x1a1030);
+    layer.add(Z::hp, std::move(hp));
+}
+
+void collect(const eng::SceneObject& o, eng::WorldLayer& layer) {
+    if (!o.activeInHierarchy() || o.destroyed()) return;
+    if (const auto* look = o.get<BattleLook>(); look) {
+        eng::Vec3 at, scale;
+        o.worldPlace(at, scale);
+        const float across = look->size * scale.x;
+        const Span span = spanOf(look->sprite);
+        if (auto* e = o.get<Enemy>())
+            addVirus(layer, *e, at, across * span.w);
+        else
+            layer.add(depthOf(look->sprite), sprite(std::string(look->sprite), at, across * span.w,
+                                                    across * span.h, o.transform().rotation.z));
+    }
+    for (const auto& c : o.children()) collect(*c, layer);
+}
+
+void addBackground(eng::WorldLayer& layer, const eng::OrthoCamera& cam, const std::string& name,
+                   const background& bg) {
+    if (name.empty()) return;
+    float first, second;
+    bg.tileTops(cam.screen.h, first, second);
+    const float k = cam.pixelsPerUnit();
+    const float h = cam.worldHeight, w = cam.worldWidth() * 1.04f;  // a little wider: the shake shows no edge
+    // Three tiles cover the screen and the shake's margin above and below.
+    for (float top : {first - cam.screen.h, first, second}) {
+        const float centreRow = top + cam.screen.h / 2;
+        const float y = cam.centreY + (cam.screen.h / 2 - centreRow) / k;
+        layer.add(Z::background, sprite(name, {cam.centreX, y, 0}, w, h));
+    }
+}
+
+}  // namespace
+
+void attachBattleView(eng::SceneObject& battleRoot) {
+    if (battleRoot.get<CameraBehavior>()) return;
+    battleRoot.add<CameraBehavior>();
+    auto& env = battleRoot.add<EnvironmentSetting>();
+    auto& bg = battleRoot.add<background>();
+    // The field drifts down slowly; sideways it stands still.
+    bg.HorSpeed = 0;
+    bg.VerSpeed = 0.04f;
+    env.InitEnvironment();
+}
+
+bool drawBattle(eng::World& world, eng::DrawList& out) {
+    eng::SceneObject* root = world.find("Battle");
+    if (!root || !root->activeInHierarchy()) return false;
+    attachBattleView(*root);
+    const auto* cam = root->get<CameraBehavior>();
+    const auto* env = root->get<EnvironmentSetting>();
+    const auto* bg = root->get<background>();
+    eng::WorldLayer layer;
+    addBackground(layer, cam->camera, env->current(), *bg);
+    collect(*root, layer);
+    layer.emit(cam->camera, out);
+    return true;
+}
+
+}  // namespace vx

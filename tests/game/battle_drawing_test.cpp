@@ -1,0 +1,93 @@
+#include "game/battle_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_field.h"
+#include "engine/render/draw_list.h"
+#include "presentation/battle_camera.h"
+
+namespace vx {
+namespace {
+
+int indexOf(const eng::DrawList& l, std::string_view sprite) {
+    for (size_t i = 0; i < l.cmds.size(); ++i)
+        if (l.cmds[i].sprite == sprite) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(BattleDrawing, AVirusIsDrawnWhereTheBattleHasItWithRingAndHitPointsAboveTheBackground) {
+    test::Battle battle;
+    battle.playWithoutStage();
+    Enemy* e = battle.place(1, {3, 2, 0}, 1234);
+    battle.s->frame(test::Battle::kStep);
+    eng::DrawList out;
+    ASSERT_TRUE(drawBattle(battle.s->world(), out));
+
+    const std::string tier = std::to_string(static_cast<int>(e->hpType));
+    const int body = indexOf(out, "virus_" + tier), ring = indexOf(out, "virus_ring_" + tier);
+    ASSERT_GE(body, 0);
+    ASSERT_GT(ring, body) << "the ring lies over the body";
+    const int bg = indexOf(out, EnvironmentSetting::Instance->current());
+    ASSERT_GE(bg, 0);
+    EXPECT_LT(bg, body);
+    const int craft = indexOf(out, "plane_1");
+    ASSERT_GE(craft, 0);
+    EXPECT_GT(craft, body);
+
+    // Where the battle's own screen mapping puts the virus.
+    const eng::Vec3 at = e->owner().worldPosition();
+    const float px = BattleField::screenW / 2 + at.x / BattleField::unitsPerPixel;
+    const float py = BattleField::screenH / 2 - (at.y - BattleField::centreY) / BattleField::unitsPerPixel;
+    const eng::RectF r = out.cmds[static_cast<size_t>(body)].rect;
+    EXPECT_NEAR(r.x + r.w / 2, px, 0.5f);
+    EXPECT_NEAR(r.y + r.h / 2, py, 0.5f);
+
+    bool hp = false;
+    for (size_t i = static_cast<size_t>(body); i < out.cmds.size(); ++i)
+        if (out.cmds[i].kind == eng::DrawKind::Text && out.cmds[i].text == e->hpText()) hp = true;
+    EXPECT_TRUE(hp) << "no hit points printed over the virus";
+}
+
+TEST(BattleDrawing, TheRingTurnsWithTheBattle) {
+    test::Battle battle;
+    battle.playWithoutStage();
+    Enemy* e = battle.place(1, {0, 2, 0});
+    const std::string ring = "virus_ring_" + std::to_string(static_cast<int>(e->hpType));
+    auto turn = [&] {
+        eng::DrawList out;
+        drawBattle(battle.s->world(), out);
+        const int i = indexOf(out, ring);
+        return i < 0 ? NAN : out.cmds[static_cast<size_t>(i)].rotation;
+    };
+    e->outerRingMode->transform().rotation.z = 40;
+    EXPECT_FLOAT_EQ(turn(), -40);
+}
+
+TEST(BattleDrawing, NothingWhenTheFieldIsAbsentOrInactive) {
+    auto s = GameSession::forTests(1);
+    eng::DrawList out;
+    EXPECT_FALSE(drawBattle(s->world(), out));
+    test::Battle battle;
+    battle.b.root->setActive(false);
+    EXPECT_FALSE(drawBattle(battle.s->world(), out));
+    EXPECT_TRUE(out.cmds.empty());
+}
+
+TEST(BattleDrawing, TheShakeMovesThePicture) {
+    test::Battle battle;
+    battle.playWithoutStage();
+    battle.place(1, {0, 2, 0});
+    eng::DrawList still, shaken;
+    drawBattle(battle.s->world(), still);
+    auto* cam = battle.b.root->get<CameraBehavior>();
+    ASSERT_NE(cam, nullptr);
+    cam->camera.viewportX = 0.01f;
+    drawBattle(battle.s->world(), shaken);
+    const int i = indexOf(still, "plane_1");
+    ASSERT_GE(i, 0);
+    EXPECT_NEAR(shaken.cmds[static_cast<size_t>(i)].rect.x - still.cmds[static_cast<size_t>(i)].rect.x, 7.2f,
+                1e-3);
+}
+
+}  // namespace
+}  // namespace vx
