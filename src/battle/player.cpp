@@ -1,7 +1,9 @@
 #include "battle/player.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "battle/bullets.h"
 #include "battle/scene_manager.h"
@@ -14,6 +16,20 @@
 
 namespace vx {
 
+namespace {
+
+// The airfield's picture of a plane level, the model the craft flies (names kept for the looks' views).
+std::string_view planeSprite(int level) {
+    static const auto names = [] {
+        std::array<std::string, 41> n;
+        for (int i = 1; i <= 40; ++i) n[static_cast<size_t>(i)] = "plane_" + std::to_string(i);
+        return n;
+    }();
+    return names[static_cast<size_t>(std::clamp(level, 1, 40))];
+}
+
+}  // namespace
+
 void SkinSys::SetPlaneMode(int level) {
     if (planeModel) planeModel->destroy();
     planeModel = nullptr;
@@ -21,9 +37,11 @@ void SkinSys::SetPlaneMode(int level) {
     eng::SceneObject& m = parent->createChild("PlaneModel" + std::to_string(level));
     m.transform().scale = {scleSize, scleSize, scleSize};
     auto& look = m.add<BattleLook>();
-    look.sprite = battleSprite(BattleArt::Craft);
+    look.sprite = planeSprite(level);
     look.size = 1.6f;
     planeModel = &m;
+    // The model is the craft's look now: the craft's own stand-in picture goes.
+    if (auto* own = owner().get<BattleLook>()) own->sprite = {};
 }
 
 std::string SkinSys::BulletOfLevel(int level) {

@@ -70,7 +70,7 @@ void addVirus(eng::WorldLayer& layer, Enemy& e, eng::Vec3 at, float across) {
 
 void collect(const eng::SceneObject& o, eng::WorldLayer& layer) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
-    if (const auto* look = o.get<BattleLook>(); look) {
+    if (const auto* look = o.get<BattleLook>(); look && !look->sprite.empty()) {
         eng::Vec3 at, scale;
         o.worldPlace(at, scale);
         const float across = look->size * scale.x;
