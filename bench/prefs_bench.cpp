@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/store/prefs_store.h"
@@ -23,6 +24,12 @@ public:
     }
     std::string save() const { return path_ + "/save.db"; }
     bool ok() const { return !path_.empty(); }
+    // A fresh save in the folder, or none (the benchmark is marked skipped, with the reason).
+    std::unique_ptr<eng::PrefsStore> open(benchmark::State& state) const {
+        auto store = ok() ? eng::openSqlitePrefs(save(), {}, nullptr) : nullptr;
+        if (!store) state.SkipWithError("cannot create a save in /tmp");
+        return store;
+    }
 
 private:
     std::string path_;
@@ -30,11 +37,8 @@ private:
 
 void BM_SetString(benchmark::State& state) {
     TempSaveFolder folder;
-    auto store = folder.ok() ? eng::openSqlitePrefs(folder.save(), {}, nullptr) : nullptr;
-    if (!store) {
-        state.SkipWithError("cannot create a save in /tmp");
-        return;
-    }
+    auto store = folder.open(state);
+    if (!store) return;
     int i = 0;
     for (auto _ : state) store->setString("Key_Vantorix_MergeInfo", std::to_string(i++) + ";3;0;12;0;0;7;");
 }
@@ -42,11 +46,8 @@ BENCHMARK(BM_SetString)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAg
 
 void BM_SetInt(benchmark::State& state) {
     TempSaveFolder folder;
-    auto store = folder.ok() ? eng::openSqlitePrefs(folder.save(), {}, nullptr) : nullptr;
-    if (!store) {
-        state.SkipWithError("cannot create a save in /tmp");
-        return;
-    }
+    auto store = folder.open(state);
+    if (!store) return;
     int32_t i = 0;
     for (auto _ : state) store->setInt("Key_Vantorix_CurStage", i++);
 }
@@ -56,11 +57,8 @@ BENCHMARK(BM_SetInt)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggre
 // the achievement counter, committed together.
 void BM_BuyTransaction(benchmark::State& state) {
     TempSaveFolder folder;
-    auto store = folder.ok() ? eng::openSqlitePrefs(folder.save(), {}, nullptr) : nullptr;
-    if (!store) {
-        state.SkipWithError("cannot create a save in /tmp");
-        return;
-    }
+    auto store = folder.open(state);
+    if (!store) return;
     int i = 0;
     for (auto _ : state) {
         auto tx = store->batch();

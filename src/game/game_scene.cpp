@@ -86,11 +86,16 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     version.curVersion = VX_VERSION;
     connectServices(uiRoot, mainWindow, mgr, version.curVersion);
     Launch& launch = launchObj.add<Launch>();
-    // The battle field, once, under the scene-start object: off until the start button and off again
-    // on the way home. Its template lists are the launch's, filled here so the pools warm at build.
-    fillBattleTemplateLists(launch._enemyListConfig, launch._enemyPropertyListConfig, launch._bulletListConfig);
-    buildBattleScene(world, GameSession::current().tables(), {&launch._enemyListConfig, &launch._bulletListConfig}, &start);
-    playWindow.get<PlayWindow>()->battleField = &start;
+    // The battle field, under the scene-start object: built when the first battle starts (start-up has
+    // filled its template lists by then), off until the start button and off again on the way home.
+    PlayWindow& play = *playWindow.get<PlayWindow>();
+    play.battleField = &start;
+    eng::World* w = &world;
+    eng::SceneObject* field = &start;
+    Launch* l = &launch;
+    play.buildBattleField = [w, field, l] {
+        buildBattleScene(*w, GameSession::current().tables(), {&l->_enemyListConfig, &l->_bulletListConfig}, field);
+    };
     launch.isOpenTest = dev.isOpenTest;
     launch.isOpenLevelTest = dev.isOpenLevelTest;
     launch.index = dev.index;

@@ -18,10 +18,6 @@ constexpr eng::Color kDim{6, 12, 30, 170};
 constexpr eng::Color kInk{34, 48, 74};
 constexpr eng::Color kWhite{255, 255, 255};
 
-void notice(const std::string& text) {
-    if (auto* fx = UIEffectMgr::Instance()) fx->CreateShowTipText(text);
-}
-
 }  // namespace
 
 const char* AirDropBoxDlg::describe(AirDropType type) {
@@ -64,7 +60,7 @@ void AirDropBoxDlg::Btn_OnGetAwardClick() {
     bool paid = false;
     ExpendMgr::Instance().Buy(CurrencyType::Jewel, kJewelPrice, [&paid](bool ok) { paid = ok; });
     if (!paid) {
-        notice("Not enough gems!");
+        showNotice("Not enough gems!");
         return;
     }
     grant();

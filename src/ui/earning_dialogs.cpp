@@ -22,11 +22,6 @@ namespace vx {
 
 namespace {
 
-// Floating notice over the screen; quiet when the effects layer is not there (scene tests).
-void showTipText(const std::string& text) {
-    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText(text);
-}
-
 void coinsFlyToCounter() {
     if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Gold);
 }
@@ -103,7 +98,7 @@ void AddSpeedDlg::update() {
 bool AddSpeedDlg::refusedAtCap() {
     if (!EarningMgr::Instance().IsAddSpeedFull()) return false;
     // Nothing more to sell: no gems are taken and no video is shown.
-    showTipText("Max Time!");
+    showNotice("Max Time!");
     return true;
 }
 
@@ -114,7 +109,7 @@ void AddSpeedDlg::Btn_OnJewelClick() {
         if (ok)
             Grant();
         else
-            showTipText("Not enough gems!");
+            showNotice("Not enough gems!");
     });
 }
 
@@ -296,11 +291,11 @@ void TimePropDlg::Buy(TimePropItem& item) {
     if (!info) return;
     ExpendMgr::Instance().Buy(CurrencyType::Jewel, item.jewelNum, [&item, info](bool ok) {
         if (!ok) {
-            showTipText("Not enough gems!");
+            showNotice("Not enough gems!");
             return;
         }
         CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, item.goldNum);
-        showTipText("Purchased!");
+        showNotice("Purchased!");
         coinsFlyToCounter();
         StatisticsData::SendData(info->statistic);
     });
@@ -309,9 +304,9 @@ void TimePropDlg::Buy(TimePropItem& item) {
 // ---- Notices ----
 
 void FloatingNotices::onEnable() {
-    _sub = EarningMgr::Instance().OnShowTipText.subscribe([](const std::string& text) { showTipText(text); });
+    _sub = EarningMgr::Instance().OnShowTipText.subscribe([](const std::string& text) { showNotice(text); });
     _videoSub = AdvertiseMgr::Instance().OnVideoFailedEvent.subscribe([](VideoFailure why) {
-        showTipText(why == VideoFailure::ClosedEarly ? kVideoClosedEarly : kVideoUnavailable);
+        showNotice(why == VideoFailure::ClosedEarly ? kVideoClosedEarly : kVideoUnavailable);
     });
 }
 

@@ -47,7 +47,7 @@ void KeyContainerTip::Btn_OnSureClick() {
 }
 
 void KeyContainerTip::Btn_OnBoxCreateHintClick() {
-    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText("Not enough keys!");
+    showNotice("Not enough keys!");
 }
 
 eng::SceneObject& buildKeyContainerTip(eng::SceneObject& uiRoot) {

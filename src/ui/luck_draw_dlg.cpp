@@ -16,6 +16,7 @@
 #include "ui/main_window.h"
 #include "ui/tips.h"
 #include "ui/tween_components.h"
+#include "ui/dialog_look.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/widgets.h"
 
@@ -24,26 +25,6 @@ namespace vx {
 namespace {
 
 constexpr char kNotEnoughKeys[] = "Not enough keys!";
-
-void showTipText(const std::string& text) {
-    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText(text);
-}
-
-const char* iconOf(CurrencyType type) {
-    switch (type) {
-        case CurrencyType::Gold:
-            return "coin";
-        case CurrencyType::Jewel:
-            return "gem";
-        case CurrencyType::BoxKey:
-            return "key";
-    }
-    return "gem";
-}
-
-void setShown(eng::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
 
 void killAll(std::vector<eng::TweenPtr>& tweens) {
     for (auto& t : tweens)
@@ -98,14 +79,14 @@ void DrawItem::ResetItem() {
     killTweens();
     if (boxGo) {
         boxGo->transform().scale = {1, 1, 1};
-        setShown(boxGo, true);
+        ui::setShown(boxGo, true);
     }
     if (awardGo) {
         awardGo->transform().rotation = {0, 0, 0};
         awardGo->transform().scale = {1, 1, 1};
-        setShown(awardGo, false);
+        ui::setShown(awardGo, false);
     }
-    setShown(effectGo, false);
+    ui::setShown(effectGo, false);
     isOpen = false;
     isHighestAward = false;
 }
@@ -114,7 +95,7 @@ void DrawItem::Btn_OnSelectBoxClick() {
     if (!luckDrawDlg || luckDrawDlg->closing()) return;
     if (isOpen) return;
     if (luckDrawDlg->keyNumber < 1) {
-        showTipText(kNotEnoughKeys);
+        showNotice(kNotEnoughKeys);
         return;
     }
     const CardInfo* prize = luckDrawDlg->nextPrize();
@@ -131,7 +112,7 @@ void DrawItem::OpenBox(const CardInfo& prize, bool isHighest) {
     isOpen = true;
     isHighestAward = isHighest;
     if (awardImage) awardImage->sprite = bgSprites[isHighest ? 1 : 0];
-    if (awardIcon) awardIcon->sprite = iconOf(prize.currencyType);
+    if (awardIcon) awardIcon->sprite = ui::currencyIcon(prize.currencyType);
     if (jewelNumText) {
         jewelNumText->text = "x" + std::to_string(prize.number);
         jewelNumText->color = isHighest ? palette::White : palette::Ink;
@@ -231,8 +212,8 @@ void LuckDrawDlg::onDisable() {
 }
 
 void LuckDrawDlg::InitData() {
-    setShown(vedioBtn, false);
-    setShown(closeBtnGo, false);
+    ui::setShown(vedioBtn, false);
+    ui::setShown(closeBtnGo, false);
     keyNumber = static_cast<int>(
         std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, CurrencyMgr::kMaxBoxKeys));
     // Only the keys held arrive; the other places stay empty.
@@ -253,7 +234,7 @@ bool LuckDrawDlg::OpenCard(int64_t& jewelNum, bool& isHighest) {
     bool paid = false;
     ExpendMgr::Instance().Buy(CurrencyType::BoxKey, 1, [&paid](bool ok) { paid = ok; });
     if (!paid) {
-        showTipText(kNotEnoughKeys);
+        showNotice(kNotEnoughKeys);
         // The keys were taken elsewhere: show what is really held.
         InitData();
         if (keyNumber <= 0) offerWayOut();
@@ -293,9 +274,9 @@ eng::Routine LuckDrawDlg::afterKeyUsed() {
 }
 
 void LuckDrawDlg::offerWayOut() {
-    setShown(closeBtnGo, true);
+    ui::setShown(closeBtnGo, true);
     // A video for keys only when a key has something to open.
-    setShown(vedioBtn, keyNumber <= 0 && !allOpen());
+    ui::setShown(vedioBtn, keyNumber <= 0 && !allOpen());
 }
 
 void LuckDrawDlg::refreshStatus() {
@@ -349,25 +330,12 @@ namespace {
 
 using palette::Ink;
 using palette::InkSoft;
-constexpr eng::Color kDim{6, 12, 30, 170};
-constexpr eng::Color kNoOutline{0, 0, 0, 0};
+using look::kDim;
+using look::kNoOutline;
 constexpr float kBoxSide = 170;
 
-eng::Text& panelText(eng::SceneObject& parent, const std::string& name, const std::string& text, float size,
-                     const ui::Placement& where, eng::Color c = Ink, bool bold = false) {
-    eng::Text& t = ui::labelChild(parent, name, text, size, where, c, bold);
-    t.outline = kNoOutline;
-    return t;
-}
-
-eng::Image& roundRect(eng::SceneObject& parent, const std::string& name, eng::Color c, float radius,
-                      const ui::Placement& where) {
-    eng::SceneObject& o = eng::uiElement(parent, name);
-    ui::place(o, where);
-    eng::Image& img = ui::rect(o, c, radius);
-    img.raycastTarget = false;
-    return img;
-}
+using look::panelText;
+using look::roundRect;
 
 // One box: the burst behind, the closed box, the prize tile with its icon and amount.
 eng::SceneObject& buildDrawItem(eng::World& world, eng::SceneObject* parent) {

@@ -25,6 +25,7 @@
 #include "ui/earning_dialogs.h"
 #include "ui/play_window.h"
 #include "ui/ui_effect_mgr.h"
+#include "ui/widgets.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -54,18 +55,14 @@ void setText(eng::Text* t, const std::string& s) {
     if (t && t->text != s) t->text = s;
 }
 
-void setShown(eng::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-
 }  // namespace
 
 // ---- Lifecycle ----
 
 void MainWindow::awake() {
     Published<MainWindow>::awake();
-    setShown(maskGo, false);
-    setShown(maskGo_2, false);
+    ui::setShown(maskGo, false);
+    ui::setShown(maskGo_2, false);
 }
 
 void MainWindow::onEnable() {
@@ -160,16 +157,16 @@ void MainWindow::Refresh() {
         TaskAwardInfo info;
         taskWaiting = tasks.ShowTaskNumber(id, info) && !tasks.IsFinishTask(id);
     }
-    setShown(hintGameobject, taskWaiting);
-    setShown(grayImageGo, !PlaneMergeMgr::Instance().IsEnoughGold());
+    ui::setShown(hintGameobject, taskWaiting);
+    ui::setShown(grayImageGo, !PlaneMergeMgr::Instance().IsEnoughGold());
     const GuideStep step = GuideMgr::Instance().GetGuideSate();
     const bool early = step == GuideStep::One_FirstPlayGame || step == GuideStep::Two_PlayGame;
     setText(levelText, early ? "1" : std::to_string(SceneManager::Instance().CurLevel()));
     const bool tryOut = AdvertiseMgr::Instance().IsShowMaxLevelPlane();
-    setShown(maxLevelTestGo, tryOut);
+    ui::setShown(maxLevelTestGo, tryOut);
     CurrencyRefresh();
     if (tryOut) JudgeGuideStageCondition(GuideStageType::HightPlaneTest);
-    setShown(signInRedPoint, !SignInMgr::Instance().GetState());
+    ui::setShown(signInRedPoint, !SignInMgr::Instance().GetState());
     refreshAirBoxBadge();
     if (featureImage)
         if (auto* img = featureImage->get<eng::Image>())
@@ -182,7 +179,7 @@ void MainWindow::refreshAirBoxBadge() {
     if (waiting == shownAirBoxes_ && airPlaneGo && airPlaneGo->activeSelf() == (waiting > 0)) return;
     shownAirBoxes_ = waiting;
     setText(airPlaneNumberText, std::to_string(waiting));
-    setShown(airPlaneGo, waiting > 0);
+    ui::setShown(airPlaneGo, waiting > 0);
 }
 
 void MainWindow::CurrencyRefresh() {
@@ -238,30 +235,30 @@ void MainWindow::refreshCountdowns() {
     const bool freeSpin = freeTurnTimes > 0;
     const bool turnCounting = !freeSpin && timers.JudgeStateOfTimer(turnName) && !timers.GetTimerState(turnName);
     if (turnTableTimeText) {
-        setShown(turnTableTimeText->owner().parent(), turnCounting);
+        ui::setShown(turnTableTimeText->owner().parent(), turnCounting);
         if (turnCounting) setText(turnTableTimeText, timers.GetCruTimerData(turnName));
     }
     const bool boxOnScreen = airdropGo && !airdropGo->destroyed();
     const bool airCounting = !boxOnScreen && PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kAirDropMinLevel &&
                              timers.JudgeStateOfTimer(airName) && !timers.GetTimerState(airName);
-    setShown(airDropTimerGo, airCounting);
+    ui::setShown(airDropTimerGo, airCounting);
     if (airCounting) setText(airDropTimeText, timers.GetCruTimerData(airName));
 }
 
 // ---- Currencies and keys ----
 
 void MainWindow::KeyContainerControl() {
-    setShown(maskGo, true);
+    ui::setShown(maskGo, true);
     const int keys = static_cast<int>(std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, 3));
     Debugger::Log("keyNumber == " + std::to_string(keys));
     setText(keyText, std::to_string(keys) + "/3");
     for (int i = 0; i < 3; ++i)
         if (eng::SceneObject* k = keyGoArray[static_cast<size_t>(i)]) {
             k->transform().scale = {1, 1, 1};
-            setShown(k, i < keys);
+            ui::setShown(k, i < keys);
         }
     if (keys < 1 || !keyGoArray[static_cast<size_t>(keys - 1)]) {
-        setShown(maskGo, false);
+        ui::setShown(maskGo, false);
         return;
     }
     eng::SceneObject& icon = *keyGoArray[static_cast<size_t>(keys - 1)];
@@ -273,7 +270,7 @@ void MainWindow::KeyContainerControl() {
     seq->appendCallback([keys, mask, life] {
         if (life.expired()) return;
         if (keys > 2) showDlg(UIDlgId::LuckDrawDlg);  // a full container opens the card draw
-        setShown(mask, false);
+        ui::setShown(mask, false);
     });
     seq->bindTo(icon.lifeToken());
     keyTween_ = world().tweens().add(seq);
@@ -309,7 +306,7 @@ void MainWindow::ShowAirdropBox_Free_AD() {
     box.transform().scale = {1, 1, 1};
     box.setActive(true);
     airdropGo = &box;
-    setShown(airDropTimerGo, false);
+    ui::setShown(airDropTimerGo, false);
     StatisticsData::SendData(StatisticsID::ShowAirdropBox);
 }
 
@@ -332,8 +329,8 @@ void MainWindow::ReStartCountTime() {
 }
 
 void MainWindow::ShowTurnTableHint() {
-    setShown(turnHintMarker, true);
-    setShown(turnHintGo, true);
+    ui::setShown(turnHintMarker, true);
+    ui::setShown(turnHintGo, true);
     prefs().setString(Common::Key_TurnTableNumber, "1");
     freeTurnTimes = 1;
 }
@@ -343,8 +340,8 @@ void MainWindow::TurnFreeHintRefresh() {
     const auto n = Common::ParseInt32(stored);
     if (!n) Debugger::LogError(std::string(Common::Key_TurnTableNumber) + " holds \"" + stored + "\"; no free spin");
     freeTurnTimes = n ? *n : 0;
-    setShown(turnHintMarker, freeTurnTimes > 0);
-    setShown(turnHintGo, freeTurnTimes > 0);
+    ui::setShown(turnHintMarker, freeTurnTimes > 0);
+    ui::setShown(turnHintGo, freeTurnTimes > 0);
 }
 
 void MainWindow::OpenTurnTableTimer() {
@@ -357,7 +354,7 @@ void MainWindow::OpenTurnTableTimer() {
     });
 }
 
-void MainWindow::SetMaskGoActive(bool isShow) { setShown(maskGo_2, isShow); }
+void MainWindow::SetMaskGoActive(bool isShow) { ui::setShown(maskGo_2, isShow); }
 
 // ---- Buttons ----
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "battle/scene_control.h"
 #include "battle/scene_manager.h"
@@ -17,24 +18,20 @@ namespace vx {
 
 namespace {
 
-void setShown(eng::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-
 std::string percent(float fill) { return std::to_string(static_cast<int>(fill * 100)) + "%"; }
 
 }  // namespace
 
 void PlayWindow::onEnable() {
-    setShown(pauseGo, true);
-    setShown(warningGo, false);
+    ui::setShown(pauseGo, true);
+    ui::setShown(warningGo, false);
     MergeMgr::Instance().ResetPlayTime();
     resetBar();
     BattleNotices& n = BattleNotices::Instance();
     startSub_ = n.battleStarted.subscribe([this] { resetBar(); });
     fingerSub_ = n.fingerDown.subscribe([this](bool down) { SetPause(!down); });
     progressSub_ = n.progress.subscribe([this](int share) { BarFillRefresh(share); });
-    warningSub_ = n.bossWarning.subscribe([this](bool on) { setShown(warningGo, on); });
+    warningSub_ = n.bossWarning.subscribe([this](bool on) { ui::setShown(warningGo, on); });
     overSub_ = n.gameOver.subscribe([this] { OnGameOver(); });
     // Revived with the finger lifted: the battle crawls until the next press, as after any lift.
     revivedSub_ = n.revived.subscribe([this] { SetPause(true); });
@@ -83,7 +80,7 @@ void PlayWindow::Refresh() {
     const int level = SceneManager::Instance().CurLevel();
     if (leftText) {
         leftText->text = std::to_string(level - 1);
-        if (eng::SceneObject* holder = leftText->owner().parent()) setShown(holder, level > 1);
+        if (eng::SceneObject* holder = leftText->owner().parent()) ui::setShown(holder, level > 1);
     }
     if (centerText) centerText->text = std::to_string(level);
     if (RightText) RightText->text = std::to_string(level + 1);
@@ -105,11 +102,11 @@ void PlayWindow::BarFillRefresh(int reduceNum) {
 }
 
 void PlayWindow::SetPause(bool isPause) {
-    if (SceneManager::Instance().isPlaying) setShown(pauseGo, isPause);
+    if (SceneManager::Instance().isPlaying) ui::setShown(pauseGo, isPause);
 }
 
 void PlayWindow::SetPausePanel(bool flag) {
-    setShown(pauseGo, flag);
+    ui::setShown(pauseGo, flag);
     if (flag) FireFinish();
 }
 
@@ -129,7 +126,11 @@ void PlayWindow::OnGameOver() {
 }
 
 void PlayWindow::StartBattle(eng::SceneObject& window) {
-    if (PlayWindow* w = window.get<PlayWindow>(); w && w->battleField) w->battleField->setActive(true);
+    if (PlayWindow* w = window.get<PlayWindow>()) {
+        // The field is built for the first battle, not at start-up.
+        if (w->buildBattleField) std::exchange(w->buildBattleField, nullptr)();
+        if (w->battleField) w->battleField->setActive(true);
+    }
     SceneManager::Instance().StartPlayerGame();
 }
 

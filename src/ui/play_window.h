@@ -3,6 +3,8 @@
 // the pause overlay while the finger is lifted and the boss warning. It answers the battle's notices and
 // opens the result dialogs; the field itself is drawn elsewhere, and the craft reads the finger directly,
 // so nothing here catches the pointer.
+#include <functional>
+
 #include "core/game_session.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
@@ -22,8 +24,10 @@ public:
     eng::Text* fillText = nullptr;
     eng::SceneObject* pauseGo = nullptr;
     eng::SceneObject* warningGo = nullptr;
-    // The battle field's root, switched on for a battle and off on the way home (set at composition).
+    // The battle field's root, switched on for a battle and off on the way home (set at composition),
+    // and what builds the field under it the first time a battle starts.
     eng::SceneObject* battleField = nullptr;
+    std::function<void()> buildBattleField;
     int totalEnemyNumber = 0;
     int curEnemyNumber = 0;
 

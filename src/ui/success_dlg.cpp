@@ -12,28 +12,9 @@
 #include "ui/main_window.h"
 #include "ui/play_window.h"
 #include "ui/ui_effect_mgr.h"
+#include "ui/widgets.h"
 
 namespace vx {
-
-namespace {
-
-void setShown(eng::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-
-const char* iconOf(CurrencyType t) {
-    switch (t) {
-        case CurrencyType::Gold:
-            return "coin";
-        case CurrencyType::Jewel:
-            return "gem";
-        case CurrencyType::BoxKey:
-            return "key";
-    }
-    return "gem";
-}
-
-}  // namespace
 
 void SuccessDlg::onEnable() {
     beginShow();
@@ -44,10 +25,10 @@ void SuccessDlg::onEnable() {
     if (levelText) levelText->text = std::to_string(curLevel);
     if (awardText) awardText->text = "x" + std::to_string(awardNum);
     if (keyText) keyText->text = "x1";
-    setShown(bossAwardGo, isBossLevel);
-    setShown(bossVedioGo, isBossLevel);
-    setShown(normalAwardGo, !isBossLevel);
-    setShown(normalVedioGo, !isBossLevel);
+    ui::setShown(bossAwardGo, isBossLevel);
+    ui::setShown(bossVedioGo, isBossLevel);
+    ui::setShown(normalAwardGo, !isBossLevel);
+    ui::setShown(normalVedioGo, !isBossLevel);
     SetRetunButtonActive(isBossLevel);
     if (isBossLevel) {
         typeHashSet.insert(CurrencyType::Jewel);
@@ -57,14 +38,14 @@ void SuccessDlg::onEnable() {
         const std::vector<CardInfo> prizes = DrawCardMgr::Instance().ThreeCardData(curLevel);
         isSelect = false;
         _openAllAsked = _openAllPending = false;
-        setShown(openAllGo, true);
+        ui::setShown(openAllGo, true);
         for (size_t i = 0; i < cards.size(); ++i) {
             PickCard& c = cards[i];
             c.isOpen = false;
             c.prize = i < prizes.size() ? prizes[i] : CardInfo{};
-            setShown(c.back, true);
-            setShown(c.face, false);
-            if (c.icon) c.icon->sprite = iconOf(c.prize.currencyType);
+            ui::setShown(c.back, true);
+            ui::setShown(c.face, false);
+            if (c.icon) c.icon->sprite = ui::currencyIcon(c.prize.currencyType);
             if (c.amount) c.amount->text = "x" + Common::ConvertIntToString(c.prize.number);
         }
         _openAllSub = ScopedEvent<EventCode, bool>(
@@ -82,11 +63,11 @@ void SuccessDlg::onDisable() {
 }
 
 void SuccessDlg::SetRetunButtonActive(bool on) {
-    setShown(returnGo, on);
-    setShown(closeGo, on);
+    ui::setShown(returnGo, on);
+    ui::setShown(closeGo, on);
 }
 
-void SuccessDlg::HideVedioButton() { setShown(normalVedioGo, false); }
+void SuccessDlg::HideVedioButton() { ui::setShown(normalVedioGo, false); }
 
 void SuccessDlg::flyToCounters() {
     UIEffectMgr* fx = UIEffectMgr::Instance();
@@ -152,8 +133,8 @@ void SuccessDlg::turn(PickCard& card) {
     if (card.isOpen) return;
     card.isOpen = true;
     isSelect = true;
-    setShown(card.back, false);
-    setShown(card.face, true);
+    ui::setShown(card.back, false);
+    ui::setShown(card.face, true);
     SetRetunButtonActive(true);
     AddParticleToHashSet(card.prize.currencyType);
     auto tx = prefs().batch();
@@ -182,7 +163,7 @@ void SuccessDlg::OpenAllCallBack(bool isSuccess) {
     }
     auto tx = prefs().batch();  // all remaining cards in one save
     for (PickCard& c : cards) turn(c);
-    setShown(openAllGo, false);
+    ui::setShown(openAllGo, false);
     HideVedioButton();
 }
 

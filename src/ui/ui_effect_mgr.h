@@ -76,4 +76,9 @@ private:
     size_t noticesShown_ = 0;
 };
 
+// A floating notice over the screen; quiet where the effects layer is not built (scene tests).
+inline void showNotice(const std::string& text) {
+    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText(text);
+}
+
 }  // namespace vx

@@ -3,9 +3,28 @@
 #include <functional>
 #include <string>
 
+#include "core/currency_mgr.h"
 #include "engine/ui/ui.h"
 
 namespace vx::ui {
+
+// Shows or hides an element, touching the tree only when that changes (a null element is left alone).
+inline void setShown(eng::SceneObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+// The icon sprite of a currency.
+inline const char* currencyIcon(CurrencyType type) {
+    switch (type) {
+        case CurrencyType::Gold:
+            return "coin";
+        case CurrencyType::Jewel:
+            return "gem";
+        case CurrencyType::BoxKey:
+            return "key";
+    }
+    return "gem";
+}
 
 // Where an element sits in its parent (the fields of its rect transform).
 struct Placement {

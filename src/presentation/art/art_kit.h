@@ -1,12 +1,21 @@
 #pragma once
 // Small shading tools the painters share: colour mixing, bevels, glints and the outlined, shaded
 // "game piece" look every sprite uses.
+#include <cmath>
+#include <numbers>
+
 #include "presentation/art/canvas.h"
 #include "presentation/art/palette.h"
 
 namespace vx::art {
 
 inline constexpr int kMaxSpriteSide = 4096;
+
+inline constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+// The point at `degrees` and distance `r` from `c` (y down, as the canvas).
+inline Vec2 polar(Vec2 c, float r, float degrees) {
+    return {c.x + r * std::cos(degrees * kDeg), c.y + r * std::sin(degrees * kDeg)};
+}
 
 int clampSide(int px);  // 1..kMaxSpriteSide
 eng::Color mix(eng::Color a, eng::Color b, float t);

@@ -13,12 +13,6 @@ namespace {
 
 using namespace palette;
 
-constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
-
-Vec2 polar(Vec2 c, float r, float degrees) {
-    return {c.x + r * std::cos(degrees * kDeg), c.y + r * std::sin(degrees * kDeg)};
-}
-
 // The colour of the craft's shots, band by band: warm at first, hotter and richer later.
 constexpr std::array<eng::Color, kBulletBands> kBandColors{
     rgb(0xFFD93D), rgb(0xFF9F1C), rgb(0x6BFF6B), rgb(0x4DF2FF),

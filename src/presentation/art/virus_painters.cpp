@@ -12,12 +12,6 @@ namespace {
 
 using namespace palette;
 
-constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
-
-Vec2 polar(Vec2 c, float r, float degrees) {
-    return {c.x + r * std::cos(degrees * kDeg), c.y + r * std::sin(degrees * kDeg)};
-}
-
 int tierOf(int tier) { return tier >= 0 && tier < kVirusTiers ? tier : 0; }
 
 // A closed, smooth outline through `pts` (Catmull-Rom turned into cubic curves).
