@@ -64,11 +64,13 @@ enum class BattleArt : int {
     Craft,
     HitEffect,
     BrokenEffect,
+    WingTrail,
     Count
 };
 constexpr std::string_view kBattleSprites[] = {"virus_0",     "virus_1",   "virus_2",   "virus_3",
                                                "virus_4",     "virus_5",   "virus_6",   "bullet_1",
-                                               "shell_power", "plane_1",   "spark_hit", "virus_shard_0"};
+                                               "shell_power", "plane_1",   "spark_hit", "virus_shard_0",
+                                               "trail_wing"};
 static_assert(sizeof(kBattleSprites) / sizeof(kBattleSprites[0]) == static_cast<size_t>(BattleArt::Count));
 constexpr std::string_view battleSprite(BattleArt a) { return kBattleSprites[static_cast<int>(a)]; }
 

@@ -11,6 +11,7 @@
 #include "battle/template_lists.h"
 #include "core/battle_notices.h"
 #include "core/object_pool.h"
+#include "core/plane_particles.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 
@@ -39,6 +40,17 @@ void SkinSys::SetPlaneMode(int level) {
     auto& look = m.add<BattleLook>();
     look.sprite = planeSprite(level);
     look.size = 1.6f;
+    // The model's own effects: air streaming off the wingtips in battle, the glints of the stand elsewhere.
+    auto& effects = m.add<PlaneModeParticleControl>();
+    for (float side : {-1.f, 1.f}) {
+        eng::SceneObject& trail = m.createChild(side < 0 ? "TrailLeft" : "TrailRight");
+        trail.transform().position = {side * 0.85f, -1.2f, 0};
+        auto& look = trail.add<BattleLook>();
+        look.sprite = battleSprite(BattleArt::WingTrail);
+        look.size = 0.8f;
+        effects.gamePlayList.push_back(&trail);
+    }
+    effects.ParticleControl(ShowParticleType::PlayGame);
     planeModel = &m;
     // The model is the craft's look now: the craft's own stand-in picture goes.
     if (auto* own = owner().get<BattleLook>()) own->sprite = {};

@@ -28,12 +28,14 @@ Span spanOf(std::string_view sprite) {
     if (sprite.starts_with("bullet")) return {2.f, 4.f};
     if (sprite.starts_with("plane")) return {2.f, 2.f};
     if (sprite.starts_with("virus")) return {1.6f, 1.6f};
+    if (sprite.starts_with("trail")) return {0.5f, 3.f};
     return {1.5f, 1.5f};
 }
 
 float depthOf(std::string_view sprite) {
     if (sprite.starts_with("bullet") || sprite.starts_with("shell")) return Z::shot;
     if (sprite.starts_with("plane")) return Z::craft;
+    if (sprite.starts_with("trail")) return Z::craft - 1;
     if (sprite.starts_with("virus")) return Z::virus;
     return Z::effect;
 }

@@ -9,6 +9,7 @@
 #include "battle/scene_manager.h"
 #include "core/common.h"
 #include "core/params.h"
+#include "core/plane_particles.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
@@ -168,9 +169,12 @@ void MainWindow::Refresh() {
     if (tryOut) JudgeGuideStageCondition(GuideStageType::HightPlaneTest);
     ui::setShown(signInRedPoint, !SignInMgr::Instance().GetState());
     refreshAirBoxBadge();
-    if (featureImage)
+    if (featureImage) {
         if (auto* img = featureImage->get<eng::Image>())
             img->sprite = "plane_" + std::to_string(std::clamp(PlaneMergeMgr::Instance().GetCurPlaneLevel(), 1, 40));
+        // A model on the stand shows the stand's effects, never its battle ones.
+        if (auto* effects = featureImage->get<PlaneModeParticleControl>()) effects->ParticleControl(ShowParticleType::ShowStand);
+    }
     setText(keyText, std::to_string(CurrencyMgr::Instance().GetBoxKey()) + "/3");
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/plane_particles.h"
 #include "engine/scene/world.h"
 #include "merge/board_group.h"
 #include "presentation/art/palette.h"
@@ -190,6 +191,19 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     bob.factor = 1.4f;
     bob._playType = PlayStyle::Ping_Pong;
     mw.featureImage = &plane.owner();
+    // The plane model's effects: glints on the stand; its battle trails stay hidden here.
+    auto& effects = plane.owner().add<PlaneModeParticleControl>();
+    eng::Image& sparkle = ui::imageChild(plane.owner(), "Sparkle", "stand_sparkle", ui::centered(0, 0, 150, 150));
+    sparkle.raycastTarget = false;
+    sparkle.owner().add<Lumet_Glinting>().color = palette::White;
+    effects.showStandList.push_back(&sparkle.owner());
+    for (float side : {-1.f, 1.f}) {
+        eng::Image& trail = ui::imageChild(plane.owner(), side < 0 ? "TrailLeft" : "TrailRight", "trail_wing",
+                                           ui::centered(side * 40, 52, 14, 80));
+        trail.raycastTarget = false;
+        effects.gamePlayList.push_back(&trail.owner());
+    }
+    effects.ParticleControl(ShowParticleType::ShowStand);
     showcase.add<UIButtonScale>();
     showcase.add<eng::Button>().addListener([self] { self->ShowFeatureDlg(); });
     eng::SceneObject& tryOut = ui::pill(showcase, "TryOut", ui::at({1, 0}, 16, 4, 96, 34), palette::Purple);

@@ -10,6 +10,7 @@
 #include "battle_field.h"
 #include "core/battle_notices.h"
 #include "core/object_pool.h"
+#include "core/plane_particles.h"
 
 namespace vx {
 namespace {
@@ -397,6 +398,12 @@ TEST(Craft, PlaneLevelSetsBulletAndPowerBuffsStackAndTheFingerDragIsClamped) {
         EXPECT_EQ(f.b.player->groupbulletLevel, static_cast<int>(row->shootSpeed)) << level;
         ASSERT_NE(f.b.skin->planeModel, nullptr);
         EXPECT_EQ(f.b.skin->planeModel->name(), "PlaneModel" + std::to_string(level));
+        // In battle the model shows its battle effects and nothing of the stand's.
+        const auto* fx = f.b.skin->planeModel->get<PlaneModeParticleControl>();
+        ASSERT_NE(fx, nullptr);
+        ASSERT_FALSE(fx->gamePlayList.empty());
+        for (const eng::SceneObject* o : fx->gamePlayList) EXPECT_TRUE(o->activeInHierarchy()) << o->name();
+        for (const eng::SceneObject* o : fx->showStandList) EXPECT_FALSE(o->activeInHierarchy()) << o->name();
     }
     const int64_t plain = f.b.player->firePower;
     f.b.player->StartAddFirePower();

@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "core/currency_mgr.h"
 #include "core/params.h"
+#include "core/plane_particles.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
@@ -431,6 +432,21 @@ TEST_F(MainScreenTest, EveryHubButtonOpensItsDialog) {
         EXPECT_TRUE(dlgOpen(id)) << path;
         mgr->HideDlg(id);
     }
+}
+
+TEST_F(MainScreenTest, ThePlaneOnTheStandShowsTheStandsEffectsAndNotItsBattleOnes) {
+    start();
+    eng::SceneObject* plane = find("MainWindow/Stand/Showcase/Plane");
+    ASSERT_NE(plane, nullptr);
+    auto* fx = plane->get<PlaneModeParticleControl>();
+    ASSERT_NE(fx, nullptr);
+    // Switched the battle's way (as a model leaving for a battle would be), the next refresh puts it back.
+    fx->ParticleControl(ShowParticleType::PlayGame);
+    mw->Refresh();
+    ASSERT_FALSE(fx->showStandList.empty());
+    ASSERT_FALSE(fx->gamePlayList.empty());
+    for (const eng::SceneObject* o : fx->showStandList) EXPECT_TRUE(o->activeInHierarchy()) << o->name();
+    for (const eng::SceneObject* o : fx->gamePlayList) EXPECT_FALSE(o->activeInHierarchy()) << o->name();
 }
 
 TEST_F(MainScreenTest, WithoutTheFeatureDialogTheControlsStayAndTheGapIsLogged) {

@@ -47,6 +47,9 @@ eng::Bitmap paintRotateShell(int size);
 eng::Bitmap paintDoubleFireBullet(int w, int h);
 eng::Bitmap paintHitSpark(int size);
 eng::Bitmap paintMuzzleFlash(int size);
+// The air streaming off a wingtip in battle, and the glints around a plane on the main screen's stand.
+eng::Bitmap paintWingTrail(int w, int h);
+eng::Bitmap paintStandSparkle(int size);
 
 eng::Bitmap paintLuckBox(int size);
 // Buff icons by `LuckBox.BuffType` (1 PowerShell .. 7 AddFireSpeed); others paint a question-mark badge.

@@ -37,6 +37,8 @@ void registerBattleSprites(eng::SpriteRegistry& registry) {
     registry.add("bullet_double", [] { return paintDoubleFireBullet(kBulletW, kBulletH); });
     registry.add("spark_hit", [] { return paintHitSpark(kSparkPx); });
     registry.add("muzzle_flash", [] { return paintMuzzleFlash(kSparkPx); });
+    registry.add("trail_wing", [] { return paintWingTrail(kSparkPx / 4, kSparkPx * 2); });
+    registry.add("stand_sparkle", [] { return paintStandSparkle(kSparkPx * 2); });
     registry.add("luckbox", [] { return paintLuckBox(kLuckBoxPx); });
     for (int b = 1; b <= kBuffTypes; ++b)
         registry.add("buff_" + std::to_string(b), [b] { return paintBuffIcon(b, kBuffIconPx); });

@@ -326,3 +326,29 @@ eng::Bitmap paintBuffIcon(int buffType, int size) {
 }
 
 }  // namespace vx::art
+
+namespace vx::art {
+
+using namespace palette;
+
+eng::Bitmap paintWingTrail(int w, int h) {
+    Canvas c = unitCanvas(w, h, 20);
+    const float len = 20.0f * static_cast<float>(h) / static_cast<float>(std::max(1, w));
+    // A thin streak of air off a wingtip, brightest where it leaves the wing and fading behind.
+    Path streak = Path().moveTo(10, 0).cubicTo(16, len * 0.3f, 13, len * 0.8f, 10, len).cubicTo(7, len * 0.8f, 4, len * 0.3f, 10, 0).close();
+    c.fill(streak, Paint::linear({0, 0}, {0, len}, {{0, alpha(White, 0.75f)}, {0.35f, alpha(SkyLight, 0.4f)}, {1, alpha(SkyLight, 0)}}));
+    return c.toBitmap();
+}
+
+eng::Bitmap paintStandSparkle(int size) {
+    Canvas c = unitCanvas(size, size, 100);
+    // A few glints around the plane on its stand, of different sizes so they never look stamped.
+    glint(c, {18, 30}, 9, alpha(White, 0.95f));
+    glint(c, {84, 22}, 6, alpha(GoldLight, 0.95f));
+    glint(c, {90, 70}, 8, alpha(White, 0.9f));
+    glint(c, {12, 78}, 5, alpha(GoldLight, 0.9f));
+    glint(c, {52, 8}, 4, alpha(White, 0.85f));
+    return c.toBitmap();
+}
+
+}  // namespace vx::art
