@@ -7,6 +7,7 @@
 #include "battle/player.h"
 #include "battle/scene_control.h"
 #include "battle/spawner.h"
+#include "battle/virus_burst.h"
 #include "core/config/game_tables.h"
 #include "core/object_pool.h"
 #include "engine/physics/physics_driver.h"
@@ -84,8 +85,9 @@ void registerBattleTemplates(eng::World& world) {
         });
     for (const char* name : kBrokenEffects)
         world.addTemplate(name, [name](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
-            eng::SceneObject& o = lookObject(w, parent, name, BattleArt::BrokenEffect, 1.f);
-            o.add<RecyclingByTimer>().dieTime = 0.6f;
+            eng::SceneObject& o = w.create(name, parent);
+            o.add<VirusBurst>().build();
+            o.add<RecyclingByTimer>().dieTime = VirusBurst::kSeconds;
             return o;
         });
 }

@@ -9,6 +9,7 @@
 #include "battle/scene_control.h"
 #include "battle/scene_manager.h"
 #include "battle/spawner.h"
+#include "battle/virus_burst.h"
 #include "core/battle_notices.h"
 #include "core/common.h"
 #include "core/object_pool.h"
@@ -375,7 +376,10 @@ void Enemy::BrokenBehavior() {
             random().range(0, static_cast<int>(sp->brokenEffects.size())))];
         if (eng::SceneObject* fx =
                 ObjectPool::Instance().FetchParticleSystem(e, at + eng::Vec3{0, 0, -3}, {}))
-            fx->transform().scale = owner().transform().scale * 4;
+        {
+            fx->transform().scale = owner().transform().scale * 2;
+            if (auto* b = fx->get<VirusBurst>()) b->burst(t);
+        }
     }
     OnBrokenBehaviorEvent();
     const int64_t share = CalculRemainingNum();

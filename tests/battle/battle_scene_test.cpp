@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/bullets.h"
+#include "battle/virus_burst.h"
 #include "battle_field.h"
 #include "core/battle_notices.h"
 #include "core/object_pool.h"
@@ -346,6 +347,22 @@ TEST(VirusHits, FlinchShieldAndBurst) {
     EXPECT_FALSE(e->owner().activeInHierarchy());
     e->UpdateHp(5);  // a dead virus takes no more
     EXPECT_EQ(SceneManager::Instance().CurEnemyNum(), live - 1);
+    // Its pieces fly out in the tier's colour, shrink away, and the effect goes back to the pool.
+    VirusBurst* burst = nullptr;
+    for (const auto& c : f.b.effectRoot->children())
+        if (auto* v = c->get<VirusBurst>(); v && c->activeInHierarchy()) burst = v;
+    ASSERT_NE(burst, nullptr);
+    ASSERT_EQ(burst->pieces().size(), static_cast<size_t>(VirusBurst::kShards + VirusBurst::kDrops));
+    EXPECT_EQ(burst->pieces().front()->get<BattleLook>()->sprite, "virus_shard_6");
+    EXPECT_EQ(burst->pieces().back()->get<BattleLook>()->sprite, "virus_drop_6");
+    f.run(0.3);
+    for (const eng::SceneObject* p : burst->pieces()) {
+        const eng::Vec3 at = p->transform().position;
+        EXPECT_GT(at.x * at.x + at.y * at.y, 0.16f) << p->name();
+        EXPECT_LT(p->transform().scale.x, 0.6f) << p->name();
+    }
+    f.run(0.4);
+    EXPECT_FALSE(burst->owner().activeInHierarchy());
 }
 
 TEST(VirusHits, SpurtThrowsAFanOfChildrenAndClearScreenRemovesAll) {
