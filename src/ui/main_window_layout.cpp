@@ -223,8 +223,6 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
 
     // The airfield, fitted between the stand and the buy panel (see fitBoard).
     mw.board = &BoardView::build(w);
-    // The whole board is lifted at the merge step, so that a plane can be dragged through the cover.
-    mw.board->add<GuideDriver>().curGuideState = GuideStep::Four_FirstMerge;
     mw.mergePanel = &MergePanel::build(w);
     if (auto* group = mw.board->get<MergeGroup>()) {
         BoardView::attachBuyPanel(*group, *mw.mergePanel);
