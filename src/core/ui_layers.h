@@ -7,6 +7,9 @@
 namespace vx::layers {
 
 constexpr int kWindow = 0;     // the main screen and the battle screen, with their own effects
+// The first-run tutorial's cover and the control it lifts, over the window. Any dialog or tip that opens
+// comes over it, and its backdrop covers the lifted control too (the exit confirmation of the back key).
+constexpr int kGuide = 50;
 constexpr int kDialog = 100;   // dialogs, with the dim backdrop that blocks the window below
 constexpr int kTip = 200;      // tips: over dialogs, since dialogs open them (a waiting spinner, a reward)
 constexpr int kEffects = 300;  // flying rewards and floating notices, seen over the dialog that sent them

@@ -7,6 +7,7 @@
 #include "ui/defeate_dlg.h"
 #include "ui/earning_dialogs.h"
 #include "ui/generic_tips.h"
+#include "ui/guide_tip.h"
 #include "ui/key_container_tip.h"
 #include "ui/luck_draw_dlg.h"
 #include "ui/revive_dlg.h"
@@ -35,6 +36,7 @@ eng::SceneObject& element(eng::SceneObject& uiRoot) {
 
 void registerInterface(UIMgr& mgr) {
     // In drawing order, bottom first.
+    mgr.registerTip(UITipId::GuidanceTip, element<buildGuideTip>);  // the back key goes past it to leave
     mgr.registerDlg(UIDlgId::AddSpeedDlg, element<buildAddSpeedDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::OffLineDlg, element<buildOffLineDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::TimePropDlg, element<buildTimePropDlg>, "Panel/CloseButton");

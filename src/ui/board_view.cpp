@@ -9,6 +9,7 @@
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
 #include "ui/buy_panel.h"
+#include "ui/guide_driver.h"
 #include "ui/main_window.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
@@ -181,6 +182,9 @@ eng::SceneObject& BoardView::build(eng::SceneObject& parent) {
     wire(group);
     buildTrash(board, group);
     buildShowcaseDrop(board, group);
+    // The whole board is lifted at the tutorial's merge step, so that a plane can be dragged through the
+    // cover onto another.
+    board.add<GuideDriver>().curGuideState = GuideStep::Four_FirstMerge;
     board.setActive(wasActive);
     return board;
 }

@@ -21,6 +21,7 @@
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
+#include "ui/guide_driver.h"
 #include "services/advertise_mgr.h"
 #include "ui/main_window.h"
 #include "ui/tween_components.h"
@@ -228,6 +229,7 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     ui::place(buy, ui::centered(0, -6, 340, 140));
     ui::image(buy, "button_green");
     panel.buyButton = &buy;
+    buy.add<GuideDriver>().curGuideState = GuideStep::Three_FastBuy;
     eng::SceneObject& plate = eng::uiElement(buy, "PlanePlate");
     ui::place(plate, ui::centered(-104, -6, 112, 112));
     ui::rect(plate, palette::GreenDark.withAlpha(0.55f), 56).raycastTarget = false;

@@ -10,6 +10,7 @@
 #include "presentation/art/palette.h"
 #include "ui/board_view.h"
 #include "ui/buy_panel.h"
+#include "ui/guide_driver.h"
 #include "ui/tween_components.h"
 #include "ui/widgets.h"
 
@@ -232,6 +233,7 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     mw.levelText2 = &ui::labelChild(start.owner(), "StageText", "Stage 1", 20, ui::centered(30, 20, 210, 28),
                                     palette::White, true);
     mw.levelText2->outline = palette::OrangeDark;
+    start.owner().add<GuideDriver>().curGuideState = GuideStep::One_FirstPlayGame;
 
     // The airfield, fitted between the stand and the buy panel (see fitBoard).
     mw.board = &BoardView::build(w);

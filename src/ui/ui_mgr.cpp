@@ -216,7 +216,7 @@ AbstractUIWindow* UIMgr::topmostOpen() const {
     AbstractUIWindow* top = nullptr;
     std::vector<int> topOrder;
     auto consider = [&](AbstractUIWindow* e) {
-        if (!e || !e->owner().activeInHierarchy()) return;
+        if (!e || e->backPassesThrough || !e->owner().activeInHierarchy()) return;
         const eng::SortingBand* band = e->owner().get<eng::SortingBand>();
         std::vector<int> order = treeOrder(e->owner());
         order.insert(order.begin(), band ? band->band : layers::kWindow);

@@ -26,6 +26,8 @@ public:
     // The button that closes the element as the player would; the back key presses it. None: back leaves
     // the element open.
     eng::Button* backButton = nullptr;
+    // The back key looks past it to what lies below (the tutorial's cover: back still asks to leave).
+    bool backPassesThrough = false;
 };
 
 class NewUIWindow final : public AbstractUIWindow {

@@ -74,6 +74,7 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
     registry.add("button_blue", [] { return paintButton(kButtonW, kButtonH, palette::Blue); });
     registry.add("bar_bg", [] { return paintBarBack(kBarW, kBarH); });
     registry.add("bar_fill", [] { return paintBarFill(kBarW, kBarH, palette::Green); });
+    registry.add("hand", [] { return paintHand(kHandSpritePx); });
     registry.add("white", [] {
         eng::Bitmap b;
         b.width = b.height = 4;

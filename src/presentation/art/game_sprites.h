@@ -18,6 +18,7 @@
 //   panel                         600 x 400   cream panel with rounded corners and a soft shadow
 //   button_green/_orange/_blue    320 x 120   glossy buttons
 //   bar_bg, bar_fill              400 x 40    progress bar track and fill (green), drawn at the same rect
+//   hand                          160 x 160   the tutorial's pointing hand (fingertip at art::kHandTip)
 //   white                           4 x 4     plain white, for tinted rectangles
 //
 // The battle (tiers t = 0..6 as `Enemy.HpType`; parts of one enemy share a centre and a size):
@@ -48,6 +49,7 @@ inline constexpr int kCrateSpritePx = 128;
 inline constexpr int kCurrencySpritePx = 96;
 inline constexpr int kSlotSpritePx = 160;
 inline constexpr int kIconSpritePx = 96;
+inline constexpr int kHandSpritePx = 160;
 inline constexpr int kBackgroundW = 720, kBackgroundH = 1280;
 inline constexpr int kPanelW = 600, kPanelH = 400;
 inline constexpr int kButtonW = 320, kButtonH = 120;

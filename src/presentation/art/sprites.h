@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
+#include "presentation/art/path.h"
 
 namespace vx::art {
 
@@ -43,6 +44,11 @@ struct ApronRect {
 };
 inline constexpr ApronRect kApron{28, 380, 664, 680};
 inline constexpr ApronRect kApronLine{44, 396, 632, 648};
+
+// The tutorial's pointing hand, leaning left; its fingertip lies at `kHandTip` (fractions of the sprite,
+// from the top left), the point the interface places on what is to be pressed.
+inline constexpr Vec2 kHandTip{0.30f, 0.07f};
+eng::Bitmap paintHand(int size);
 
 // The names paintIcon knows, in a fixed order.
 const std::vector<std::string_view>& iconNames();
