@@ -89,7 +89,8 @@ void Autoplay::drag(eng::Vec2 from, eng::Vec2 to) {
     const int n = std::max(8, frames(random_.range(0.25f, 0.45f)));
     for (int i = 1; i <= n; ++i) {
         const float k = static_cast<float>(i) / static_cast<float>(n);
-        steps_.push_back({true, pointer(T::PointerMove, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k}), 0});
+        steps_.push_back(
+            {true, pointer(T::PointerMove, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k}), 0});
     }
     steps_.push_back({true, pointer(T::PointerUp, to), 0});
     tally_.drags += 1;
@@ -164,7 +165,8 @@ void Autoplay::battleFrame(double dt, std::vector<eng::InputEvent>& out) {
         if (control->phase() == SceneControl::Phase::ReviveOffered ||
             control->phase() == SceneControl::Phase::Defeated)
             tally_.lost += 1;
-        if (control->phase() == SceneControl::Phase::Playing && lastPhase_ == static_cast<int>(SceneControl::Phase::ReviveOffered))
+        if (control->phase() == SceneControl::Phase::Playing &&
+            lastPhase_ == static_cast<int>(SceneControl::Phase::ReviveOffered))
             tally_.revives += 1;
         lastPhase_ = phase;
     }
@@ -212,7 +214,7 @@ void Autoplay::mainFrame() {
         pause(0.5, 1.0);
         return;
     }
-    if (tryCrate() || tryMerge() || tryBuy() || tryTidy()) {
+    if (tryCrate() || tryMerge() || tryBuy() || trySell() || tryTidy()) {
         pause(0.3, 0.9);
         return;
     }
@@ -322,6 +324,23 @@ bool Autoplay::tryBuy() {
     return true;
 }
 
+bool Autoplay::trySell() {
+    // A full board without a pair is stuck: the weakest plane goes to the trash to make room for a buy.
+    MergeMgr& board = MergeMgr::Instance();
+    if (!board.IsFullVacancy() || !PlaneMergeMgr::Instance().IsEnoughGold()) return false;
+    const std::vector<int>& list = board.GetPlaneList();
+    size_t weakest = list.size();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] > 0 && (weakest == list.size() || list[i] < list[weakest])) weakest = i;
+    if (weakest == list.size() || list[weakest] >= PlaneMergeMgr::Instance().GetMaxUnlockLevel())
+        return false;
+    eng::Vec2 a, b;
+    if (!centreOf(slotPath(weakest), a) || !centreOf("BuyPanel/Trash", b)) return false;
+    drag(a, b);
+    tally_.sold += 1;
+    return true;
+}
+
 bool Autoplay::tryTidy() {
     // Now and then the best plane goes to the first free slot, as a tidy player parks them.
     if (random_.range(0, 100) >= 10) return false;
@@ -347,9 +366,9 @@ std::string Autoplay::summary() const {
            std::to_string(t.battles) + " battles (" + std::to_string(t.won) + " won, " +
            std::to_string(t.lost) + " game overs, " + std::to_string(t.revives) + " revives), " +
            std::to_string(t.buys) + " buys, " + std::to_string(t.merges) + " merges, " +
-           std::to_string(t.crates) + " crates, " + std::to_string(t.videos) + " videos, " +
-           std::to_string(t.answered) + " dialog answers, " + std::to_string(t.taps) + " taps, " +
-           std::to_string(t.drags) + " drags";
+           std::to_string(t.sold) + " sold, " + std::to_string(t.crates) + " crates, " +
+           std::to_string(t.videos) + " videos, " + std::to_string(t.answered) + " dialog answers, " +
+           std::to_string(t.taps) + " taps, " + std::to_string(t.drags) + " drags";
 }
 
 }  // namespace vx

@@ -25,7 +25,7 @@ class Autoplay {
 public:
     // What the bot did, for the end-of-run summary.
     struct Tally {
-        int taps = 0, drags = 0, buys = 0, merges = 0, crates = 0, battles = 0, won = 0, lost = 0,
+        int taps = 0, drags = 0, buys = 0, merges = 0, sold = 0, crates = 0, battles = 0, won = 0, lost = 0,
             revives = 0, videos = 0, answered = 0;
     };
 
@@ -65,6 +65,7 @@ private:
     bool tryMerge();
     bool tryCrate();
     bool tryBuy();
+    bool trySell();
     bool tryTidy();
 
     GameSession& session_;
@@ -83,7 +84,7 @@ private:
     bool wantsVideo_ = false;                 // this time the player takes the video offer
     int waitedOn_ = 0;                        // answers spent waiting on a dialog without buttons
     int lastPhase_ = -1;                      // the battle's phase last frame
-    bool watching_ = false;  // a full-screen ad is up
+    bool watching_ = false;                   // a full-screen ad is up
     Tally tally_;
 };
 

@@ -37,7 +37,8 @@ BattlePilot::View BattlePilot::look(const Spawner& spawner, const Player& player
         if (!e->isDoneInit || e->isBroken) continue;
         // A virus that flinches from a hit stands still for a moment, then drifts on as before.
         const eng::Vec3 body = e->bodyVelocity();
-        const eng::Vec3 vel = lengthOf(body) >= lengthOf(e->enemyCommonVelocity) ? body : e->enemyCommonVelocity;
+        const eng::Vec3 vel =
+            lengthOf(body) >= lengthOf(e->enemyCommonVelocity) ? body : e->enemyCommonVelocity;
         v.viruses.push_back({e->owner().worldPosition(), vel, e->hitSize});
     }
     return v;
@@ -82,9 +83,18 @@ float BattlePilot::aimX(const View& view) const {
     return std::clamp(target->pos.x + target->vel.x * flight, kMinX, kMaxX);
 }
 
-eng::Vec3 BattlePilot::steer(const View& view, float dt) {
-    const eng::Vec3 craft = view.craft;
-    const float aim = aimX(view);
+eng::Vec3 BattlePilot::steer(const View& full, float dt) {
+    const eng::Vec3 craft = full.craft;
+    const float aim = aimX(full);
+    // Only the viruses that can come near the heights the craft may fly at within the look-ahead matter.
+    float low = craft.y, high = craft.y;
+    for (float y : kHeights) low = std::min(low, y), high = std::max(high, y);
+    View view{craft, {}};
+    const float horizon = kLookSteps * kLookStep;
+    for (const Virus& v : full.viruses) {
+        const float reach = v.radius + kCraftReach + 3.f + lengthOf(v.vel) * horizon;
+        if (v.pos.y - reach <= high && v.pos.y + reach >= low) view.viruses.push_back(v);
+    }
     float bestScore = std::numeric_limits<float>::max();
     eng::Vec3 best = craft;
     auto consider = [&](eng::Vec3 c) {
