@@ -144,6 +144,8 @@ void Autoplay::act(double dt, std::vector<eng::InputEvent>& out) {
     watching_ = false;
     UIMgr* ui = UIMgr::Instance();
     if (!ui) return;
+    // A dialog that closed is a new one when it opens again.
+    if (!openDialog()) answering_ = nullptr;
     if (ui->JudgeWindowActive(UIWindowID::Playing))
         battleFrame(dt_, out);
     else if (ui->JudgeWindowActive(UIWindowID::Main))
@@ -170,8 +172,7 @@ void Autoplay::battleFrame(double dt, std::vector<eng::InputEvent>& out) {
             tally_.revives += 1;
         lastPhase_ = phase;
     }
-    UIMgr* ui = UIMgr::Instance();
-    if (ui && ui->topmost()) {
+    if (openDialog()) {
         lift(out);
         answerDialog();
         return;
@@ -202,11 +203,14 @@ void Autoplay::mainFrame() {
         nextBattleAt_ = clock_ + random_.range(25.f, 55.f);
     }
     fingerDown_ = false;
+    if (openDialog()) {
+        answerDialog();
+        return;
+    }
     if (GuideMgr::Instance().GetGuideSate() != GuideStep::Finish) {
         tutorialFrame();
         return;
     }
-    if (answerDialog()) return;
     if (clock_ >= nextBattleAt_) {
         tapPath("Stand/BattleButton");
         // Refused (the plane gate) or not, the next try waits.
@@ -241,9 +245,18 @@ void Autoplay::tutorialFrame() {
     pause(0.8, 1.6);
 }
 
-bool Autoplay::answerDialog() {
+AbstractUIWindow* Autoplay::openDialog() const {
     UIMgr* ui = UIMgr::Instance();
     AbstractUIWindow* top = ui ? ui->topmost() : nullptr;
+    // The tutorial's tip covers the screen while it points at one control: it is followed, not closed.
+    if (const auto* tip = dynamic_cast<const NewUITip*>(top);
+        tip && tip->tip == UITipId::GuidanceTip && GuideMgr::Instance().GetGuideSate() != GuideStep::Finish)
+        return nullptr;
+    return top;
+}
+
+bool Autoplay::answerDialog() {
+    AbstractUIWindow* top = openDialog();
     if (!top) {
         answering_ = nullptr;
         return false;
@@ -252,6 +265,9 @@ bool Autoplay::answerDialog() {
         answering_ = top;
         tapped_.clear();
         wantsVideo_ = random_.range(0, 100) < 60;
+        // A person reads a dialog once it has popped open; a tap during its open animation misses.
+        pause(0.7, 1.2);
+        return true;
     }
     std::vector<eng::Button*> buttons;
     shownButtons(top->owner(), buttons);

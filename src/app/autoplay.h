@@ -49,6 +49,8 @@ private:
     void battleFrame(double dt, std::vector<eng::InputEvent>& out);
     void mainFrame();
     void tutorialFrame();
+    // The dialog or tip on top that wants an answer (the tutorial's pointing tip does not), or none.
+    AbstractUIWindow* openDialog() const;
     // Answers the topmost dialog or tip; false when none is open.
     bool answerDialog();
     // The centre of an active interface element, by path; false when it is not there or not shown.
