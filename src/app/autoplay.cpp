@@ -133,7 +133,7 @@ void Autoplay::act(double dt, std::vector<eng::InputEvent>& out) {
     if (auto* adRoot = session_.world().find(AdOverlay::kObjectName))
         if (auto* ad = adRoot->get<AdOverlay>(); ad && ad->fullScreenOpen()) {
             lift(out);
-            if (!watching_) tally_.videos += 1;
+            if (!watching_) tally_.ads += 1;
             watching_ = true;
             if (ad->remaining() <= 0) {
                 tapPath(std::string(AdOverlay::kObjectName) + "/FullScreen/CloseButton");
@@ -383,7 +383,7 @@ std::string Autoplay::summary() const {
            std::to_string(t.lost) + " game overs, " + std::to_string(t.revives) + " revives), " +
            std::to_string(t.buys) + " buys, " + std::to_string(t.merges) + " merges, " +
            std::to_string(t.sold) + " sold, " + std::to_string(t.crates) + " crates, " +
-           std::to_string(t.videos) + " videos, " + std::to_string(t.answered) + " dialog answers, " +
+           std::to_string(t.ads) + " ads watched, " + std::to_string(t.answered) + " dialog answers, " +
            std::to_string(t.taps) + " taps, " + std::to_string(t.drags) + " drags";
 }
 

@@ -26,7 +26,7 @@ public:
     // What the bot did, for the end-of-run summary.
     struct Tally {
         int taps = 0, drags = 0, buys = 0, merges = 0, sold = 0, crates = 0, battles = 0, won = 0, lost = 0,
-            revives = 0, videos = 0, answered = 0;
+            revives = 0, ads = 0, answered = 0;
     };
 
     Autoplay(GameSession& session, uint64_t seed);

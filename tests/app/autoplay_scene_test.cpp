@@ -65,7 +65,7 @@ TEST_F(AutoplayScene, TakesTheReviveAndAfterTheSecondLossGoesHomeWithThePrize) {
     EXPECT_TRUE(playUntil([] { return phaseIs(SceneControl::Phase::Playing); }, 15));
     playUntil([] { return false; }, 1);
     EXPECT_EQ(bot.tally().revives, 1);
-    EXPECT_EQ(bot.tally().videos, 1);
+    EXPECT_EQ(bot.tally().ads, 1);
     // A second loss offers no revive: the defeat dialog's prize is collected and the bot is home.
     SceneControl::Instance()->GameOver();
     ASSERT_TRUE(phaseIs(SceneControl::Phase::Defeated));
