@@ -1,6 +1,7 @@
 // The main screen at rest with a full board: the CPU cost of one frame, the update (`World::frame`) and
 // the draw submission (`Canvas::draw` into a DrawList) together, and each on its own. Target: under 1 ms
-// a frame for both. A second figure runs an hour of headless play through the real binary.
+// a frame for both. Two more figures run an hour of headless play through the real binary: idle on a full
+// board, and played by the autoplay bot.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -93,5 +94,44 @@ void BM_HeadlessHour(benchmark::State& state) {
     fs::remove(save);
 }
 BENCHMARK(BM_HeadlessHour)->Unit(benchmark::kSecond)->Iterations(1);
+
+// An hour of game time played by the autoplay bot from a fresh save: the tutorial, the board and battle
+// after battle, through the real binary. Aim: under 10 s. `stage` is the stage the bot reached, `battles`
+// how many it fought (from its end-of-run report).
+void BM_HeadlessHourAutoplay(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const std::string dir =
+        (fs::temp_directory_path() / ("vx_autoplay_bench_" + std::to_string(getpid()))).string();
+    double cpu = 0, stage = 0, battles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        state.ResumeTiming();
+        const std::string run = std::string(VX_BINARY) + " --headless --autoplay --autoplay-report --seed 1" +
+                                " --seconds 3600 --save-dir " + dir + " 2>/dev/null";
+        const double before = childCpuSeconds();
+        std::string report;
+        if (std::FILE* p = popen(run.c_str(), "r")) {
+            char buf[512];
+            while (std::fgets(buf, sizeof buf, p)) report += buf;
+            if (pclose(p) != 0) state.SkipWithError("the hour did not finish cleanly");
+        } else {
+            state.SkipWithError("could not start the game");
+        }
+        cpu += childCpuSeconds() - before;
+        // "autoplay: stage N next, ... ; B battles (...)"
+        if (const auto at = report.find("stage "); at != std::string::npos)
+            stage = std::atof(report.c_str() + at + 6);
+        if (const auto at = report.find(" battles ("); at != std::string::npos) {
+            auto from = report.rfind(' ', at - 1);
+            battles = std::atof(report.c_str() + (from == std::string::npos ? 0 : from + 1));
+        }
+    }
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["stage"] = stage;
+    state.counters["battles"] = battles;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessHourAutoplay)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

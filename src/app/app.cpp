@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/battle_preview.h"
 #include "app/debug_log.h"
 #include "app/script.h"
@@ -55,6 +56,9 @@ class Runner {
 public:
     Runner(const AppOptions& o, GameSession& s, eng::Platform& p) : opt_(o), session_(s), platform_(p) {}
 
+    // The bot plays from the next frame on, pushing its events as a player's finger would.
+    void setAutoplay(Autoplay* bot) { bot_ = bot; }
+
     // The run's game time, a script included; unlimited when negative.
     void setTimeLimit(double seconds) { limit_ = seconds; }
     bool timeUp() const { return limit_ >= 0 && elapsed_ + 1e-9 >= limit_; }
@@ -76,6 +80,11 @@ public:
     // One frame: the platform's events (the player's and the script's) go in; the frame is drawn when a
     // window shows it or a picture is wanted.
     void frame(bool forceDraw = false) {
+        if (bot_) {
+            botEvents_.clear();
+            bot_->act(lastDt_, botEvents_);
+            for (const eng::InputEvent& e : botEvents_) platform_.pushEvent(e);
+        }
         events_.clear();
         platform_.pollEvents(events_);
         double dt = kHeadlessStep;
@@ -97,6 +106,7 @@ public:
         platform_.setMultiTouch(session_.world().input().multiTouchEnabled());
         session_.frame(dt, events_);
         elapsed_ += dt;
+        lastDt_ = dt;
         drawnThisFrame_ = false;
         // The first frame with the main window up is always drawn: that is when the player sees the game.
         const bool firstMain = !startupReported_ && UIMgr::Instance() && UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main);
@@ -280,6 +290,9 @@ private:
     bool startupReported_ = false;
     bool paused_ = false;
     eng::Vec2 last_pos_;
+    Autoplay* bot_ = nullptr;
+    std::vector<eng::InputEvent> botEvents_;
+    double lastDt_ = kHeadlessStep;
 };
 
 // Painted pictures are kept between starts, in a folder named after this build of the game (a new build
@@ -495,6 +508,11 @@ int runGame(const AppOptions& o) {
     // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window
     // plays until closed, and a headless run only starts up.
     runner.setTimeLimit(o.seconds ? *o.seconds : -1.0);
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay) {
+        bot = std::make_unique<Autoplay>(session, seed);
+        runner.setAutoplay(bot.get());
+    }
 
     int code = 0;
     if (!script.empty()) code = runner.runScript(script, o.script);
@@ -513,6 +531,7 @@ int runGame(const AppOptions& o) {
             code = code ? code : 1;
         }
     }
+    if (bot && o.autoplayReport) std::printf("%s\n", bot->summary().c_str());
     if (o.dumpScene)
         for (const std::string& path : session.world().activePaths()) std::printf("%s\n", path.c_str());
     // Progress that could not be saved is tried once more; a run that still leaves it unsaved must not

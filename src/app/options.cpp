@@ -22,6 +22,9 @@ Play:
                         expect-pref, expect-active, expect-text, screenshot)
   --dump-scene          when the run ends, print the paths of the active objects
   --battle-preview      start straight in a battle, the finger held down on the craft (developers)
+  --autoplay            a bot plays as a person would, through the same taps and drags: the
+                        tutorial, buying, merging, crates and battles (seeded by --seed)
+  --autoplay-report     with --autoplay: print one summary line of the bot's run at the end
   --art-sheet FILE      write a PNG of every battle sprite on one 720x1280 sheet and exit
 
 Saves:
@@ -78,6 +81,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--dump-prefs") o.dumpPrefs = true;
         else if (a == "--dump-scene") o.dumpScene = true;
         else if (a == "--battle-preview") o.battlePreview = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay-report") o.autoplayReport = true;
         else if (a == "--test-mode") o.dev.isOpenTest = true;
         else if (a == "--debug-log") o.dev.isDebug = true;
         else if (a == "--report-startup") o.reportStartup = true;
@@ -123,6 +128,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             return fail("unknown option \"" + a + "\" (see --help)");
         }
     }
+    if (o.autoplayReport && !o.autoplay) return fail("--autoplay-report needs --autoplay");
     return o;
 }
 

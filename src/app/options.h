@@ -22,6 +22,8 @@ struct AppOptions {
     std::string exportSave, importSave;
     bool dumpScene = false;
     bool battlePreview = false;      // start straight in a battle with the finger held down (developers)
+    bool autoplay = false;           // the bot plays, through the player's pointer path
+    bool autoplayReport = false;     // with autoplay: one summary line on stdout when the run ends
     std::string script;
     DeveloperSettings dev;
     bool help = false;

@@ -94,6 +94,8 @@ public:
     // The back key: the topmost open dialog or tip is closed as its close button would close it (one
     // without is left alone); with nothing open, the native exit, else the exit confirmation.
     void OnBackKey();
+    // The open dialog or tip drawn on top (the one the back key acts on), or none.
+    AbstractUIWindow* topmost() const { return topmostOpen(); }
 
     void awake() override;
     void start() override;

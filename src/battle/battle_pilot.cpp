@@ -1,0 +1,123 @@
+#include "battle/battle_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battle/battle_types.h"
+#include "battle/enemy.h"
+#include "battle/player.h"
+#include "battle/spawner.h"
+
+namespace vx {
+
+namespace {
+
+float lengthOf(eng::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// The pilot looks one second ahead, in steps a tenth of a second apart.
+constexpr int kLookSteps = 10;
+constexpr float kLookStep = 0.1f;
+// The heights it flies at: low, to have time to see a virus coming, and lower still to get out of reach.
+constexpr float kHomeY = -15.f;
+constexpr float kHeights[] = {kHomeY, -18.f, -12.f};
+constexpr float kColumnStep = 0.5f;
+
+}  // namespace
+
+eng::Vec2 BattlePilot::toScreen(eng::Vec3 w) {
+    const float k = BattleField::unitsPerPixel;
+    return {BattleField::screenW / 2 + w.x / k, BattleField::screenH / 2 - (w.y - BattleField::centreY) / k};
+}
+
+BattlePilot::View BattlePilot::look(const Spawner& spawner, const Player& player) {
+    View v;
+    v.craft = player.owner().worldPosition();
+    for (Enemy* e : spawner.liveEnemies()) {
+        if (!e->isDoneInit || e->isBroken) continue;
+        // A virus that flinches from a hit stands still for a moment, then drifts on as before.
+        const eng::Vec3 body = e->bodyVelocity();
+        const eng::Vec3 vel =
+            lengthOf(body) >= lengthOf(e->enemyCommonVelocity) ? body : e->enemyCommonVelocity;
+        v.viruses.push_back({e->owner().worldPosition(), vel, e->hitSize});
+    }
+    return v;
+}
+
+float BattlePilot::danger(const View& view, eng::Vec3 from, eng::Vec3 to) const {
+    const eng::Vec3 d = to - from;
+    const float dist = lengthOf(d);
+    const float travel = dist / kFingerSpeed;
+    float total = 0;
+    for (const Virus& v : view.viruses) {
+        const float reach = v.radius + kCraftReach;
+        for (int i = 0; i <= kLookSteps; ++i) {
+            const float t = static_cast<float>(i) * kLookStep;
+            const float k = travel > 0 ? std::min(1.f, t / travel) : 1.f;
+            const eng::Vec3 c = from + d * k;
+            eng::Vec3 p = v.pos + v.vel * t;
+            // The side walls turn a virus back: mirror its path inside them.
+            if (p.x > BattleField::wallX) p.x = 2 * BattleField::wallX - p.x;
+            if (p.x < -BattleField::wallX) p.x = -2 * BattleField::wallX - p.x;
+            const float gap = lengthOf(c - p) - reach;
+            // Near misses count for more the sooner they come; a touch outweighs everything else.
+            const float soon = 1.f - 0.6f * t;
+            if (gap < 0.35f)
+                total += 1000.f * soon;
+            else if (gap < 3.f)
+                total += (3.f - gap) * (3.f - gap) * soon;
+        }
+    }
+    return total;
+}
+
+float BattlePilot::aimX(const View& view) const {
+    const Virus* target = nullptr;
+    for (const Virus& v : view.viruses) {
+        if (v.pos.y < view.craft.y + 1.5f || v.pos.y > BattleField::topWallY) continue;
+        if (!target || v.pos.y < target->pos.y) target = &v;
+    }
+    if (!target) return 0.f;
+    // Lead the shot by the bullet's flight up to the virus.
+    const float flight = (target->pos.y - view.craft.y) / 30.f;
+    return std::clamp(target->pos.x + target->vel.x * flight, kMinX, kMaxX);
+}
+
+eng::Vec3 BattlePilot::steer(const View& full, float dt) {
+    const eng::Vec3 craft = full.craft;
+    const float aim = aimX(full);
+    // Only the viruses that can come near the heights the craft may fly at within the look-ahead matter.
+    float low = craft.y, high = craft.y;
+    for (float y : kHeights) low = std::min(low, y), high = std::max(high, y);
+    View view{craft, {}};
+    const float horizon = kLookSteps * kLookStep;
+    for (const Virus& v : full.viruses) {
+        const float reach = v.radius + kCraftReach + 3.f + lengthOf(v.vel) * horizon;
+        if (v.pos.y - reach <= high && v.pos.y + reach >= low) view.viruses.push_back(v);
+    }
+    float bestScore = std::numeric_limits<float>::max();
+    eng::Vec3 best = craft;
+    auto consider = [&](eng::Vec3 c) {
+        float score = danger(view, craft, c);
+        score += 0.6f * std::fabs(c.x - aim) + 0.15f * std::fabs(c.y - kHomeY);
+        // Settled plans are kept: a finger does not dither between two equal places.
+        if (haveGoal_) score += 0.05f * lengthOf(c - goal_);
+        score += random_.range(0.f, 0.02f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    };
+    consider({std::clamp(craft.x, kMinX, kMaxX), std::clamp(craft.y, kMinY, kMaxY), craft.z});
+    for (float y : kHeights)
+        for (float x = kMinX; x <= kMaxX + 1e-3f; x += kColumnStep) consider({x, y, craft.z});
+    goal_ = best;
+    haveGoal_ = true;
+    const eng::Vec3 d = best - craft;
+    const float dist = lengthOf(d);
+    const float reach = kFingerSpeed * dt;
+    if (dist <= reach) return best;
+    return craft + d * (reach / dist);
+}
+
+}  // namespace vx

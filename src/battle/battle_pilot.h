@@ -1,0 +1,62 @@
+#pragma once
+// A pilot for the craft, as a careful player flies it: stay under the viruses to shoot them, slide out of
+// the way of one that would touch the craft, never leave the field. It reads the battle as the player
+// sees it (where the craft is, where each virus is, how it drifts and how big it is) and answers where the
+// craft should be on the next frame, no faster than a finger slides. The autoplay bot and the ramp tests
+// fly with it. Its only chance is a seeded wobble that breaks ties, so a seed replays the same flight.
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+#include "engine/time/random.h"
+#include "engine/ui/ui.h"
+
+namespace vx {
+
+class Spawner;
+class Player;
+
+class BattlePilot {
+public:
+    // A virus as the pilot sees it: centre, drift at full battle speed, and the reach of its body.
+    struct Virus {
+        eng::Vec3 pos;
+        eng::Vec3 vel;
+        float radius = 0.5f;
+    };
+    struct View {
+        eng::Vec3 craft;
+        std::vector<Virus> viruses;
+    };
+
+    // The craft's own reach, added to a virus's: the two touch inside the sum.
+    static constexpr float kCraftReach = 0.7f;
+    // How fast a finger slides across the field, in world units a second.
+    static constexpr float kFingerSpeed = 26.f;
+    // The box the craft is kept in (the craft's own limits are a little wider).
+    static constexpr float kMinX = -6.8f, kMaxX = 6.8f, kMinY = -19.f, kMaxY = -8.f;
+
+    explicit BattlePilot(uint64_t seed = 1) : random_(seed) {}
+
+    // What the player sees of the battle now: the craft and every live virus.
+    static View look(const Spawner& spawner, const Player& player);
+    // Where the craft should be after `dt` seconds: toward the best place, at most a finger's slide away.
+    eng::Vec3 steer(const View& view, float dt);
+    // The place the pilot is heading for (after the last steer).
+    eng::Vec3 goal() const { return goal_; }
+
+    // The screen pixel of a world point of the field (the battle camera's mapping).
+    static eng::Vec2 toScreen(eng::Vec3 world);
+
+private:
+    // How dangerous it is to head from `from` to `to` and stay there over the next second.
+    float danger(const View& view, eng::Vec3 from, eng::Vec3 to) const;
+    // Where to sit to hit the virus that matters most (the nearest one above the craft); none: the centre.
+    float aimX(const View& view) const;
+
+    eng::Random random_;
+    eng::Vec3 goal_{0, -15, 0};
+    bool haveGoal_ = false;
+};
+
+}  // namespace vx

@@ -1,0 +1,77 @@
+// The autoplay bot in a headless game, its events fed to the frames as the platform would hand them over:
+// it starts the tutorial's battle, takes the revive offer (watching the video to its end) when a virus
+// gets the craft, and after the second loss takes the consolation prize home.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "battle/scene_control.h"
+#include "core/game_session.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
+#include "services/local_services.h"
+#include "ui/ui_mgr.h"
+
+namespace vx {
+namespace {
+
+class AutoplayScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("vx_autoplay_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(dir);
+        // The local ad network as the game installs it: videos run their five seconds.
+        ASSERT_FALSE(installLocalServices(dir.string(), {}));
+        Launch& l = buildGameScene(s->world(), {});
+        for (int i = 0; i < 20 && !l.finished(); ++i) s->advance(1.0 / 60);
+        ASSERT_TRUE(l.finished());
+    }
+    void TearDown() override {
+        s.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Frames with the bot's events until `done` holds; false when `seconds` of game time pass first.
+    bool playUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds; t += kDt) {
+            if (done()) return true;
+            events.clear();
+            bot.act(kDt, events);
+            s->frame(kDt, events);
+        }
+        return done();
+    }
+    static bool phaseIs(SceneControl::Phase p) {
+        return SceneControl::Instance() && SceneControl::Instance()->phase() == p;
+    }
+
+    static constexpr double kDt = 1.0 / 60;
+    std::filesystem::path dir;
+    std::unique_ptr<GameSession> s = GameSession::forTests(5);
+    Autoplay bot{*s, 5};
+    std::vector<eng::InputEvent> events;
+};
+
+TEST_F(AutoplayScene, TakesTheReviveAndAfterTheSecondLossGoesHomeWithThePrize) {
+    // The first-run tutorial points at the battle button; the bot follows it into the battle.
+    ASSERT_TRUE(playUntil([] { return phaseIs(SceneControl::Phase::Playing); }, 20));
+    playUntil([] { return false; }, 2);    // a little flight
+    SceneControl::Instance()->GameOver();  // a virus got through
+    ASSERT_TRUE(phaseIs(SceneControl::Phase::ReviveOffered));
+    // The offer is read, the video watched to the end and closed: the battle goes on.
+    EXPECT_TRUE(playUntil([] { return phaseIs(SceneControl::Phase::Playing); }, 15));
+    playUntil([] { return false; }, 1);
+    EXPECT_EQ(bot.tally().revives, 1);
+    EXPECT_EQ(bot.tally().ads, 1);
+    // A second loss offers no revive: the defeat dialog's prize is collected and the bot is home.
+    SceneControl::Instance()->GameOver();
+    ASSERT_TRUE(phaseIs(SceneControl::Phase::Defeated));
+    EXPECT_TRUE(playUntil([] { return UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main); }, 10));
+    EXPECT_EQ(bot.tally().lost, 2);
+}
+
+}  // namespace
+}  // namespace vx
