@@ -11,6 +11,7 @@
 #include "merge/merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "services/ads_manager.h"
+#include "services/statistics.h"
 #include "ui/ui_mgr.h"
 #include "ui/widgets.h"
 
@@ -139,6 +140,39 @@ void PlayWindow::GoBackHomeWindow() {
     SceneManager::Instance().ClearDynamicData();
     if (UIMgr* ui = UIMgr::Instance()) ui->ChangeWindow(UIWindowID::Main);
     if (PlayWindow* w = Instance(); w && w->battleField) w->battleField->setActive(false);
+}
+
+bool PlayWindow::Shown() {
+    UIMgr* ui = UIMgr::Instance();
+    return ui && ui->JudgeWindowActive(UIWindowID::Playing);
+}
+
+namespace {
+
+bool fighting() {
+    const SceneControl* c = SceneControl::Instance();
+    return c && c->phase() == SceneControl::Phase::Playing && PlayWindow::Shown();
+}
+
+}  // namespace
+
+bool PlayWindow::HoldBattle() {
+    SceneManager& m = SceneManager::Instance();
+    if (!fighting() || !m.isPlaying) return false;
+    m.isPlaying = false;
+    return true;
+}
+
+void PlayWindow::ResumeBattle() {
+    if (fighting()) SceneManager::Instance().isPlaying = true;
+}
+
+void PlayWindow::LeaveBattle() {
+    if (!fighting()) return;
+    Debugger::Log("Leave the battle");
+    auto tx = GameSession::current().prefs().batch();  // the way home in one save
+    GoBackHomeWindow();
+    StatisticsData::SendData(StatisticsID::EndFighting);
 }
 
 // ---- The look: big outlined labels over the field, in the airfield's colours ----
