@@ -63,7 +63,7 @@ void PlayWindow::resetBar() {
     Refresh();
     fillFrom_ = fillTo_ = 0;
     fillT_ = 1;
-    if (fillImage) fillImage->fillAmount = 0;
+    setFill(0);
     if (fillText) fillText->text = "0%";
 }
 
@@ -73,7 +73,7 @@ void PlayWindow::update() {
     MergeMgr::Instance().AddGameTimer(dt);
     if (fillT_ < 1 && fillImage) {
         fillT_ = std::min(1.f, fillT_ + dt / kFillTweenSeconds);
-        fillImage->fillAmount = fillFrom_ + (fillTo_ - fillFrom_) * fillT_;
+        setFill(fillFrom_ + (fillTo_ - fillFrom_) * fillT_);
     }
 }
 
@@ -114,8 +114,15 @@ void PlayWindow::SetPausePanel(bool flag) {
 void PlayWindow::FireFinish() {
     fillT_ = 1;
     fillFrom_ = fillTo_ = 1;
-    if (fillImage) fillImage->fillAmount = 1;
+    setFill(1);
     if (fillText) fillText->text = "100%";
+}
+
+void PlayWindow::setFill(float f) {
+    if (!fillImage) return;
+    fillImage->fillAmount = f;
+    // The bar's rounded ends would show as a gold sliver at 0 %.
+    ui::setShown(&fillImage->owner(), f > 0);
 }
 
 float PlayWindow::fillAmount() const { return fillImage ? fillImage->fillAmount : 0.f; }
@@ -197,27 +204,29 @@ eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot) {
     w.setActive(false);
     PlayWindow& pw = w.add<PlayWindow>();
 
-    // The stage row at the top: previous, current, next.
+    // One slim band at the very top, narrow in the middle: viruses come in just under the top of the
+    // field, so the band keeps to the top 120 units and leaves the field's sides open.
     eng::SceneObject& row = eng::uiElement(w, "StageRow");
-    ui::place(row, ui::at({0.5f, 0}, 0, 70, 560, 96));
+    ui::place(row, ui::at({0.5f, 0}, 0, 10, 300, 68));
     eng::SceneObject& track = eng::uiElement(row, "Track");
-    ui::place(track, ui::centered(0, 0, 420, 16));
-    ui::rect(track, kPlate, 8).raycastTarget = false;
-    pw.leftText = &stageBubble(row, "Left", -200, 64, palette::SteelDark);
-    pw.centerText = &stageBubble(row, "Center", 0, 96, palette::Orange);
-    pw.RightText = &stageBubble(row, "Right", 200, 64, palette::SteelDark);
-    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 40, ui::at({0.5f, 0}, 0, 178, 500, 56),
+    ui::place(track, ui::centered(0, 0, 220, 10));
+    ui::rect(track, kPlate, 5).raycastTarget = false;
+    pw.leftText = &stageBubble(row, "Left", -110, 46, palette::SteelDark);
+    pw.centerText = &stageBubble(row, "Center", 0, 66, palette::Orange);
+    pw.RightText = &stageBubble(row, "Right", 110, 46, palette::SteelDark);
+    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 30, ui::at({0, 0}, 16, 22, 170, 44),
                                       palette::White, true);
 
-    // The progress bar of destroyed viruses.
-    eng::SceneObject& bar = ui::pill(w, "ProgressBar", ui::at({0.5f, 0}, 0, 244, 520, 44), kPlate);
+    // The progress bar of destroyed viruses, under the stage row.
+    eng::SceneObject& bar = ui::pill(w, "ProgressBar", ui::at({0.5f, 0}, 0, 86, 320, 30), kPlate);
     eng::SceneObject& fill = eng::uiElement(bar, "Fill");
-    eng::rectOf(fill).stretch(6);
-    pw.fillImage = &ui::rect(fill, palette::Gold, 16);
+    eng::rectOf(fill).stretch(4);
+    pw.fillImage = &ui::rect(fill, palette::Gold, 11);
     pw.fillImage->raycastTarget = false;
     pw.fillImage->fillAmount = 0;
+    fill.setActive(false);  // an empty bar shows no sliver of gold
     pw.fillText =
-        &ui::labelChild(bar, "FillText", "0%", 28, ui::centered(0, -2, 200, 44), palette::White, true);
+        &ui::labelChild(bar, "FillText", "0%", 22, ui::centered(0, -1, 200, 30), palette::White, true);
 
     // Shown while the finger is lifted: the battle crawls until the next touch.
     eng::SceneObject& pause = eng::uiElement(w, "Pause");

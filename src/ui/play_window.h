@@ -61,6 +61,7 @@ public:
 
 private:
     void resetBar();
+    void setFill(float f);
     void OnGameOver();
     Subscription startSub_, fingerSub_, progressSub_, warningSub_, overSub_, revivedSub_, passSub_,
         flyOutSub_;
