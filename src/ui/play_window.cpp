@@ -204,29 +204,29 @@ eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot) {
     w.setActive(false);
     PlayWindow& pw = w.add<PlayWindow>();
 
-    // One slim band at the very top, narrow in the middle: viruses come in just under the top of the
-    // field, so the band keeps to the top 120 units and leaves the field's sides open.
-    eng::SceneObject& row = eng::uiElement(w, "StageRow");
-    ui::place(row, ui::at({0.5f, 0}, 0, 10, 300, 68));
-    eng::SceneObject& track = eng::uiElement(row, "Track");
-    ui::place(track, ui::centered(0, 0, 220, 10));
-    ui::rect(track, kPlate, 5).raycastTarget = false;
-    pw.leftText = &stageBubble(row, "Left", -110, 46, palette::SteelDark);
-    pw.centerText = &stageBubble(row, "Center", 0, 66, palette::Orange);
-    pw.RightText = &stageBubble(row, "Right", 110, 46, palette::SteelDark);
-    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 30, ui::at({0, 0}, 16, 22, 170, 44),
+    // One slim row at the very top: viruses come in just under the top of the field (about 95 units from
+    // the top of the screen), so the head-up display keeps above that and leaves their entry in view.
+    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 28, ui::at({0, 0}, 10, 14, 160, 44),
                                       palette::White, true);
+    eng::SceneObject& row = eng::uiElement(w, "StageRow");
+    ui::place(row, ui::at({0, 0}, 170, 6, 210, 60));
+    eng::SceneObject& track = eng::uiElement(row, "Track");
+    ui::place(track, ui::centered(0, 0, 150, 8));
+    ui::rect(track, kPlate, 4).raycastTarget = false;
+    pw.leftText = &stageBubble(row, "Left", -76, 40, palette::SteelDark);
+    pw.centerText = &stageBubble(row, "Center", 0, 58, palette::Orange);
+    pw.RightText = &stageBubble(row, "Right", 76, 40, palette::SteelDark);
 
-    // The progress bar of destroyed viruses, under the stage row.
-    eng::SceneObject& bar = ui::pill(w, "ProgressBar", ui::at({0.5f, 0}, 0, 86, 320, 30), kPlate);
+    // The progress bar of destroyed viruses, at the row's right.
+    eng::SceneObject& bar = ui::pill(w, "ProgressBar", ui::at({1, 0}, -16, 22, 310, 28), kPlate);
     eng::SceneObject& fill = eng::uiElement(bar, "Fill");
     eng::rectOf(fill).stretch(4);
-    pw.fillImage = &ui::rect(fill, palette::Gold, 11);
+    pw.fillImage = &ui::rect(fill, palette::Gold, 10);
     pw.fillImage->raycastTarget = false;
     pw.fillImage->fillAmount = 0;
     fill.setActive(false);  // an empty bar shows no sliver of gold
     pw.fillText =
-        &ui::labelChild(bar, "FillText", "0%", 22, ui::centered(0, -1, 200, 30), palette::White, true);
+        &ui::labelChild(bar, "FillText", "0%", 22, ui::centered(0, -1, 200, 28), palette::White, true);
 
     // Shown while the finger is lifted: the battle crawls until the next touch.
     eng::SceneObject& pause = eng::uiElement(w, "Pause");
