@@ -1,5 +1,6 @@
 #include "ui/success_dlg.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,16 @@
 #include "ui/widgets.h"
 
 namespace vx {
+
+namespace {
+
+// A card's words at `k` of full strength, with their outline (`outline` at full strength).
+void showWords(eng::Text& t, float k, eng::Color outline) {
+    t.color.a = static_cast<uint8_t>(255 * k + 0.5f);
+    t.outline = outline.withAlpha(k);
+}
+
+}  // namespace
 
 void SuccessDlg::onEnable() {
     beginShow();
@@ -62,6 +73,18 @@ void SuccessDlg::onDisable() {
     stopTurns();
     _openAllSub.reset();
     endShow();
+}
+
+void SuccessDlg::lateUpdate() {
+    // Words cannot narrow with a turning side: they fade out towards its edge instead.
+    if (_turns.empty()) return;
+    auto fade = [](eng::Text* t, const eng::SceneObject* side, eng::Color outline) {
+        if (t && side) showWords(*t, std::clamp((side->transform().scale.x - 0.35f) / 0.4f, 0.f, 1.f), outline);
+    };
+    for (PickCard& c : cards) {
+        fade(c.mark, c.back, c.markOutline);
+        fade(c.amount, c.face, look::kNoOutline);
+    }
 }
 
 void SuccessDlg::SetRetunButtonActive(bool on) {
@@ -147,6 +170,8 @@ void SuccessDlg::resetCard(PickCard& card) {
     ui::setShown(card.back, true);
     ui::setShown(card.face, false);
     ui::setShown(card.glow, false);
+    if (card.mark) showWords(*card.mark, 1, card.markOutline);
+    if (card.amount) showWords(*card.amount, 1, look::kNoOutline);
     if (card.icon) card.icon->sprite = ui::currencyIcon(card.prize.currencyType);
     if (card.amount) card.amount->text = "x" + Common::ConvertIntToString(card.prize.number);
 }
@@ -261,7 +286,8 @@ SuccessDlg& buildSuccessDlg(eng::SceneObject& parent) {
         eng::SceneObject& back = eng::uiElement(b.owner(), "Back");
         eng::rectOf(back).stretch();
         ui::rect(back, palette::Blue, 24).raycastTarget = false;
-        ui::labelChild(back, "Mark", "?", 96, ui::centered(0, -4, 160, 160), palette::White, true);
+        c.mark = &ui::labelChild(back, "Mark", "?", 96, ui::centered(0, -4, 160, 160), palette::White, true);
+        c.markOutline = c.mark->outline;
         eng::SceneObject& face = eng::uiElement(b.owner(), "Face");
         eng::rectOf(face).stretch();
         ui::rect(face, kCard, 24).raycastTarget = false;

@@ -23,6 +23,8 @@ struct PickCard {
     eng::SceneObject* glow = nullptr;
     eng::Image* icon = nullptr;
     eng::Text* amount = nullptr;
+    eng::Text* mark = nullptr;  // the "?" on the back
+    eng::Color markOutline;     // its outline at full strength
     CardInfo prize;
     bool isOpen = false;
 };
@@ -53,6 +55,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void lateUpdate() override;
 
     void SetRetunButtonActive(bool on);
     void AddParticleToHashSet(CurrencyType type) { typeHashSet.insert(type); }

@@ -40,16 +40,17 @@ void TempUI::EnterNextBtnClick() {
 }
 
 TempUI& buildTempUI(eng::SceneObject& uiRoot) {
+    // A strip in the gap between the board and the buy button, clear of the player's own buttons.
     eng::SceneObject& o = eng::uiElement(uiRoot, "TempUI");
-    ui::place(o, ui::at({0, 0.5f}, 90, 0, 160, 240));
+    ui::place(o, ui::at({0, 1}, 16, -236, 420, 56));
     TempUI& t = o.add<TempUI>();
-    t.stageNum = &ui::labelChild(o, "StageNum", "", 30, ui::centered(0, -90, 160, 44), palette::White, true);
+    eng::SceneObject& plate = ui::pill(o, "Plate", ui::at({0, 0.5f}, 0, 0, 120, 48));
+    t.stageNum = &ui::labelChild(plate, "StageNum", "", 26, ui::centered(0, -1, 120, 48), palette::White, true);
     TempUI* self = &t;
-    t.startGameUI =
-        &ui::button(o, "StartGameButton", "button_orange", "Start", ui::centered(0, -20, 150, 70),
-                    [self] { self->StartGame(); })
-             .owner();
-    t.enterNextUI = &ui::button(o, "EnterNextButton", "button_green", "Next", ui::centered(0, 70, 150, 70),
+    t.startGameUI = &ui::button(o, "StartGameButton", "button_orange", "Start", ui::at({0, 0.5f}, 130, 0, 130, 52),
+                                [self] { self->StartGame(); })
+                         .owner();
+    t.enterNextUI = &ui::button(o, "EnterNextButton", "button_green", "Next", ui::at({0, 0.5f}, 270, 0, 130, 52),
                                 [self] { self->EnterNextBtnClick(); })
                          .owner();
     t.enterNextUI->setActive(false);

@@ -12,6 +12,7 @@ public:
     eng::SceneObject* startGameUI = nullptr;
     eng::SceneObject* enterNextUI = nullptr;
 
+    void onEnable() override { showStage(); }
     void StartGame();
     void ShowEnterNextBtn();
     void EnterNextBtnClick();
@@ -20,7 +21,7 @@ private:
     void showStage();
 };
 
-// Builds the panel, shown, at the left edge of the interface root.
+// Builds the panel, shown, over the windows of the interface root.
 TempUI& buildTempUI(eng::SceneObject& uiRoot);
 
 }  // namespace vx
