@@ -26,7 +26,8 @@ eng::SceneObject& buildExitTip(eng::SceneObject& uiRoot) {
     eng::SceneObject* panel = nullptr;
     ExitTip& exit = tipShell<ExitTip>(uiRoot, "ExitTip", UITipId::ExitTip, 560, 340, panel);
     // The words are the airfield's until shown: a battle asks its own question (ExitTip::onEnable).
-    exit.titleText = &panelText(*panel, "Title", "Leave the airfield?", 40, ui::centered(0, -90, 500, 60), true);
+    exit.titleText =
+        &panelText(*panel, "Title", "Leave the airfield?", 40, ui::centered(0, -90, 500, 60), true);
     exit.messageText = &panelText(*panel, "Message", "Your planes keep earning while you are away.", 26,
                                   ui::centered(0, -25, 500, 60));
     ExitTip* exitPtr = &exit;
@@ -35,8 +36,8 @@ eng::SceneObject& buildExitTip(eng::SceneObject& uiRoot) {
                         .owner()
                         .getInChildren<eng::Text>();
     DlgAction* exitAction = exit.owner().get<DlgAction>();
-    exit.cancelText = ui::button(*panel, "CancelButton", "button_green", "Stay", ui::centered(125, 95, 210, 84),
-                                 [exitAction] { exitAction->Hide(false); })
+    exit.cancelText = ui::button(*panel, "CancelButton", "button_green", "Stay",
+                                 ui::centered(125, 95, 210, 84), [exitAction] { exitAction->Hide(false); })
                           .owner()
                           .getInChildren<eng::Text>();
     return exit.owner();

@@ -79,7 +79,8 @@ void SuccessDlg::lateUpdate() {
     // Words cannot narrow with a turning side: they fade out towards its edge instead.
     if (_turns.empty()) return;
     auto fade = [](eng::Text* t, const eng::SceneObject* side, eng::Color outline) {
-        if (t && side) showWords(*t, std::clamp((side->transform().scale.x - 0.35f) / 0.4f, 0.f, 1.f), outline);
+        if (t && side)
+            showWords(*t, std::clamp((side->transform().scale.x - 0.35f) / 0.4f, 0.f, 1.f), outline);
     };
     for (PickCard& c : cards) {
         fade(c.mark, c.back, c.markOutline);

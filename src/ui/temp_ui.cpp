@@ -17,8 +17,8 @@ void TempUI::showStage() {
 
 void TempUI::StartGame() {
     UIMgr* ui = UIMgr::Instance();
-    eng::SceneObject* battle = ui && ui->window(UIWindowID::Playing) ? &ui->window(UIWindowID::Playing)->owner()
-                                                                    : nullptr;
+    eng::SceneObject* battle =
+        ui && ui->window(UIWindowID::Playing) ? &ui->window(UIWindowID::Playing)->owner() : nullptr;
     if (!battle) {
         Debugger::LogError("TempUI: no battle window to start");
         return;
@@ -45,14 +45,16 @@ TempUI& buildTempUI(eng::SceneObject& uiRoot) {
     ui::place(o, ui::at({0, 1}, 16, -236, 420, 56));
     TempUI& t = o.add<TempUI>();
     eng::SceneObject& plate = ui::pill(o, "Plate", ui::at({0, 0.5f}, 0, 0, 120, 48));
-    t.stageNum = &ui::labelChild(plate, "StageNum", "", 26, ui::centered(0, -1, 120, 48), palette::White, true);
+    t.stageNum =
+        &ui::labelChild(plate, "StageNum", "", 26, ui::centered(0, -1, 120, 48), palette::White, true);
     TempUI* self = &t;
-    t.startGameUI = &ui::button(o, "StartGameButton", "button_orange", "Start", ui::at({0, 0.5f}, 130, 0, 130, 52),
-                                [self] { self->StartGame(); })
+    t.startGameUI = &ui::button(o, "StartGameButton", "button_orange", "Start",
+                                ui::at({0, 0.5f}, 130, 0, 130, 52), [self] { self->StartGame(); })
                          .owner();
-    t.enterNextUI = &ui::button(o, "EnterNextButton", "button_green", "Next", ui::at({0, 0.5f}, 270, 0, 130, 52),
-                                [self] { self->EnterNextBtnClick(); })
-                         .owner();
+    t.enterNextUI =
+        &ui::button(o, "EnterNextButton", "button_green", "Next", ui::at({0, 0.5f}, 270, 0, 130, 52), [self] {
+             self->EnterNextBtnClick();
+         }).owner();
     t.enterNextUI->setActive(false);
     return t;
 }

@@ -143,7 +143,8 @@ eng::TweenPtr tweenTurn(eng::SceneObject& o, float toDegrees, float duration) {
     return eng::tweenFloat([p] { return p->transform().rotation.y; },
                            [p](float deg) {
                                p->transform().rotation.y = deg;
-                               p->transform().scale.x = std::fabs(std::cos(deg * std::numbers::pi_v<float> / 180));
+                               p->transform().scale.x =
+                                   std::fabs(std::cos(deg * std::numbers::pi_v<float> / 180));
                            },
                            toDegrees, duration, o.lifeToken());
 }

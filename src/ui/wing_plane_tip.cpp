@@ -16,7 +16,8 @@ using namespace look;  // NOLINT: the shared dialog look
 
 eng::SceneObject& buildWingPlaneTip(eng::SceneObject& uiRoot) {
     eng::SceneObject* panel = nullptr;
-    WingPlaneTip& tip = tipShell<WingPlaneTip>(uiRoot, "WingPlaneTip", UITipId::WingPlaneTip, 560, 500, panel);
+    WingPlaneTip& tip =
+        tipShell<WingPlaneTip>(uiRoot, "WingPlaneTip", UITipId::WingPlaneTip, 560, 500, panel);
     panelText(*panel, "Title", "Wing planes!", 42, ui::centered(0, -185, 500, 60), Ink, true);
     // A luck box, and what comes out of it: a small plane beside the craft.
     picture(*panel, "LuckBox", "luckbox", ui::centered(-110, -60, 120, 120));

@@ -389,7 +389,7 @@ TEST_F(BattleScreensTest, AStageWonWhileTheLeaveQuestionIsOpenStillEndsInItsSucc
     ui().OnBackKey();
     s->advance(0.5);
     ASSERT_TRUE(open("ExitTip"));
-    control().PassLevel();  // the last shots land while the player is asked
+    control().PassLevel();            // the last shots land while the player is asked
     tap("ExitTip/Panel/SureButton");  // too late to leave: the stage is won
     passStage(*s);
     EXPECT_FALSE(open("ExitTip"));
