@@ -27,7 +27,8 @@ struct Span {
 Span spanOf(std::string_view sprite) {
     if (sprite.starts_with("bullet")) return {2.f, 4.f};
     if (sprite.starts_with("plane")) return {2.f, 2.f};
-    if (sprite.starts_with("virus")) return {1.6f, 1.6f};
+    // Drawn larger than its body, so that a virus and its hit points read at a glance on a phone.
+    if (sprite.starts_with("virus")) return {1.9f, 1.9f};
     if (sprite.starts_with("trail")) return {0.5f, 3.f};
     return {1.5f, 1.5f};
 }
@@ -64,7 +65,7 @@ void addVirus(eng::WorldLayer& layer, Enemy& e, eng::Vec3 at, float across) {
     hp.kind = eng::DrawKind::Text;
     hp.text = e.hpText();
     hp.rect = {at.x, at.y, across, across * 0.5f};
-    hp.fontSize = across * 0.3f;
+    hp.fontSize = across * 0.34f;
     hp.bold = true;
     hp.outline = eng::rgb(0x1a1030);
     layer.add(Z::hp, std::move(hp));

@@ -9,6 +9,7 @@
 #include "ui/earning_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/play_window.h"
+#include "ui/temp_ui.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 #include "ui/widgets.h"
@@ -66,6 +67,7 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     mgr.uiWindows.push_back(&mainWindow.add<NewUIWindow>(UIWindowID::Main));
     eng::SceneObject& playWindow = buildPlayWindow(uiRoot);
     mgr.uiWindows.push_back(&playWindow.add<NewUIWindow>(UIWindowID::Playing));
+    if (dev.isOpenTest) buildTempUI(uiRoot);  // the developer's battle panel, never in a player's game
     // Dialogs and tips are built when they first open, over the main window and under the effects.
     registerInterface(mgr);
     buildFloatingNotices(uiRoot);

@@ -10,9 +10,11 @@
 #include "ui/guide_tip.h"
 #include "ui/key_container_tip.h"
 #include "ui/luck_draw_dlg.h"
+#include "ui/pass_dlg.h"
 #include "ui/revive_dlg.h"
 #include "ui/success_dlg.h"
 #include "ui/ui_mgr.h"
+#include "ui/wing_plane_tip.h"
 
 namespace vx {
 
@@ -45,9 +47,11 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::ReviveDlg, element<buildReviveDlg>, "Panel/CloseButton");   // declines the revive
     mgr.registerDlg(UIDlgId::DefeateDlg, element<buildDefeateDlg>, "Panel/CloseButton");  // takes the prize home
     mgr.registerDlg(UIDlgId::SuccessDlg, element<buildSuccessDlg>, "Panel/CloseButton");  // collects, once it may
+    mgr.registerDlg(UIDlgId::PassDlg, element<buildPassDlg>, "Panel/CloseButton");  // plays the next stage
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
     mgr.registerTip(UITipId::KeyContainerTip, element<buildKeyContainerTip>, "Panel/SureButton");
+    mgr.registerTip(UITipId::WingPlaneTip, element<buildWingPlaneTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::AwardTip, element<buildAwardTip>, "Panel/CloseButton");
     mgr.registerTip(UITipId::VedioHintTip, element<buildVedioHintTip>, "Panel/GetButton");
     mgr.registerTip(UITipId::WaitingTip, element<buildWaitingTip>);  // closes itself

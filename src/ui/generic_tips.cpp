@@ -25,15 +25,21 @@ eng::Text& panelText(eng::SceneObject& parent, const std::string& name, const st
 eng::SceneObject& buildExitTip(eng::SceneObject& uiRoot) {
     eng::SceneObject* panel = nullptr;
     ExitTip& exit = tipShell<ExitTip>(uiRoot, "ExitTip", UITipId::ExitTip, 560, 340, panel);
-    panelText(*panel, "Title", "Leave the airfield?", 40, ui::centered(0, -90, 500, 60), true);
-    panelText(*panel, "Message", "Your planes keep earning while you are away.", 26,
-              ui::centered(0, -25, 500, 60));
+    // The words are the airfield's until shown: a battle asks its own question (ExitTip::onEnable).
+    exit.titleText =
+        &panelText(*panel, "Title", "Leave the airfield?", 40, ui::centered(0, -90, 500, 60), true);
+    exit.messageText = &panelText(*panel, "Message", "Your planes keep earning while you are away.", 26,
+                                  ui::centered(0, -25, 500, 60));
     ExitTip* exitPtr = &exit;
-    ui::button(*panel, "SureButton", "button_orange", "Quit", ui::centered(-125, 95, 210, 84),
-               [exitPtr] { exitPtr->Btn_OnSureClick(); });
+    exit.sureText = ui::button(*panel, "SureButton", "button_orange", "Quit", ui::centered(-125, 95, 210, 84),
+                               [exitPtr] { exitPtr->Btn_OnSureClick(); })
+                        .owner()
+                        .getInChildren<eng::Text>();
     DlgAction* exitAction = exit.owner().get<DlgAction>();
-    ui::button(*panel, "CancelButton", "button_green", "Stay", ui::centered(125, 95, 210, 84),
-               [exitAction] { exitAction->Hide(false); });
+    exit.cancelText = ui::button(*panel, "CancelButton", "button_green", "Stay",
+                                 ui::centered(125, 95, 210, 84), [exitAction] { exitAction->Hide(false); })
+                          .owner()
+                          .getInChildren<eng::Text>();
     return exit.owner();
 }
 

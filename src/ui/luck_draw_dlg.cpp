@@ -1,8 +1,6 @@
 #include "ui/luck_draw_dlg.h"
 
-#include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "battle/scene_manager.h"
 #include "core/ui_layers.h"
@@ -30,18 +28,6 @@ void killAll(std::vector<eng::TweenPtr>& tweens) {
     for (auto& t : tweens)
         if (t) t->kill();
     tweens.clear();
-}
-
-// A turn about the vertical axis, seen face on: the prize narrows as it turns away.
-eng::TweenPtr tweenTurn(eng::SceneObject& o, float toDegrees, float duration) {
-    eng::SceneObject* p = &o;
-    return eng::tweenFloat([p] { return p->transform().rotation.y; },
-                           [p](float deg) {
-                               p->transform().rotation.y = deg;
-                               p->transform().scale.x =
-                                   std::fabs(std::cos(deg * std::numbers::pi_v<float> / 180));
-                           },
-                           toDegrees, duration, o.lifeToken());
 }
 
 }  // namespace
@@ -147,9 +133,9 @@ void DrawItem::OpenBox(const CardInfo& prize, bool isHighest) {
         }
         SoundSys::Instance().PlaySoundByType(SoundType::OpenAwardBox);
     });
-    seq->append(tweenTurn(*awardGo, -30, 0.3f))
-        .append(tweenTurn(*awardGo, 30, 0.1f))
-        .append(tweenTurn(*awardGo, 0, 0.05f));
+    seq->append(ui::tweenTurn(*awardGo, -30, 0.3f))
+        .append(ui::tweenTurn(*awardGo, 30, 0.1f))
+        .append(ui::tweenTurn(*awardGo, 0, 0.05f));
     seq->bindTo(owner().lifeToken());
     tweens_.push_back(world().tweens().add(seq));
 }

@@ -11,6 +11,7 @@
 #include "merge/merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "services/ads_manager.h"
+#include "services/statistics.h"
 #include "ui/ui_mgr.h"
 #include "ui/widgets.h"
 
@@ -62,7 +63,7 @@ void PlayWindow::resetBar() {
     Refresh();
     fillFrom_ = fillTo_ = 0;
     fillT_ = 1;
-    if (fillImage) fillImage->fillAmount = 0;
+    setFill(0);
     if (fillText) fillText->text = "0%";
 }
 
@@ -72,7 +73,7 @@ void PlayWindow::update() {
     MergeMgr::Instance().AddGameTimer(dt);
     if (fillT_ < 1 && fillImage) {
         fillT_ = std::min(1.f, fillT_ + dt / kFillTweenSeconds);
-        fillImage->fillAmount = fillFrom_ + (fillTo_ - fillFrom_) * fillT_;
+        setFill(fillFrom_ + (fillTo_ - fillFrom_) * fillT_);
     }
 }
 
@@ -113,8 +114,15 @@ void PlayWindow::SetPausePanel(bool flag) {
 void PlayWindow::FireFinish() {
     fillT_ = 1;
     fillFrom_ = fillTo_ = 1;
-    if (fillImage) fillImage->fillAmount = 1;
+    setFill(1);
     if (fillText) fillText->text = "100%";
+}
+
+void PlayWindow::setFill(float f) {
+    if (!fillImage) return;
+    fillImage->fillAmount = f;
+    // The bar's rounded ends would show as a gold sliver at 0 %.
+    ui::setShown(&fillImage->owner(), f > 0);
 }
 
 float PlayWindow::fillAmount() const { return fillImage ? fillImage->fillAmount : 0.f; }
@@ -141,6 +149,39 @@ void PlayWindow::GoBackHomeWindow() {
     if (PlayWindow* w = Instance(); w && w->battleField) w->battleField->setActive(false);
 }
 
+bool PlayWindow::Shown() {
+    UIMgr* ui = UIMgr::Instance();
+    return ui && ui->JudgeWindowActive(UIWindowID::Playing);
+}
+
+namespace {
+
+bool fighting() {
+    const SceneControl* c = SceneControl::Instance();
+    return c && c->phase() == SceneControl::Phase::Playing && PlayWindow::Shown();
+}
+
+}  // namespace
+
+bool PlayWindow::HoldBattle() {
+    SceneManager& m = SceneManager::Instance();
+    if (!fighting() || !m.isPlaying) return false;
+    m.isPlaying = false;
+    return true;
+}
+
+void PlayWindow::ResumeBattle() {
+    if (fighting()) SceneManager::Instance().isPlaying = true;
+}
+
+void PlayWindow::LeaveBattle() {
+    if (!fighting()) return;
+    Debugger::Log("Leave the battle");
+    auto tx = GameSession::current().prefs().batch();  // the way home in one save
+    GoBackHomeWindow();
+    StatisticsData::SendData(StatisticsID::EndFighting);
+}
+
 // ---- The look: big outlined labels over the field, in the airfield's colours ----
 
 namespace {
@@ -163,27 +204,29 @@ eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot) {
     w.setActive(false);
     PlayWindow& pw = w.add<PlayWindow>();
 
-    // The stage row at the top: previous, current, next.
-    eng::SceneObject& row = eng::uiElement(w, "StageRow");
-    ui::place(row, ui::at({0.5f, 0}, 0, 70, 560, 96));
-    eng::SceneObject& track = eng::uiElement(row, "Track");
-    ui::place(track, ui::centered(0, 0, 420, 16));
-    ui::rect(track, kPlate, 8).raycastTarget = false;
-    pw.leftText = &stageBubble(row, "Left", -200, 64, palette::SteelDark);
-    pw.centerText = &stageBubble(row, "Center", 0, 96, palette::Orange);
-    pw.RightText = &stageBubble(row, "Right", 200, 64, palette::SteelDark);
-    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 40, ui::at({0.5f, 0}, 0, 178, 500, 56),
+    // One slim row at the very top: viruses come in just under the top of the field (about 95 units from
+    // the top of the screen), so the head-up display keeps above that and leaves their entry in view.
+    pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 28, ui::at({0, 0}, 10, 14, 160, 44),
                                       palette::White, true);
+    eng::SceneObject& row = eng::uiElement(w, "StageRow");
+    ui::place(row, ui::at({0, 0}, 170, 6, 210, 60));
+    eng::SceneObject& track = eng::uiElement(row, "Track");
+    ui::place(track, ui::centered(0, 0, 150, 8));
+    ui::rect(track, kPlate, 4).raycastTarget = false;
+    pw.leftText = &stageBubble(row, "Left", -76, 40, palette::SteelDark);
+    pw.centerText = &stageBubble(row, "Center", 0, 58, palette::Orange);
+    pw.RightText = &stageBubble(row, "Right", 76, 40, palette::SteelDark);
 
-    // The progress bar of destroyed viruses.
-    eng::SceneObject& bar = ui::pill(w, "ProgressBar", ui::at({0.5f, 0}, 0, 244, 520, 44), kPlate);
+    // The progress bar of destroyed viruses, at the row's right.
+    eng::SceneObject& bar = ui::pill(w, "ProgressBar", ui::at({1, 0}, -16, 22, 310, 28), kPlate);
     eng::SceneObject& fill = eng::uiElement(bar, "Fill");
-    eng::rectOf(fill).stretch(6);
-    pw.fillImage = &ui::rect(fill, palette::Gold, 16);
+    eng::rectOf(fill).stretch(4);
+    pw.fillImage = &ui::rect(fill, palette::Gold, 10);
     pw.fillImage->raycastTarget = false;
     pw.fillImage->fillAmount = 0;
+    fill.setActive(false);  // an empty bar shows no sliver of gold
     pw.fillText =
-        &ui::labelChild(bar, "FillText", "0%", 28, ui::centered(0, -2, 200, 44), palette::White, true);
+        &ui::labelChild(bar, "FillText", "0%", 22, ui::centered(0, -1, 200, 28), palette::White, true);
 
     // Shown while the finger is lifted: the battle crawls until the next touch.
     eng::SceneObject& pause = eng::uiElement(w, "Pause");

@@ -47,9 +47,21 @@ public:
     static void StartBattle(eng::SceneObject& window);
     // From a result dialog: the battle side cleared, the airfield shown, the field off.
     static void GoBackHomeWindow();
+    // Whether the battle window is the one shown.
+    static bool Shown();
+    // While the player is asked whether to leave, the fight stands still for the craft: no virus touches
+    // it and the finger does not steer it. Answers whether a running fight was held; resumed only if the
+    // stage is still being fought.
+    static bool HoldBattle();
+    static void ResumeBattle();
+    // The player leaves through the exit confirmation: a stage being fought ends without a prize and
+    // without a defeat, the stage is kept, and the airfield is shown. A stage already won is left to its
+    // success dialog (its prize is not lost), and a battle already over to its result dialog.
+    static void LeaveBattle();
 
 private:
     void resetBar();
+    void setFill(float f);
     void OnGameOver();
     Subscription startSub_, fingerSub_, progressSub_, warningSub_, overSub_, revivedSub_, passSub_,
         flyOutSub_;

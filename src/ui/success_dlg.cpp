@@ -1,10 +1,14 @@
 #include "ui/success_dlg.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "battle/scene_manager.h"
 #include "core/common.h"
+#include "engine/scene/world.h"
+#include "engine/tween/object_tweens.h"
+#include "presentation/sound_sys.h"
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
@@ -15,6 +19,16 @@
 #include "ui/widgets.h"
 
 namespace vx {
+
+namespace {
+
+// A card's words at `k` of full strength, with their outline (`outline` at full strength).
+void showWords(eng::Text& t, float k, eng::Color outline) {
+    t.color.a = static_cast<uint8_t>(255 * k + 0.5f);
+    t.outline = outline.withAlpha(k);
+}
+
+}  // namespace
 
 void SuccessDlg::onEnable() {
     beginShow();
@@ -39,14 +53,11 @@ void SuccessDlg::onEnable() {
         isSelect = false;
         _openAllAsked = _openAllPending = false;
         ui::setShown(openAllGo, true);
+        stopTurns();
         for (size_t i = 0; i < cards.size(); ++i) {
             PickCard& c = cards[i];
-            c.isOpen = false;
             c.prize = i < prizes.size() ? prizes[i] : CardInfo{};
-            ui::setShown(c.back, true);
-            ui::setShown(c.face, false);
-            if (c.icon) c.icon->sprite = ui::currencyIcon(c.prize.currencyType);
-            if (c.amount) c.amount->text = "x" + Common::ConvertIntToString(c.prize.number);
+            resetCard(c);
         }
         _openAllSub = ScopedEvent<EventCode, bool>(
             AdControl::Instance().eventDic(), EventCode::OpenAllCard,
@@ -58,8 +69,23 @@ void SuccessDlg::onEnable() {
 }
 
 void SuccessDlg::onDisable() {
+    // A turn cut short by the way home ends here; the next pick starts every card face down again.
+    stopTurns();
     _openAllSub.reset();
     endShow();
+}
+
+void SuccessDlg::lateUpdate() {
+    // Words cannot narrow with a turning side: they fade out towards its edge instead.
+    if (_turns.empty()) return;
+    auto fade = [](eng::Text* t, const eng::SceneObject* side, eng::Color outline) {
+        if (t && side)
+            showWords(*t, std::clamp((side->transform().scale.x - 0.35f) / 0.4f, 0.f, 1.f), outline);
+    };
+    for (PickCard& c : cards) {
+        fade(c.mark, c.back, c.markOutline);
+        fade(c.amount, c.face, look::kNoOutline);
+    }
 }
 
 void SuccessDlg::SetRetunButtonActive(bool on) {
@@ -129,12 +155,64 @@ void SuccessDlg::VedioCallBack(bool isSuccess) {
     afterCollect();
 }
 
+void SuccessDlg::stopTurns() {
+    for (eng::TweenPtr& t : _turns)
+        if (t) t->kill();
+    _turns.clear();
+}
+
+void SuccessDlg::resetCard(PickCard& card) {
+    card.isOpen = false;
+    for (eng::SceneObject* side : {card.back, card.face, card.glow})
+        if (side) {
+            side->transform().rotation = {0, 0, 0};
+            side->transform().scale = {1, 1, 1};
+        }
+    ui::setShown(card.back, true);
+    ui::setShown(card.face, false);
+    ui::setShown(card.glow, false);
+    if (card.mark) showWords(*card.mark, 1, card.markOutline);
+    if (card.amount) showWords(*card.amount, 1, look::kNoOutline);
+    if (card.icon) card.icon->sprite = ui::currencyIcon(card.prize.currencyType);
+    if (card.amount) card.amount->text = "x" + Common::ConvertIntToString(card.prize.number);
+}
+
+void SuccessDlg::playTurn(PickCard& card) {
+    if (!card.back || !card.face) {
+        ui::setShown(card.back, false);
+        ui::setShown(card.face, true);
+        return;
+    }
+    eng::SceneObject* back = card.back;
+    eng::SceneObject* face = card.face;
+    eng::SceneObject* glow = card.glow;
+    auto seq = std::make_shared<eng::Sequence>();
+    seq->append(eng::tweenScale(*back, {0.8f, 0.8f, 1}, kPopDown))
+        .append(eng::tweenScale(*back, {1, 1, 1}, kPopUp))
+        .append(ui::tweenTurn(*back, -90, kTurnAway))
+        .appendCallback([back, face, glow] {
+            // At the edge the back gives way to the face, turned the same way.
+            face->transform().rotation = {0, -90, 0};
+            face->transform().scale = {0, 1, 1};
+            back->setActive(false);
+            face->setActive(true);
+            if (glow) {
+                glow->transform().scale = {0.6f, 0.6f, 1};
+                glow->setActive(true);
+            }
+            SoundSys::Instance().PlaySoundByType(SoundType::DrawCard);
+        })
+        .append(ui::tweenTurn(*face, 0, kTurnIn));
+    if (glow) seq->join(eng::tweenScale(*glow, {1, 1, 1}, kTurnIn));
+    seq->bindTo(owner().lifeToken());
+    _turns.push_back(world().tweens().add(seq));
+}
+
 void SuccessDlg::turn(PickCard& card) {
     if (card.isOpen) return;
     card.isOpen = true;
     isSelect = true;
-    ui::setShown(card.back, false);
-    ui::setShown(card.face, true);
+    playTurn(card);
     SetRetunButtonActive(true);
     AddParticleToHashSet(card.prize.currencyType);
     auto tx = prefs().batch();
@@ -199,11 +277,18 @@ SuccessDlg& buildSuccessDlg(eng::SceneObject& parent) {
         const float x = -190.f + 190.f * static_cast<float>(i);
         eng::Button& b = ui::button(normal, "Card" + std::to_string(i), "", "", ui::centered(x, 20, 170, 220),
                                     [self, i] { self->Btn_OnCardClick(i); });
-        b.owner().get<eng::Image>()->radius = 24;  // hidden under the card's sides
+        // The card's own body only takes the press: its sides are what turn, and its edge shows nothing.
+        b.owner().get<eng::Image>()->color = eng::Color{255, 255, 255, 0};
+        eng::SceneObject& glow = eng::uiElement(b.owner(), "Glow");
+        ui::place(glow, ui::centered(0, 0, 210, 260));
+        ui::rect(glow, palette::GoldLight.withAlpha(0.75f), 40).raycastTarget = false;
+        glow.setActive(false);
+        c.glow = &glow;
         eng::SceneObject& back = eng::uiElement(b.owner(), "Back");
         eng::rectOf(back).stretch();
         ui::rect(back, palette::Blue, 24).raycastTarget = false;
-        ui::labelChild(back, "Mark", "?", 96, ui::centered(0, -4, 160, 160), palette::White, true);
+        c.mark = &ui::labelChild(back, "Mark", "?", 96, ui::centered(0, -4, 160, 160), palette::White, true);
+        c.markOutline = c.mark->outline;
         eng::SceneObject& face = eng::uiElement(b.owner(), "Face");
         eng::rectOf(face).stretch();
         ui::rect(face, kCard, 24).raycastTarget = false;

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "core/currency_mgr.h"
 #include "core/event_dictionary.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "progression/draw_card_mgr.h"
 #include "services/ad_control.h"
@@ -14,12 +16,15 @@
 
 namespace vx {
 
-// One card of the pick: its back until turned, then its prize.
+// One card of the pick: its back until turned, then its prize with a glow behind it.
 struct PickCard {
     eng::SceneObject* back = nullptr;
     eng::SceneObject* face = nullptr;
+    eng::SceneObject* glow = nullptr;
     eng::Image* icon = nullptr;
     eng::Text* amount = nullptr;
+    eng::Text* mark = nullptr;  // the "?" on the back
+    eng::Color markOutline;     // its outline at full strength
     CardInfo prize;
     bool isOpen = false;
 };
@@ -43,8 +48,14 @@ public:
     std::array<PickCard, 3> cards;
     bool isSelect = false;
 
+    // The turn of a card: the back pops (0.8, then 1), turns to its edge, the face takes its place at the
+    // edge and turns to face the player. The prize is paid when the card is pressed, not when it lands.
+    static constexpr float kPopDown = 0.2f, kPopUp = 0.1f, kTurnAway = 0.3f, kTurnIn = 0.3f;
+    static constexpr float kTurnSeconds = kPopDown + kPopUp + kTurnAway + kTurnIn;
+
     void onEnable() override;
     void onDisable() override;
+    void lateUpdate() override;
 
     void SetRetunButtonActive(bool on);
     void AddParticleToHashSet(CurrencyType type) { typeHashSet.insert(type); }
@@ -62,11 +73,15 @@ public:
 
 private:
     void turn(PickCard& card);
+    void resetCard(PickCard& card);
+    void playTurn(PickCard& card);
+    void stopTurns();
     void flyToCounters();
     void afterCollect();
     ScopedEvent<EventCode, bool> _openAllSub;
     bool _openAllPending = false;
     bool _openAllAsked = false;
+    std::vector<eng::TweenPtr> _turns;
 };
 
 SuccessDlg& buildSuccessDlg(eng::SceneObject& parent);

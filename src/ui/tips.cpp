@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <any>
 
+#include "core/battle_notices.h"
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "services/ads_manager.h"
 #include "ui/main_window.h"
+#include "ui/play_window.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/widgets.h"
 
@@ -109,11 +111,41 @@ void TipBase::awake() {
 }
 
 void ExitTip::onEnable() {
+    inBattle_ = PlayWindow::Shown();
+    showWording();
+    if (inBattle_) {
+        heldBattle_ = PlayWindow::HoldBattle();
+        // Shots already flying may still win the stage: then the success dialog answers, not this question.
+        battleWonSub_ = BattleNotices::Instance().flyOutDone.subscribe([this] {
+            if (_tip) _tip->Hide();
+        });
+    }
     if (action) action->Show();
 }
 
+void ExitTip::onDisable() {
+    battleWonSub_.reset();
+    if (heldBattle_) PlayWindow::ResumeBattle();
+    heldBattle_ = false;
+}
+
+void ExitTip::showWording() {
+    auto set = [](eng::Text* t, const char* words) {
+        if (t) t->text = words;
+    };
+    set(titleText, inBattle_ ? "Leave the battle?" : "Leave the airfield?");
+    set(messageText, inBattle_ ? "You keep your stage and play it again next time."
+                               : "Your planes keep earning while you are away.");
+    set(sureText, inBattle_ ? "Leave" : "Quit");
+    set(cancelText, inBattle_ ? "Fight on" : "Stay");
+}
+
 void ExitTip::Btn_OnSureClick() {
-    if (quitApplication) quitApplication();
+    if (inBattle_) {
+        PlayWindow::LeaveBattle();
+    } else if (quitApplication) {
+        quitApplication();
+    }
     if (action) action->Hide(false);
 }
 

@@ -65,12 +65,26 @@ protected:
     DlgAction* action = nullptr;
 };
 
+// The exit confirmation. Over the airfield it quits the game; over a battle it offers to leave the battle
+// for the airfield (the stage kept, nothing paid), and holds the fight while it asks.
 class ExitTip final : public TipBase {
 public:
+    eng::Text* titleText = nullptr;
+    eng::Text* messageText = nullptr;
+    eng::Text* sureText = nullptr;
+    eng::Text* cancelText = nullptr;
+
     void onEnable() override;
+    void onDisable() override;
     void Btn_OnSureClick();
+    bool inBattle() const { return inBattle_; }
     // Set by the application: how the game quits (the platform's quit).
     static inline std::function<void()> quitApplication;
+
+private:
+    void showWording();
+    bool inBattle_ = false, heldBattle_ = false;
+    Subscription battleWonSub_;
 };
 
 class AwardTip final : public TipBase {

@@ -1,8 +1,11 @@
 #include "ui/widgets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "engine/scene/world.h"
+#include "engine/tween/object_tweens.h"
 #include "presentation/art/palette.h"
 #include "ui/tween_components.h"
 
@@ -133,6 +136,17 @@ eng::SceneObject& inputMask(eng::SceneObject& parent, const std::string& name) {
     o.add<eng::SortingOrder>(90);
     o.setActive(false);
     return o;
+}
+
+eng::TweenPtr tweenTurn(eng::SceneObject& o, float toDegrees, float duration) {
+    eng::SceneObject* p = &o;
+    return eng::tweenFloat([p] { return p->transform().rotation.y; },
+                           [p](float deg) {
+                               p->transform().rotation.y = deg;
+                               p->transform().scale.x =
+                                   std::fabs(std::cos(deg * std::numbers::pi_v<float> / 180));
+                           },
+                           toDegrees, duration, o.lifeToken());
 }
 
 }  // namespace vx::ui

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/currency_mgr.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
 namespace vx::ui {
@@ -53,6 +54,8 @@ eng::SceneObject& pill(eng::SceneObject& parent, const std::string& name, Placem
 eng::SceneObject& marker(eng::SceneObject& parent, const std::string& name, float size = 30);
 // A full-screen cover that swallows the pointer, hidden at first.
 eng::SceneObject& inputMask(eng::SceneObject& parent, const std::string& name);
+// A turn about the vertical axis, seen face on: the element narrows to its edge at 90 degrees.
+eng::TweenPtr tweenTurn(eng::SceneObject& o, float toDegrees, float duration);
 // Copies a placement into an element's rect transform.
 eng::SceneObject& place(eng::SceneObject& o, const Placement& placement);
 Placement at(eng::Vec2 anchor, float x, float y, float w, float h);

@@ -170,6 +170,29 @@ TEST(StageFlow, WavesFollowTheirThresholdsAndTheLastDeathPassesTheLevel) {
     EXPECT_FLOAT_EQ(f.b.player->owner().transform().position.y, f.b.player->targetPosY);
 }
 
+TEST(StageFlow, AVirusKilledBeforeItDividesCountsForAllItsHalves) {
+    // One swarm virus (two divisions: four pieces in the count) among eight plain ones: twelve in all.
+    const std::string stages =
+        "index,des,wave,enemyGroups,enterNextWaveNums,luckBoxNums,bossWave\n"
+        "1,S,1,\"3,1,1,1,1,1,1,1,1\",\"0\",\"0\",0\n";
+    Battle f(1, stages);
+    int shares = 0;
+    auto p = BattleNotices::Instance().progress.subscribe([&](int n) { shares += n; });
+    SceneManager::Instance().StartPlayerGame();
+    ASSERT_EQ(f.b.spawner->EnemyTotalNum(), 12);
+    Enemy* swarm = nullptr;
+    for (int i = 0; i < 250 && !swarm; ++i) {
+        f.run(Battle::kStep);
+        for (Enemy* e : f.b.spawner->liveEnemies())
+            if (e->divisionNum == 2) swarm = e;
+    }
+    ASSERT_NE(swarm, nullptr);
+    ASSERT_EQ(shares, 0);
+    swarm->UpdateHp(swarm->curHP);
+    EXPECT_EQ(shares, 4);
+    EXPECT_FLOAT_EQ(f.b.control->progress(), 4.f / 12.f);
+}
+
 TEST(StageFlow, PastTheLastStageDrawsOneOfTheHundredBefore) {
     Battle f;
     const int n = f.s->tables().stages.GetStageCount();

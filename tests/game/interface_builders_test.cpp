@@ -51,10 +51,10 @@ protected:
 
 // Every registered element with whether back has a button to press on it, in drawing order.
 const std::vector<std::pair<Id, bool>> kRegistered = {
-    {UIDlgId::AddSpeedDlg, true}, {UIDlgId::OffLineDlg, true},     {UIDlgId::TimePropDlg, true},
-    {UITipId::UnLockTip, false},  {UITipId::FreeLevelUpTip, true}, {UIDlgId::AirDropBoxDlg, true},
-    {UITipId::AwardTip, true},    {UITipId::VedioHintTip, true},   {UITipId::WaitingTip, false},
-    {UITipId::ExitTip, true},
+    {UIDlgId::AddSpeedDlg, true},   {UIDlgId::OffLineDlg, true},     {UIDlgId::TimePropDlg, true},
+    {UITipId::UnLockTip, false},    {UITipId::FreeLevelUpTip, true}, {UIDlgId::PassDlg, true},
+    {UIDlgId::AirDropBoxDlg, true}, {UITipId::WingPlaneTip, true},   {UITipId::AwardTip, true},
+    {UITipId::VedioHintTip, true},  {UITipId::WaitingTip, false},    {UITipId::ExitTip, true},
 };
 
 TEST_F(InterfaceBuildersTest, StartUpBuildsNoDialogOrTipAndEachIsBuiltInItsPlaceWhenAskedFor) {

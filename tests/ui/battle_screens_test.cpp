@@ -18,6 +18,8 @@
 #include "ui/defeate_dlg.h"
 #include "ui/play_window.h"
 #include "ui/success_dlg.h"
+#include "ui/temp_ui.h"
+#include "ui/tips.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -28,12 +30,12 @@ constexpr double kFrame = 1.0 / 60;
 // A returning player (tutorial done) about to play stage `stage`, on a board that earns nothing.
 class BattleScreensTest : public ::testing::Test {
 protected:
-    void start(int stage = 3) {
+    void start(int stage = 3, const DeveloperSettings& dev = {}) {
         s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
         s->prefs().setString("Key_Corvane_GuideStatue", "5");
         s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
         s->prefs().setInt(SceneManager::Key_curLevel, stage);
-        Launch& l = buildGameScene(s->world(), {});
+        Launch& l = buildGameScene(s->world(), dev);
         for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
         ASSERT_TRUE(l.finished());
         s->advance(kFrame);
@@ -258,6 +260,205 @@ TEST_F(BattleScreensTest, ANormalStagePaysThePickedCardAndOnlyThenLetsThePlayerC
     EXPECT_EQ(gold(), g);
     EXPECT_EQ(SceneManager::Instance().CurLevel(), 8);
     expectBackHome();
+}
+
+TEST_F(BattleScreensTest, APickedCardTurnsOverAfterItIsPaidOnceAndTheWayBackIsThereAtOnce) {
+    start(7);
+    startBattle();
+    passStage(*s);
+    SuccessDlg& dlg = *ui().dlg(UIDlgId::SuccessDlg)->owner().get<SuccessDlg>();
+    PickCard& c = dlg.cards[0];
+    const CardInfo prize = c.prize;
+    const int64_t before = currency(prize.currencyType);
+    tap("SuccessDlg/Panel/NormalAward/Card0");
+    // Paid, and the way home offered, on the press: not when the card lands.
+    EXPECT_EQ(currency(prize.currencyType), before + prize.number);
+    EXPECT_TRUE(open("SuccessDlg/Panel/ReturnButton"));
+    EXPECT_TRUE(c.back->activeSelf());
+    EXPECT_FALSE(c.face->activeSelf());
+
+    s->advance(0.45);  // popped, now turning its back away: it narrows
+    EXPECT_TRUE(c.back->activeSelf());
+    EXPECT_LT(c.back->transform().scale.x, 0.9f);
+    s->advance(0.3);  // past the edge: the face turns in
+    EXPECT_FALSE(c.back->activeSelf());
+    ASSERT_TRUE(c.face->activeSelf());
+    EXPECT_TRUE(c.glow->activeSelf());
+    EXPECT_LT(c.face->transform().scale.x, 0.99f);
+    s->advance(0.5);
+    EXPECT_FLOAT_EQ(c.face->transform().scale.x, 1.f);
+    EXPECT_FLOAT_EQ(c.face->transform().rotation.y, 0.f);
+    EXPECT_EQ(currency(prize.currencyType), before + prize.number);  // landing pays nothing
+
+    // The video turns the two others, and pays only those.
+    const CardInfo a = dlg.cards[1].prize, b = dlg.cards[2].prize;
+    const int64_t j = jewels(), k = keys();
+    tap("SuccessDlg/Panel/OpenAllButton");
+    video(EventCode::OpenAllCard, true);
+    auto paid = [&](CurrencyType t) {
+        return (a.currencyType == t ? a.number : 0) + (b.currencyType == t ? b.number : 0);
+    };
+    EXPECT_EQ(jewels(), j + paid(CurrencyType::Jewel));
+    EXPECT_EQ(keys(), std::min<int64_t>(3, k + paid(CurrencyType::BoxKey)));
+    s->advance(1.0);
+    for (const PickCard& card : dlg.cards) {
+        EXPECT_TRUE(card.isOpen);
+        EXPECT_TRUE(card.face->activeSelf());
+        EXPECT_FLOAT_EQ(card.face->transform().scale.x, 1.f);
+    }
+}
+
+TEST_F(BattleScreensTest, LeavingWhileACardTurnsPaysOnceAndTheNextPickStartsFaceDown) {
+    start(7);
+    startBattle();
+    passStage(*s);
+    SuccessDlg& dlg = *ui().dlg(UIDlgId::SuccessDlg)->owner().get<SuccessDlg>();
+    tap("SuccessDlg/Panel/NormalAward/Card2");
+    s->advance(0.4);  // mid-turn
+    const int64_t j = jewels(), k = keys(), g = gold();
+    tap("SuccessDlg/Panel/ReturnButton");
+    expectBackHome();
+    EXPECT_EQ(jewels(), j);
+    EXPECT_EQ(keys(), k);
+    EXPECT_EQ(gold(), g);
+
+    // The next won stage reuses the cards: every one face down, whole, and not left half turned.
+    startBattle();
+    passStage(*s);
+    for (const PickCard& card : dlg.cards) {
+        EXPECT_FALSE(card.isOpen);
+        EXPECT_TRUE(card.back->activeSelf());
+        EXPECT_FALSE(card.face->activeSelf());
+        EXPECT_FALSE(card.glow->activeSelf());
+        EXPECT_FLOAT_EQ(card.back->transform().scale.x, 1.f);
+        EXPECT_FLOAT_EQ(card.back->transform().rotation.y, 0.f);
+    }
+    EXPECT_FALSE(open("SuccessDlg/Panel/ReturnButton"));
+}
+
+TEST_F(BattleScreensTest, BackInABattleAsksToLeaveItHoldsTheFightAndLeavingKeepsTheStageAndPaysNothing) {
+    start(3);
+    startBattle();
+    int quits = 0;
+    ExitTip::quitApplication = [&] { ++quits; };
+    ui().OnBackKey();
+    s->advance(0.5);
+    ASSERT_TRUE(open("ExitTip"));
+    EXPECT_EQ(text("ExitTip/Panel/Title"), "Leave the battle?");
+    EXPECT_EQ(text("ExitTip/Panel/SureButton"), "Leave");
+    EXPECT_FALSE(SceneManager::Instance().isPlaying);  // no virus reaches the craft while asked
+    tap("ExitTip/Panel/CancelButton");
+    s->advance(0.5);
+    EXPECT_FALSE(open("ExitTip"));
+    EXPECT_TRUE(SceneManager::Instance().isPlaying);
+    EXPECT_EQ(control().phase(), SceneControl::Phase::Playing);
+
+    ui().OnBackKey();
+    s->advance(0.5);
+    const int64_t j = jewels(), k = keys(), g = gold();
+    tap("ExitTip/Panel/SureButton");
+    expectBackHome();
+    EXPECT_EQ(quits, 0);  // the battle is left, not the game
+    EXPECT_EQ(control().phase(), SceneControl::Phase::Idle);
+    EXPECT_EQ(SceneManager::Instance().CurLevel(), 3);
+    EXPECT_EQ(s->prefs().getInt(SceneManager::Key_curLevel, 0), 3);
+    EXPECT_EQ(jewels(), j);
+    EXPECT_EQ(keys(), k);
+    EXPECT_EQ(gold(), g);
+    EXPECT_FALSE(SceneManager::Instance().isPlaying);  // the question's hold is not undone at home
+
+    // Over the airfield the question is the airfield's and quits.
+    ui().OnBackKey();
+    s->advance(0.5);
+    EXPECT_EQ(text("ExitTip/Panel/Title"), "Leave the airfield?");
+    tap("ExitTip/Panel/SureButton");
+    EXPECT_EQ(quits, 1);
+    ExitTip::quitApplication = nullptr;
+    s->advance(0.5);
+
+    // The stage is played again from its start, with its revive.
+    startBattle();
+    EXPECT_EQ(text("PlayWindow/NewLevelText"), "Stage 3");
+    control().GameOver();
+    EXPECT_TRUE(control().reviveOffered());
+}
+
+TEST_F(BattleScreensTest, AStageWonWhileTheLeaveQuestionIsOpenStillEndsInItsSuccessDialog) {
+    start(7);
+    startBattle();
+    ui().OnBackKey();
+    s->advance(0.5);
+    ASSERT_TRUE(open("ExitTip"));
+    control().PassLevel();            // the last shots land while the player is asked
+    tap("ExitTip/Panel/SureButton");  // too late to leave: the stage is won
+    passStage(*s);
+    EXPECT_FALSE(open("ExitTip"));
+    ASSERT_TRUE(open("SuccessDlg"));
+    EXPECT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
+    EXPECT_EQ(s->prefs().getInt(SceneManager::Key_curLevel, 0), 8);
+    tap("SuccessDlg/Panel/NormalAward/Card0");
+    tap("SuccessDlg/Panel/ReturnButton");
+    expectBackHome();
+}
+
+TEST_F(BattleScreensTest, ThePassDialogPlaysTheStageAgainInPlace) {
+    start(4);
+    startBattle();
+    BattleNotices::Instance().progress(2);
+    s->advance(1.0);
+    ASSERT_GT(PlayWindow::Instance()->fillAmount(), 0.f);
+    ui().ShowDlg(UIDlgId::PassDlg);
+    s->advance(0.5);
+    ASSERT_TRUE(open("PassDlg"));
+    tap("PassDlg/Panel/NextButton");
+    s->advance(0.5);
+    EXPECT_FALSE(open("PassDlg"));
+    EXPECT_TRUE(SceneManager::Instance().isPlaying);
+    EXPECT_EQ(control().phase(), SceneControl::Phase::Playing);
+    EXPECT_FLOAT_EQ(PlayWindow::Instance()->fillAmount(), 0.f);
+    EXPECT_EQ(text("PlayWindow/NewLevelText"), "Stage 4");
+    EXPECT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
+}
+
+TEST_F(BattleScreensTest, TheWingPlaneTipPopsOpenEachTimeItIsShown) {
+    start(3);
+    eng::SceneObject* panel = nullptr;
+    for (int shown = 0; shown < 2; ++shown) {
+        ui().ShowTip(UITipId::WingPlaneTip);
+        panel = &at("WingPlaneTip/Panel");
+        EXPECT_LT(panel->transform().scale.x, 0.5f) << "shown " << shown;  // the pop starts small
+        s->advance(1.0);
+        EXPECT_FLOAT_EQ(panel->transform().scale.x, 1.f);
+        tap("WingPlaneTip/Panel/SureButton");
+        s->advance(0.5);
+        EXPECT_FALSE(open("WingPlaneTip"));
+    }
+}
+
+TEST_F(BattleScreensTest, APlayersGameHasNoDeveloperPanel) {
+    start(3);
+    EXPECT_EQ(s->world().find("UIRoot/TempUI"), nullptr);
+    EXPECT_EQ(TempUI::Instance(), nullptr);
+}
+
+TEST_F(BattleScreensTest, TheDeveloperPanelStartsTheStageAndPlaysItAgainInPlace) {
+    DeveloperSettings dev;
+    dev.isOpenTest = true;
+    start(3, dev);
+    TempUI* t = TempUI::Instance();
+    ASSERT_NE(t, nullptr);
+    t->StartGame();
+    EXPECT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
+    EXPECT_EQ(control().phase(), SceneControl::Phase::Playing);
+    EXPECT_EQ(t->stageNum->text, "第3关");
+    EXPECT_FALSE(t->startGameUI->activeSelf());
+    t->ShowEnterNextBtn();
+    EXPECT_TRUE(t->enterNextUI->activeSelf());
+    control().GameOver();  // a run that ended, then played again from the panel
+    t->EnterNextBtnClick();
+    EXPECT_EQ(control().phase(), SceneControl::Phase::Playing);
+    EXPECT_TRUE(SceneManager::Instance().isPlaying);
+    EXPECT_FALSE(t->enterNextUI->activeSelf());
 }
 
 }  // namespace
