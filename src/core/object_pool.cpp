@@ -33,6 +33,7 @@ eng::SceneObject* ObjectPool::make(const std::string& templateName, eng::SceneOb
 
 void ObjectPool::InitTemplates(const std::string& templateName, int initNum, eng::SceneObject* root) {
     auto& q = dictQueueObject[templateName];
+    if (root) roots_[templateName] = {root, root->lifeToken()};
     q.erase(std::remove_if(q.begin(), q.end(), [](const Entry& e) { return e.life.expired(); }), q.end());
     while (static_cast<int>(q.size()) < initNum) {
         eng::SceneObject* o = make(templateName, root);
@@ -55,7 +56,12 @@ eng::SceneObject* ObjectPool::FetchObject(const std::string& templateName, eng::
         q.pop_front();
         if (!e.life.expired() && !e.obj->destroyed()) o = e.obj;
     }
-    if (!o) o = make(templateName, nullptr);
+    if (!o) {
+        eng::SceneObject* parent = nullptr;
+        if (auto r = roots_.find(templateName); r != roots_.end() && !r->second.life.expired() && !r->second.obj->destroyed())
+            parent = r->second.obj;
+        o = make(templateName, parent);
+    }
     if (!o) return nullptr;
     o->setWorldPosition(position);
     o->transform().rotation = rotation;

@@ -63,6 +63,9 @@ private:
     };
     eng::SceneObject* make(const std::string& templateName, eng::SceneObject* parent);
     std::map<std::string, std::deque<Entry>> dictQueueObject;
+    // Where each template's instances were made ready: one made later, when the queue runs dry, joins them
+    // there (in the battle's field, among its physics), not at the top of the scene.
+    std::map<std::string, Entry> roots_;
 };
 
 }  // namespace vx

@@ -153,7 +153,7 @@ void UIMgr::ShowDlg(UIDlgId id) {
     Register();
     if (NewUIDlg* d = dlg(id))
         d->Show();
-    else
+    else if (missingReported_.insert(-static_cast<int>(id) - 1).second)  // once a run: the gap is the news
         Debugger::LogError("no dialog registered as " + std::to_string(static_cast<int>(id)));
 }
 
@@ -166,7 +166,8 @@ void UIMgr::ShowTip(UITipId id, std::shared_ptr<Params> p) {
     Register();
     NewUITip* t = tip(id);
     if (!t) {
-        Debugger::LogError("no tip registered as " + std::to_string(static_cast<int>(id)));
+        if (missingReported_.insert(static_cast<int>(id)).second)
+            Debugger::LogError("no tip registered as " + std::to_string(static_cast<int>(id)));
         return;
     }
     // Shown first, so that its handler is subscribed when the parameter arrives.

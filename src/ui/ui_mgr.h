@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,8 @@ public:
     void onApplicationQuit() override;
 
 private:
+    // Dialogs (as -1 - id) and tips (as id) asked for without being registered, logged once each.
+    std::set<int> missingReported_;
     void Register();
     void StartupDecision();
     void RecordLeaveTime();

@@ -37,6 +37,22 @@ TEST_F(PoolTest, FetchFromEmptyQueueMakesOneAtThePlaceWithTheTemplateScale) {
     EXPECT_EQ(o->get<PoolObject>()->templateName, "Spark");
 }
 
+TEST_F(PoolTest, OneMadeWhenTheQueueRunsDryJoinsThoseMadeReadyUnlessTheirPlaceIsGone) {
+    eng::SceneObject& root = s->world().create("Field");
+    root.transform().position = {10, 0, 0};
+    pool().InitTemplates("Spark", 1, &root);
+    pool().FetchObject("Spark");
+    eng::SceneObject* extra = pool().FetchObject("Spark", {5, 6, 0}, {});
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->parent(), &root);
+    EXPECT_EQ(extra->worldPosition(), (eng::Vec3{5, 6, 0}));
+    root.destroy();
+    s->advance(0.1);
+    eng::SceneObject* top = pool().FetchObject("Spark");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->parent(), &s->world().root());
+}
+
 TEST_F(PoolTest, ReturnQueuesOnceAndUnknownTemplatesAreDestroyed) {
     pool().InitTemplates("Spark", 1, nullptr);
     eng::SceneObject* o = pool().FetchObject("Spark");
