@@ -119,6 +119,7 @@ void AdsManager::OnRewardedAdLoadFailedEvent(const std::string&, int errorCode) 
 
 void AdsManager::OnRewardedAdDisplayFailedEvent(const std::string&, int errorCode) {
     Debugger::LogError("OnRewardedAdDisplayFailedEvent " + std::to_string(errorCode));
+    rewardedOnScreen_ = false;
     if (onAdResult) videoFailed(VideoFailure::Unavailable);
     LoadRewardedAd();
 }
@@ -128,6 +129,7 @@ void AdsManager::OnRewardedAdDisplayedEvent(const std::string&) {}
 void AdsManager::OnRewardedAdClickedEvent(const std::string&) {}
 
 void AdsManager::OnRewardedAdHiddenEvent(const std::string&) {
+    rewardedOnScreen_ = false;
     // The reward comes before the close; a completion still held here was not earned.
     if (onAdResult) videoFailed(VideoFailure::ClosedEarly);
     LoadRewardedAd();
@@ -178,6 +180,7 @@ void AdsManager::ShowRewardedAds(std::function<void()> callback) {
         return;
     }
     onAdResult = std::move(callback);
+    rewardedOnScreen_ = true;
     mediation()->ShowRewardedAd(rewardUnitID);
 }
 

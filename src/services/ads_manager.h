@@ -48,6 +48,8 @@ public:
     void InitAdMediationSDK();
     void ShowRewardedAds(std::function<void()> callback);
     bool isRewardedAdsReady() const;
+    // A rewarded video is on the screen (asked for and not yet closed): the game behind it waits.
+    bool rewardedOnScreen() const { return rewardedOnScreen_; }
     // Shows an interstitial a tenth of a second from now, if one is ready then.
     void ShowInterstitialAd(std::function<void()> action = {});
     // The success dialog's claim button: an interstitial after stage 10 and later, after half of stages
@@ -122,6 +124,7 @@ private:
     void startTrackingNow();
     AdMediation* mediation() const;
 
+    bool rewardedOnScreen_ = false;
     bool failureAnnounced_ = false;  // a notice waits for the waiting tip to go
     bool judged_ = false;
     bool mediationStarted_ = false;

@@ -68,6 +68,15 @@ void PlayWindow::resetBar() {
 }
 
 void PlayWindow::update() {
+    // A revive paid by a video goes on only once the video has closed: under it nobody could fly, and the
+    // revive's moments of invincibility would run out unseen.
+    const bool adUp = AdsManager::Instance().rewardedOnScreen();
+    if (adUp && !heldForAd_)
+        heldForAd_ = HoldBattle();
+    else if (!adUp && heldForAd_) {
+        heldForAd_ = false;
+        ResumeBattle();
+    }
     const float dt = time().deltaTime();
     // The board credits free boxes for the time spent here.
     MergeMgr::Instance().AddGameTimer(dt);

@@ -60,6 +60,7 @@ public:
     static void LeaveBattle();
 
 private:
+    bool heldForAd_ = false;
     void resetBar();
     void setFill(float f);
     void OnGameOver();

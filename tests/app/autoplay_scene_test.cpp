@@ -9,9 +9,11 @@
 
 #include "app/autoplay.h"
 #include "battle/scene_control.h"
+#include "battle/scene_manager.h"
 #include "core/game_session.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "ui/ui_mgr.h"
 
@@ -71,6 +73,22 @@ TEST_F(AutoplayScene, TakesTheReviveAndAfterTheSecondLossGoesHomeWithThePrize) {
     ASSERT_TRUE(phaseIs(SceneControl::Phase::Defeated));
     EXPECT_TRUE(playUntil([] { return UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main); }, 10));
     EXPECT_EQ(bot.tally().lost, 2);
+}
+
+TEST_F(AutoplayScene, ARevivePaidByAVideoWaitsForTheVideoToClose) {
+    ASSERT_TRUE(playUntil([] { return phaseIs(SceneControl::Phase::Playing); }, 20));
+    SceneControl::Instance()->GameOver();
+    AdsManager& ads = AdsManager::Instance();
+    // The video pays at its end while it is still on the screen: the revive is granted, the fight held.
+    ASSERT_TRUE(playUntil([&] { return phaseIs(SceneControl::Phase::Playing) && ads.rewardedOnScreen(); }, 15));
+    playUntil([] { return false; }, 2 * kDt);
+    ASSERT_TRUE(ads.rewardedOnScreen());
+    EXPECT_FALSE(SceneManager::Instance().isPlaying);
+    // Closed, the fight goes on.
+    ASSERT_TRUE(playUntil([&] { return !ads.rewardedOnScreen(); }, 10));
+    playUntil([] { return false; }, 0.1);
+    EXPECT_TRUE(SceneManager::Instance().isPlaying);
+    EXPECT_TRUE(phaseIs(SceneControl::Phase::Playing));
 }
 
 }  // namespace
