@@ -158,6 +158,9 @@ BattleScene buildBattleScene(eng::World& world, const GameTables& tables, Battle
     b.player->fireOrgPos = &muzzle;
     b.player->bulletRoot = b.bulletRoot;
     b.player->planes = &tables.planes;
+    // The fly-out ends past the top of what the camera shows (y 14), so the craft has left when the
+    // success dialog opens.
+    b.player->targetPosY = BattleField::flyOutY;
     craft.transform().position = BattleField::craftStart;
 
     b.spawner = &root.add<Spawner>();

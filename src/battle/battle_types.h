@@ -40,6 +40,7 @@ struct BattleField {
     static constexpr float downWallY = -19.f;            // the bottom wall's upper face
     static constexpr float wrapToY = 12.f;               // an enemy leaving at the bottom comes back here
     static constexpr eng::Vec3 craftStart{0, -14, 0};
+    static constexpr float flyOutY = 17.f;  // above the screen's top edge by more than the craft's height
 
     // The battle camera: the 720 x 1280 screen shows world x -9.6 .. 9.6 and y -20 .. 14.
     static constexpr float screenW = 720, screenH = 1280;

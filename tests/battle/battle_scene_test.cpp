@@ -168,6 +168,7 @@ TEST(StageFlow, WavesFollowTheirThresholdsAndTheLastDeathPassesTheLevel) {
     f.run(2.0);
     EXPECT_EQ(flown, 1);
     EXPECT_FLOAT_EQ(f.b.player->owner().transform().position.y, f.b.player->targetPosY);
+    EXPECT_GT(f.b.player->targetPosY, BattleField::screenToWorld(0, 0).y + 1.5f);  // off the screen
 }
 
 TEST(StageFlow, AVirusKilledBeforeItDividesCountsForAllItsHalves) {
