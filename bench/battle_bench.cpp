@@ -36,7 +36,7 @@ struct Crowd {
 
     Crowd() {
         fillBattleTemplateLists(enemies, properties, bullets);
-        b = buildBattleScene(s->world(), s->tables(), {&enemies, &bullets});
+        b = buildBattleScene(s->world(), s->tables(), {&enemies, &bullets, &properties});
         SceneManager::Instance().LoadingData(1, true);
         SceneManager::Instance().isPlaying = true;
         b.player->InitData(1);

@@ -11,7 +11,7 @@ namespace vx {
 
 void BattlePreview::start(GameSession& session) {
     fillBattleTemplateLists(enemies_, properties_, bullets_);
-    BattleScene b = buildBattleScene(session.world(), session.tables(), {&enemies_, &bullets_});
+    BattleScene b = buildBattleScene(session.world(), session.tables(), {&enemies_, &bullets_, &properties_});
     if (b.root) attachBattleView(*b.root);
     SceneManager::Instance().LoadingData(1, true);
     SceneManager::Instance().StartPlayerGame();
