@@ -159,7 +159,7 @@ void registerPropertyTemplates(eng::World& world) {
                           auto& p = o.add<EnemyBigMouth>();
                           p.propertyType = EnemyPropertyType::BigMouth;
                           p.enemyNumList = kSpurtIds;
-                          lookChild(o, "Mouth", BattleArt::BigMouth, 0.75f, {0, -0.32f, 0});
+                          lookChild(o, "Mouth", BattleArt::BigMouth, 1.1f, {0, -0.4f, 0});
                           return o;
                       });
     world.addTemplate(kPropertyTemplates[1],
@@ -168,7 +168,7 @@ void registerPropertyTemplates(eng::World& world) {
                           o.setActive(false);
                           auto& p = o.add<EnemyKnightShield>();
                           p.propertyType = EnemyPropertyType::KnightShield;
-                          p.shieldGo = &lookChild(o, "Shield", BattleArt::ShieldRing, 1.5f);
+                          p.shieldGo = &lookChild(o, "Shield", BattleArt::ShieldRing, 2.4f);
                           p.shieldGo->setActive(false);
                           return o;
                       });
@@ -178,7 +178,7 @@ void registerPropertyTemplates(eng::World& world) {
                           o.setActive(false);
                           auto& p = o.add<EnemyHealthGained>();
                           p.propertyType = EnemyPropertyType::HealthGained;
-                          p.glowGo = &lookChild(o, "Glow", BattleArt::HealGlow, 1.45f);
+                          p.glowGo = &lookChild(o, "Glow", BattleArt::HealGlow, 2.0f);
                           auto& t = p.glowGo->add<DieTimer>();
                           t.isHide = true;
                           t.dieTime = 0.6f;

@@ -240,7 +240,7 @@ Kind& weaponObject(eng::World& w, eng::SceneObject* parent, WeaponType type, eng
     mesh = &o.createChild("Mesh");
     auto& look = mesh->add<BattleLook>();
     look.sprite = battleSprite(static_cast<BattleArt>(static_cast<int>(BattleArt::WeaponPowerShell) + t - 1));
-    look.size = 0.9f;
+    look.size = 1.15f;
     auto& k = o.add<Kind>();
     k.weaponType = type;
     k.bullet = kWeaponBullets[t];
