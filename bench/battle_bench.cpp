@@ -72,6 +72,13 @@ struct Crowd {
     }
     void topUp() {
         const EnemyInfo& row = *s->tables().enemies.GetInfo(5);  // divides: its timer runs
+        // The big mouths' children go again, so that every step has the same crowd.
+        for (int n = live(b.virusRoot); n > kViruses; --n)
+            for (Enemy* e : b.spawner->liveEnemies())
+                if (e->propertyList.empty()) {
+                    e->DestorySelf();
+                    break;
+                }
         for (int n = live(b.virusRoot); n < kViruses; ++n) {
             // With the extras every fourth virus carries one of the four properties (rows 19..22).
             const int id = extras && n % 4 == 0 ? 19 + (n / 4) % 4 : 5;
@@ -119,9 +126,10 @@ BENCHMARK(BattleStep)->Unit(benchmark::kMicrosecond);
 void BattleStepExtras(benchmark::State& state) {
     Crowd c(true);
     runCrowd(state, c);
-    state.counters["lasers"] = 0;
-    for (const auto& o : c.b.bulletRoot->children())
-        if (o->activeInHierarchy() && o->get<LaserBullet>()) state.counters["lasers"] += 1;
+    int volleys = 0;
+    for (WeaponPosTypeStruct* m : {&c.b.weapons->leftPosSt, &c.b.weapons->rightPosSt})
+        volleys += m->curWeaponModel ? m->curWeaponModel->volleys : 0;
+    state.counters["weaponVolleys"] = benchmark::Counter(volleys, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BattleStepExtras)->Unit(benchmark::kMicrosecond);
 

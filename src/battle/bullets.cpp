@@ -108,8 +108,7 @@ void RotateShellBullet::onEnable() {
 
 void RotateShellBullet::update() {
     if (!effectObj) return;
-    const Spawner* s = Spawner::Instance();
-    const float dt = time().deltaTime() * (s ? s->velocityPercent : 1.f);
+    const float dt = time().deltaTime() * (spawner_ ? spawner_->velocityPercent : 1.f);
     eng::Transform& t = effectObj->transform();
     t.rotation.z += 540 * dt;
     // Linear growth to the target scale: (target - x) / speed seconds from wherever it is.

@@ -48,10 +48,10 @@ protected:
     void fixedUpdate() override;
     // The life ran out (the split shell splits here).
     virtual void lifeEnded() { DestroyImmediate(); }
+    const Spawner* spawner_ = nullptr;  // found when fired: the battle speed is read every step
 
 private:
     float life_ = 0;
-    const Spawner* spawner_ = nullptr;
     Subscription clearSub_;
 };
 
