@@ -116,9 +116,9 @@ void collect(const eng::SceneObject& o, eng::WorldLayer& layer) {
             addVirus(layer, *e, at, across * span.w);
         else if (auto* boss = o.get<EnemyBoss>())
             addBoss(layer, *boss, at, across);
-        else
+        else  // the battle turns counter-clockwise about z, the screen clockwise
             layer.add(depthOf(look->sprite), sprite(std::string(look->sprite), at, across * span.w,
-                                                    across * span.h, o.transform().rotation.z));
+                                                    across * span.h, -o.transform().rotation.z));
     }
     for (const auto& c : o.children()) collect(*c, layer);
 }
