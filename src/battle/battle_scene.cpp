@@ -41,7 +41,8 @@ eng::SceneObject& lookObject(eng::World& w, eng::SceneObject* parent, const char
 template <class Kind>
 void addShell(eng::World& w, const char* name, BattleArt art, float radius, float life) {
     w.addTemplate(name, [=](eng::World& world, eng::SceneObject* parent) -> eng::SceneObject& {
-        eng::SceneObject& o = lookObject(world, parent, name, art, radius * 2);
+        // Drawn larger than its trigger: a wing weapon's shell should read as heavier than a plain shot.
+        eng::SceneObject& o = lookObject(world, parent, name, art, radius * 3);
         o.add<eng::Rigidbody>();
         auto& c = o.add<eng::CircleCollider>();
         c.radius = radius;
