@@ -39,7 +39,8 @@ std::string dataDir() {
     // Beside the binary first (a build or an install), then the source tree.
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::exists(exe.parent_path() / "data" / "planes.csv")) return (exe.parent_path() / "data").string();
+    if (!ec && fs::exists(exe.parent_path() / "data" / "planes.csv"))
+        return (exe.parent_path() / "data").string();
     return "data";
 }
 
@@ -109,13 +110,17 @@ public:
         lastDt_ = dt;
         drawnThisFrame_ = false;
         // The first frame with the main window up is always drawn: that is when the player sees the game.
-        const bool firstMain = !startupReported_ && UIMgr::Instance() && UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main);
+        const bool firstMain =
+            !startupReported_ && UIMgr::Instance() && UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main);
         if (!platform_.headless() || forceDraw || firstMain) drawFrame();
         if (firstMain) {
             startupReported_ = true;
             if (opt_.reportStartup) {
-                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opt_.processStart).count();
-                std::printf("startup: %.1f ms from process start to the first frame of the main window\n", ms);
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                            opt_.processStart)
+                                      .count();
+                std::printf("startup: %.1f ms from process start to the first frame of the main window\n",
+                            ms);
             }
         }
     }
@@ -395,7 +400,8 @@ int runGame(const AppOptions& o) {
         art::registerGameSprites(sprites);
         std::string why;
         if (!art::writePng(art::paintBattleSheet(sprites), o.artSheet, &why)) {
-            std::fprintf(stderr, "vantorix: the art sheet %s cannot be written: %s\n", o.artSheet.c_str(), why.c_str());
+            std::fprintf(stderr, "vantorix: the art sheet %s cannot be written: %s\n", o.artSheet.c_str(),
+                         why.c_str());
             return 2;
         }
         return 0;
@@ -419,7 +425,8 @@ int runGame(const AppOptions& o) {
     }
     std::string notice;
     auto log = [](eng::LogLevel, std::string_view m) { Debugger::LogError(m); };
-    std::unique_ptr<eng::PrefsStore> prefs = eng::openSqlitePrefs((fs::path(saveDir) / "vantorix.db").string(), log, &notice);
+    std::unique_ptr<eng::PrefsStore> prefs =
+        eng::openSqlitePrefs((fs::path(saveDir) / "vantorix.db").string(), log, &notice);
     if (!prefs) {
         std::fprintf(stderr, "Cannot open or create a save in %s\n", saveDir.c_str());
         return 1;
@@ -455,7 +462,9 @@ int runGame(const AppOptions& o) {
         clock = std::make_unique<eng::ManualClock>(eng::SystemClock().now());  // game time outruns real time
     else
         clock = std::make_unique<eng::SystemClock>();
-    const uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed =
+        o.seedGiven ? o.seed
+                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     // The log is the developer's: on stderr only when asked for, always in the save folder's log file
     // (which outlives the session, whose last lines it takes).
     std::unique_ptr<DebugLogFile> logFile = DebugLogFile::open(saveDir);
@@ -500,7 +509,7 @@ int runGame(const AppOptions& o) {
     platform->sprites().setCacheDir(spriteCacheDir(saveDir));
 
     if (o.battlePreview)
-        preview.start(session);
+        preview.start(session, o.dev.isOpenLevelTest ? o.dev.index : 1, o.battleWeapons);
     else
         buildLoadingScene(session.world(), o.dev, nullptr);
     Runner runner(o, session, *platform);

@@ -2,6 +2,7 @@
 
 #include "battle/battle_scene.h"
 #include "battle/battle_types.h"
+#include "battle/luck_box.h"
 #include "battle/scene_manager.h"
 #include "core/game_session.h"
 #include "engine/input/input_event.h"
@@ -9,11 +10,11 @@
 
 namespace vx {
 
-void BattlePreview::start(GameSession& session) {
+void BattlePreview::start(GameSession& session, int level, bool weapons) {
     fillBattleTemplateLists(enemies_, properties_, bullets_);
-    BattleScene b = buildBattleScene(session.world(), session.tables(), {&enemies_, &bullets_});
+    BattleScene b = buildBattleScene(session.world(), session.tables(), {&enemies_, &bullets_, &properties_});
     if (b.root) attachBattleView(*b.root);
-    SceneManager::Instance().LoadingData(1, true);
+    SceneManager::Instance().LoadingData(level, true);
     SceneManager::Instance().StartPlayerGame();
     // The finger goes down on the craft and stays there: the battle runs at full speed and fires.
     eng::InputEvent down;
@@ -23,6 +24,10 @@ void BattlePreview::start(GameSession& session) {
     down.y = BattleField::screenH / 2 -
              (BattleField::craftStart.y - BattleField::centreY) / BattleField::unitsPerPixel;
     session.frame(1.0 / 50, {down});
+    if (weapons && b.player) {
+        LuckBox::GiveBuff(b.player, BuffType::Laser);
+        LuckBox::GiveBuff(b.player, BuffType::PowerShell);
+    }
 }
 
 }  // namespace vx

@@ -10,8 +10,9 @@ class GameSession;
 
 class BattlePreview {
 public:
-    // Builds the field in the session's world, starts the first stage and presses on the craft.
-    void start(GameSession& session);
+    // Builds the field in the session's world, starts stage `level` and presses on the craft; with
+    // `weapons` the craft carries a wing weapon on each side from the start.
+    void start(GameSession& session, int level = 1, bool weapons = false);
 
 private:
     // The scene keeps pointers to these: the preview must outlive the session's world.

@@ -21,7 +21,9 @@ Play:
   --script FILE         run a scenario script (wait, tap, press, release, drag, key,
                         expect-pref, expect-active, expect-text, screenshot)
   --dump-scene          when the run ends, print the paths of the active objects
-  --battle-preview      start straight in a battle, the finger held down on the craft (developers)
+  --battle-preview      start straight in a battle, the finger held down on the craft (developers);
+                        --test-level N picks its stage
+  --battle-weapons      the preview's craft starts with a wing weapon on each side
   --autoplay            a bot plays as a person would, through the same taps and drags: the
                         tutorial, buying, merging, crates and battles (seeded by --seed)
   --autoplay-report     with --autoplay: print one summary line of the bot's run at the end
@@ -81,6 +83,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--dump-prefs") o.dumpPrefs = true;
         else if (a == "--dump-scene") o.dumpScene = true;
         else if (a == "--battle-preview") o.battlePreview = true;
+        else if (a == "--battle-weapons") o.battleWeapons = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-report") o.autoplayReport = true;
         else if (a == "--test-mode") o.dev.isOpenTest = true;
@@ -90,19 +93,25 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--ads-instant") o.adsInstant = true;
         else if (a == "--ads-check") o.adsCheck = true;
         else if (a == "--service-setting") {
-            if (!value(s) || s.find('=') == std::string::npos) return fail("--service-setting needs NAME=VALUE");
+            if (!value(s) || s.find('=') == std::string::npos)
+                return fail("--service-setting needs NAME=VALUE");
             o.serviceSettings.push_back(s);
         } else if (a == "--ads-fail-loads") {
             if (!integer(n) || n < 0 || n > 1000000) return fail("--ads-fail-loads needs a count");
             o.adsFailLoads = static_cast<int>(n);
-        }
-        else if (a == "--save-dir") { if (!value(o.saveDir)) return fail("--save-dir needs a folder"); }
-        else if (a == "--art-sheet") { if (!value(o.artSheet)) return fail("--art-sheet needs a file"); }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
-        else if (a == "--export-save") { if (!value(o.exportSave)) return fail("--export-save needs a file"); }
-        else if (a == "--import-save") { if (!value(o.importSave)) return fail("--import-save needs a file"); }
-        else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
-        else if (a == "--seconds") {
+        } else if (a == "--save-dir") {
+            if (!value(o.saveDir)) return fail("--save-dir needs a folder");
+        } else if (a == "--art-sheet") {
+            if (!value(o.artSheet)) return fail("--art-sheet needs a file");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return fail("--screenshot needs a file");
+        } else if (a == "--export-save") {
+            if (!value(o.exportSave)) return fail("--export-save needs a file");
+        } else if (a == "--import-save") {
+            if (!value(o.importSave)) return fail("--import-save needs a file");
+        } else if (a == "--script") {
+            if (!value(o.script)) return fail("--script needs a file");
+        } else if (a == "--seconds") {
             if (!value(s)) return fail("--seconds needs a number");
             double d = 0;
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);

@@ -11,12 +11,12 @@
 namespace vx {
 
 struct AppOptions {
-    std::string saveDir;             // empty: the platform's preference folder
+    std::string saveDir;  // empty: the platform's preference folder
     bool headless = false;
-    std::optional<double> seconds;   // run this much game time, then quit as a player would
-    std::string screenshot;          // PNG of the last frame
-    std::string artSheet;            // PNG of the battle's sprites, written instead of playing
-    uint64_t seed = 0;               // 0: from the clock
+    std::optional<double> seconds;  // run this much game time, then quit as a player would
+    std::string screenshot;         // PNG of the last frame
+    std::string artSheet;           // PNG of the battle's sprites, written instead of playing
+    uint64_t seed = 0;              // 0: from the clock
     bool seedGiven = false;
     bool dumpPrefs = false;
     std::string exportSave, importSave;
@@ -24,11 +24,12 @@ struct AppOptions {
     bool battlePreview = false;      // start straight in a battle with the finger held down (developers)
     bool autoplay = false;           // the bot plays, through the player's pointer path
     bool autoplayReport = false;     // with autoplay: one summary line on stdout when the run ends
+    bool battleWeapons = false;      // the preview's craft starts with both wing weapons
     std::string script;
     DeveloperSettings dev;
     bool help = false;
     bool version = false;
-    bool reportStartup = false;      // print the time from process start to the main window's first frame
+    bool reportStartup = false;  // print the time from process start to the main window's first frame
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // The local ad network and the service settings.
     bool adsNoFill = false;

@@ -57,10 +57,14 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view source, s
                 return fail("wait needs a number of seconds");
             c.op = Op::Wait;
             c.seconds = v;
-        } else if (verb == "tap" || verb == "press" || verb == "expect-active" || verb == "expect-inactive" || verb == "key" ||
-                   verb == "screenshot") {
-            c.op = verb == "tap" ? Op::Tap : verb == "press" ? Op::Press : verb == "key" ? Op::Key
-                 : verb == "screenshot" ? Op::Screenshot : verb == "expect-inactive" ? Op::ExpectInactive : Op::ExpectActive;
+        } else if (verb == "tap" || verb == "press" || verb == "expect-active" || verb == "expect-inactive" ||
+                   verb == "key" || verb == "screenshot") {
+            c.op = verb == "tap"               ? Op::Tap
+                   : verb == "press"           ? Op::Press
+                   : verb == "key"             ? Op::Key
+                   : verb == "screenshot"      ? Op::Screenshot
+                   : verb == "expect-inactive" ? Op::ExpectInactive
+                                               : Op::ExpectActive;
             c.a = std::string(word(rest));
             if (c.a.empty()) return fail(std::string(verb) + " needs an argument");
         } else if (verb == "release") {
@@ -78,7 +82,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view source, s
         } else {
             return fail("unknown command");
         }
-        if (!rest.empty() && c.op != Op::ExpectPref && c.op != Op::ExpectText) return fail("unexpected text after the command");
+        if (!rest.empty() && c.op != Op::ExpectPref && c.op != Op::ExpectText)
+            return fail("unexpected text after the command");
         out.push_back(std::move(c));
         if (end == source.size()) break;
     }

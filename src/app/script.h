@@ -11,12 +11,24 @@
 namespace vx {
 
 struct ScriptCommand {
-    enum class Op { Wait, Tap, Press, Release, Drag, Key, ExpectPref, ExpectActive, ExpectInactive, ExpectText, Screenshot };
+    enum class Op {
+        Wait,
+        Tap,
+        Press,
+        Release,
+        Drag,
+        Key,
+        ExpectPref,
+        ExpectActive,
+        ExpectInactive,
+        ExpectText,
+        Screenshot
+    };
     Op op = Op::Wait;
     int line = 0;
-    std::string text;      // the line as written
+    std::string text;  // the line as written
     double seconds = 0;
-    std::string a, b;      // paths, key name, file, expected value
+    std::string a, b;  // paths, key name, file, expected value
 };
 
 // All or nothing: the first bad line gives "line N: ..." in `error`.

@@ -4,10 +4,14 @@
 #include "battle/boundary_trigger.h"
 #include "battle/bullets.h"
 #include "battle/enemy.h"
+#include "battle/enemy_boss.h"
+#include "battle/enemy_property.h"
+#include "battle/luck_box.h"
 #include "battle/player.h"
 #include "battle/scene_control.h"
 #include "battle/spawner.h"
 #include "battle/virus_burst.h"
+#include "battle/weapons.h"
 #include "core/config/game_tables.h"
 #include "core/object_pool.h"
 #include "engine/physics/physics_driver.h"
@@ -33,15 +37,56 @@ eng::SceneObject& lookObject(eng::World& w, eng::SceneObject* parent, const char
     return o;
 }
 
+// A wing weapon's shell: its look, a round trigger and its kind, living `life` seconds of battle time.
 template <class Kind>
-void addShell(eng::World& w, const char* name, float radius) {
-    w.addTemplate(name, [name, radius](eng::World& world, eng::SceneObject* parent) -> eng::SceneObject& {
-        eng::SceneObject& o = lookObject(world, parent, name, BattleArt::WeaponShell, radius * 2);
+void addShell(eng::World& w, const char* name, BattleArt art, float radius, float life) {
+    w.addTemplate(name, [=](eng::World& world, eng::SceneObject* parent) -> eng::SceneObject& {
+        // Drawn larger than its trigger: a wing weapon's shell should read as heavier than a plain shot.
+        eng::SceneObject& o = lookObject(world, parent, name, art, radius * 3);
         o.add<eng::Rigidbody>();
         auto& c = o.add<eng::CircleCollider>();
         c.radius = radius;
         c.setLayer(Layer::bullet);
-        o.add<Kind>();
+        o.add<Kind>().lifetime = life;
+        return o;
+    });
+}
+
+constexpr float kLaserLength = 20;
+
+void registerPropTemplates(eng::World& world) {
+    world.addTemplate("LuckBox", [](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
+        eng::SceneObject& o = lookObject(w, parent, "LuckBox", BattleArt::LuckBox, 1.1f);
+        o.setActive(false);  // its drift is drawn when it drops, not when the pool is filled
+        o.add<eng::Rigidbody>();
+        auto& c = o.add<eng::CircleCollider>();
+        c.radius = 0.5f;
+        c.setLayer(Layer::LuckBox);
+        o.add<LuckBox>();
+        return o;
+    });
+    // The beam stands on the muzzle and reaches up the field.
+    world.addTemplate("LaserBullet", [](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
+        eng::SceneObject& o = w.create("LaserBullet", parent);
+        o.add<eng::Rigidbody>();
+        auto& c = o.add<eng::BoxCollider>();
+        c.size = {0.7f, kLaserLength};
+        c.center = {0, kLaserLength / 2};
+        c.setLayer(Layer::bullet);
+        eng::SceneObject& beam = lookObject(w, &o, "Beam", BattleArt::LaserBeam, 0.7f);
+        beam.transform().position = {0, kLaserLength / 2, 0};
+        o.add<LaserBullet>().lifetime = 0.45f;
+        return o;
+    });
+    world.addTemplate("RotateShellBullet", [](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
+        eng::SceneObject& o = w.create("RotateShellBullet", parent);
+        o.add<eng::Rigidbody>();
+        auto& c = o.add<eng::CircleCollider>();
+        c.radius = 0.4f;
+        c.setLayer(Layer::bullet);
+        auto& k = o.add<RotateShellBullet>();
+        k.lifetime = 4;
+        k.effectObj = &lookObject(w, &o, "Effect", BattleArt::ShellRotate, 0.8f);
         return o;
     });
 }
@@ -71,12 +116,15 @@ void registerBattleTemplates(eng::World& world) {
             o.add<Bullet>();
             return o;
         });
-    addShell<PowerShellBullet>(world, "PowerShellBullet", 0.3f);
-    addShell<LaserBullet>(world, "LaserBullet", 0.25f);
-    addShell<SplitShellBullet>(world, "SplitShellBullet", 0.3f);
-    addShell<SplitShellChildBullet>(world, "SplitShellChildBullet", 0.2f);
-    addShell<RotateShellBullet>(world, "RotateShellBullet", 0.35f);
-    addShell<DoubleFireBullet>(world, "DoubleFireBullet", 0.15f);
+    addShell<PowerShellBullet>(world, "PowerShellBullet", BattleArt::WeaponShell, 0.3f, 3);
+    // The split shell bursts part-way up the field, its children fly on.
+    addShell<SplitShellBullet>(world, "SplitShellBullet", BattleArt::ShellSplit, 0.3f, 0.7f);
+    addShell<SplitShellChildBullet>(world, "SplitShellChildBullet", BattleArt::ShellSplitChild, 0.2f, 3);
+    addShell<DoubleFireBullet>(world, "DoubleFireBullet", BattleArt::BulletDouble, 0.15f, 2);
+    registerPropTemplates(world);
+    registerWeaponTemplates(world);
+    registerPropertyTemplates(world);
+    registerBossTemplate(world);
     for (const char* name : kHitEffects)
         world.addTemplate(name, [name](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
             eng::SceneObject& o = lookObject(w, parent, name, BattleArt::HitEffect, 0.6f);
@@ -92,13 +140,15 @@ void registerBattleTemplates(eng::World& world) {
         });
 }
 
-void fillBattleTemplateLists(EnemyListConfig& enemies, EnemyPropertyListConfig&, BulletListConfig& bullets) {
+void fillBattleTemplateLists(EnemyListConfig& enemies, EnemyPropertyListConfig& properties,
+                             BulletListConfig& bullets) {
     enemies.modeList.assign(std::begin(kEnemyTemplates), std::end(kEnemyTemplates));
     bullets.lists.assign(std::begin(kPlainBullets), std::end(kPlainBullets));
     for (const char* s : {"PowerShellBullet", "LaserBullet", "SplitShellBullet", "SplitShellChildBullet",
                           "RotateShellBullet", "DoubleFireBullet"})
         bullets.lists.emplace_back(s);
-    // The special-property templates come with the enemies' properties.
+    // Skill id k names entry k - 1: 1 big mouth, 2 knight shield, 3 health gained, 4 death revenge.
+    properties.modeList = propertyTemplateNames();
 }
 
 BattleScene buildBattleScene(eng::World& world, const GameTables& tables, BattleLists lists,
@@ -142,6 +192,7 @@ BattleScene buildBattleScene(eng::World& world, const GameTables& tables, Battle
     eng::SceneObject& spawnPoint = root.createChild("VirusSpawner");
     spawnPoint.transform().position = BattleField::spawnPoint;
     b.bulletRoot = &root.createChild("BulletRoot");
+    eng::SceneObject& boxRoot = root.createChild("LuckBoxRoot");
     b.effectRoot = &root.createChild("EffectRoot");
 
     eng::SceneObject& craft = lookObject(world, &root, "Player", BattleArt::Craft, 1.6f);
@@ -161,6 +212,16 @@ BattleScene buildBattleScene(eng::World& world, const GameTables& tables, Battle
     // The fly-out ends past the top of what the camera shows (y 14), so the craft has left when the
     // success dialog opens.
     b.player->targetPosY = BattleField::flyOutY;
+    // The wing mounts, a little behind the wings.
+    b.weapons = &craft.add<WeaponSys>();
+    b.weapons->_weaponConfig = &tables.weapons;
+    b.weapons->listWeapons = weaponModels();
+    for (WeaponPosTypeStruct* m : {&b.weapons->leftPosSt, &b.weapons->rightPosSt}) {
+        const bool left = m->posType == WeaponPosType::Left;
+        m->leftPos = &craft.createChild(left ? "LeftWeaponPos" : "RightWeaponPos");
+        m->leftPos->transform().position = {left ? -1.25f : 1.25f, -0.35f, 0};
+    }
+    b.player->weaponSys = b.weapons;
     craft.transform().position = BattleField::craftStart;
 
     b.spawner = &root.add<Spawner>();
@@ -170,6 +231,8 @@ BattleScene buildBattleScene(eng::World& world, const GameTables& tables, Battle
     b.spawner->_configStage = &tables.stages;
     b.spawner->_configEnemy = &tables.enemies;
     b.spawner->_enemyListConfig = lists.enemies;
+    b.spawner->_enemyPropertyListConfig = lists.properties;
+    b.spawner->luckBoxRoot = &boxRoot;
     b.spawner->hitEffect = kHitEffects[0];
     b.spawner->powerHitEffect = kHitEffects[1];
     b.spawner->laserShellHitEffect = kHitEffects[2];
@@ -192,6 +255,7 @@ BattleScene buildBattleScene(eng::World& world, const GameTables& tables, Battle
     for (const char* s : {"PowerShellBullet", "LaserBullet", "SplitShellBullet", "SplitShellChildBullet",
                           "RotateShellBullet", "DoubleFireBullet"})
         pool.InitTemplates(s, 2, b.bulletRoot);
+    pool.InitTemplates("LuckBox", 3, &boxRoot);
     return b;
 }
 

@@ -17,6 +17,7 @@ class Spawner;
 class Player;
 class SceneControl;
 class SkinSys;
+class WeaponSys;
 struct GameTables;
 
 // Adds the battle's templates to the world (enemy looks, bullets, effects), once.
@@ -31,6 +32,7 @@ struct BattleScene {
     Spawner* spawner = nullptr;
     Player* player = nullptr;
     SkinSys* skin = nullptr;
+    WeaponSys* weapons = nullptr;
     SceneControl* control = nullptr;
     eng::SceneObject* virusRoot = nullptr;
     eng::SceneObject* bulletRoot = nullptr;
@@ -41,6 +43,7 @@ struct BattleScene {
 struct BattleLists {
     EnemyListConfig* enemies = nullptr;
     BulletListConfig* bullets = nullptr;
+    EnemyPropertyListConfig* properties = nullptr;  // none: viruses get no special properties
 };
 
 BattleScene buildBattleScene(eng::World& world, const GameTables& tables, BattleLists lists,

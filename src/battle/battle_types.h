@@ -29,6 +29,8 @@ enum class BuffType : int {
     MaxLenth = 8
 };
 enum class WeaponPosType : int { Left = 0, Right = 1 };
+// Where the battle window shows a buff's icon: the power buffs in the middle, the weapons on their side.
+enum class BuffShowType : int { Normal = 0, Left = 1, Right = 2 };
 
 // The battle field, in world units. The virus root sits above the world origin so that its local bounds
 // (x -11 .. 11, y -22 .. 10) enclose the walls: the walls act first, the bounds are the backstop.
@@ -66,12 +68,31 @@ enum class BattleArt : int {
     HitEffect,
     BrokenEffect,
     WingTrail,
+    LaserBeam,
+    ShellSplit,
+    ShellSplitChild,
+    ShellRotate,
+    BulletDouble,
+    LuckBox,
+    Boss,
+    BossRing,
+    BigMouth,
+    ShieldRing,
+    HealGlow,
+    RevengeBurst,
+    WeaponPowerShell,
+    WeaponLaser,
+    WeaponSplitShell,
+    WeaponRotateShell,
+    WeaponDoubleFire,
     Count
 };
-constexpr std::string_view kBattleSprites[] = {"virus_0",     "virus_1",   "virus_2",   "virus_3",
-                                               "virus_4",     "virus_5",   "virus_6",   "bullet_1",
-                                               "shell_power", "plane_1",   "spark_hit", "virus_shard_0",
-                                               "trail_wing"};
+constexpr std::string_view kBattleSprites[] = {
+    "virus_0",       "virus_1",    "virus_2",     "virus_3",           "virus_4",      "virus_5",
+    "virus_6",       "bullet_1",   "shell_power", "plane_1",           "spark_hit",    "virus_shard_0",
+    "trail_wing",    "laser_beam", "shell_split", "shell_split_child", "shell_rotate", "bullet_double",
+    "luckbox",       "boss",       "boss_ring",   "big_mouth",         "shield_ring",  "heal_glow",
+    "revenge_burst", "weapon_1",   "weapon_2",    "weapon_3",          "weapon_4",     "weapon_5"};
 static_assert(sizeof(kBattleSprites) / sizeof(kBattleSprites[0]) == static_cast<size_t>(BattleArt::Count));
 constexpr std::string_view battleSprite(BattleArt a) { return kBattleSprites[static_cast<int>(a)]; }
 

@@ -4,6 +4,7 @@
 
 #include "battle/player.h"
 #include "battle/spawner.h"
+#include "core/battle_notices.h"
 #include "core/config/game_tables.h"
 #include "core/object_pool.h"
 #include "engine/physics/collider.h"
@@ -93,6 +94,28 @@ void SplitShellBullet::SplitBullet() {
         if (auto* rb = c->get<eng::Rigidbody>()) rb->setVelocity(eng::Vec3{i == 0 ? 0.3f : -0.3f, 1, 0} * sp);
     }
     DestroyImmediate();
+}
+
+void LaserBullet::onEnable() {
+    BattleNotices::Instance().sound("LaserBroken");
+    AbstractBullet::onEnable();
+}
+
+void RotateShellBullet::onEnable() {
+    AbstractBullet::onEnable();
+    if (effectObj) effectObj->transform().scale = {1, 1, 1};
+}
+
+void RotateShellBullet::update() {
+    if (!effectObj) return;
+    const float dt = time().deltaTime() * (spawner_ ? spawner_->velocityPercent : 1.f);
+    eng::Transform& t = effectObj->transform();
+    t.rotation.z += 540 * dt;
+    // Linear growth to the target scale: (target - x) / speed seconds from wherever it is.
+    if (t.scale.x < target) {
+        const float x = std::min(target, t.scale.x + speed * dt);
+        t.scale = {x, x, x};
+    }
 }
 
 void RotateShellBullet::WeakenBulletPower(int64_t num) {

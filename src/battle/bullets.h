@@ -48,10 +48,10 @@ protected:
     void fixedUpdate() override;
     // The life ran out (the split shell splits here).
     virtual void lifeEnded() { DestroyImmediate(); }
+    const Spawner* spawner_ = nullptr;  // found when fired: the battle speed is read every step
 
 private:
     float life_ = 0;
-    const Spawner* spawner_ = nullptr;
     Subscription clearSub_;
 };
 
@@ -60,9 +60,14 @@ public:
     WeaponType weaponRow() const override { return WeaponType::PowerShell; }
 };
 
+// A beam from the weapon's muzzle up the field: it stands where it was fired and cuts every virus it
+// touches in its short life.
 class LaserBullet final : public AbstractBullet {
 public:
     WeaponType weaponRow() const override { return WeaponType::Laser; }
+
+protected:
+    void onEnable() override;
 };
 
 class SplitShellBullet final : public AbstractBullet {
@@ -81,12 +86,18 @@ public:
     WeaponType weaponRow() const override { return WeaponType::None; }
 };
 
+// Spins and grows to `target` at `speed` scale a second; each virus it meets takes the rest of its power.
 class RotateShellBullet final : public AbstractBullet {
 public:
+    eng::SceneObject* effectObj = nullptr;
     float target = 2;
     float speed = 1.5f;
     WeaponType weaponRow() const override { return WeaponType::RotateShell; }
     void WeakenBulletPower(int64_t num);
+
+protected:
+    void onEnable() override;
+    void update() override;
 };
 
 // Deals the craft's fire power at the moment of the hit; its own power is computed but not used.

@@ -5,6 +5,7 @@
 
 #include "battle/battle_types.h"
 #include "battle/bullets.h"
+#include "battle/enemy_property.h"
 #include "battle/player.h"
 #include "battle/scene_control.h"
 #include "battle/scene_manager.h"
@@ -87,6 +88,10 @@ void Enemy::onEnable() {
     angle = 225;
     spawner_ = Spawner::Instance();
     player_ = Player::Instance();
+    // A carrier back from the pool within the frame it went keeps its old properties until the frame
+    // ends: they stay off.
+    for (const auto& c : owner().children())
+        if (c->destroyed() && c->get<EnemyProperty>()) c->setActive(false);
     if (Player* p = player_) {
         velocitySub_ = p->OnUpdateVelocityEvent.subscribe([this](bool down) { UpdateEnemyVelocity(down); });
         clearSub_ = p->ClearScreenEvent.subscribe([this] { DestorySelf(); });
@@ -94,6 +99,7 @@ void Enemy::onEnable() {
 }
 
 void Enemy::onDisable() {
+    removeProperties();
     velocitySub_.reset();
     clearSub_.reset();
     isDoneInit = false;
@@ -132,6 +138,7 @@ void Enemy::InitData(const EnemyInfo& info, int curWaveFlag, std::shared_ptr<Ene
     isDoneInit = true;
     startDrift();
     hitSize = _box ? _box->size.y * owner().worldScale().y / 2 : 0.5f;
+    createProperties();
 }
 
 void Enemy::PropertyInitData(const EnemyInfo& info, int curWaveFlag, std::shared_ptr<EnemyIndex> idx,
@@ -148,6 +155,37 @@ void Enemy::PropertyInitData(const EnemyInfo& info, int curWaveFlag, std::shared
     decaySpeed_ = moveSpeed * 3;
     startDrift();
     hitSize = _box ? _box->size.y * owner().worldScale().y / 2 : 0.5f;
+    createProperties();
+}
+
+void Enemy::createProperties() {
+    removeProperties();  // a division restarts its half with the same skills
+    Spawner* sp = spawner_ ? spawner_ : Spawner::Instance();
+    const EnemyPropertyListConfig* list = sp ? sp->_enemyPropertyListConfig : nullptr;
+    for (int32_t k : skillId) {
+        if (k == 0) continue;
+        if (!list || k < 1 || static_cast<size_t>(k) > list->modeList.size()) {
+            Debugger::LogError("enemy skill " + std::to_string(k) + " has no property template");
+            continue;
+        }
+        eng::SceneObject* o = world().instantiate(list->modeList[static_cast<size_t>(k - 1)], &owner());
+        EnemyProperty* p = o ? o->get<EnemyProperty>() : nullptr;
+        if (!p) {
+            if (o) o->destroy();
+            continue;
+        }
+        o->transform().position = {};
+        o->transform().scale = {1, 1, 1};
+        p->InitData(this, sp->_enemyListConfig, sp->_configEnemy);
+        o->setActive(true);
+        propertyList.push_back(p);
+    }
+}
+
+void Enemy::removeProperties() {
+    // The last made goes first.
+    for (auto it = propertyList.rbegin(); it != propertyList.rend(); ++it) (*it)->DestroySelf();
+    propertyList.clear();
 }
 
 const std::string& Enemy::hpText() {
@@ -375,8 +413,7 @@ void Enemy::BrokenBehavior() {
         const auto& e = sp->brokenEffects[static_cast<size_t>(
             random().range(0, static_cast<int>(sp->brokenEffects.size())))];
         if (eng::SceneObject* fx =
-                ObjectPool::Instance().FetchParticleSystem(e, at + eng::Vec3{0, 0, -3}, {}))
-        {
+                ObjectPool::Instance().FetchParticleSystem(e, at + eng::Vec3{0, 0, -3}, {})) {
             fx->transform().scale = owner().transform().scale * 2;
             if (auto* b = fx->get<VirusBurst>()) b->burst(t);
         }

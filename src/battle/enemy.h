@@ -17,6 +17,7 @@ namespace vx {
 
 class Spawner;
 class Player;
+class EnemyProperty;
 
 class Enemy final : public eng::Behaviour {
 public:
@@ -56,6 +57,9 @@ public:
     // A bullet of any kind hit the virus (the bullet's object); the kind decides the damage.
     void HitByBullet(eng::SceneObject& bulletObj);
 
+    // The label shows the hit points as they are (healing changes them between hits).
+    void UpdateMeshText() { hpTextOf_ = INT64_MIN; }
+
     Signal<> OnHideShieldEvent;
     Signal<> OnBrokenBehaviorEvent;
 
@@ -70,6 +74,7 @@ public:
     int divisionNum = 1;
     float moveSpeed = 1;
     std::vector<int32_t> skillId;
+    std::vector<EnemyProperty*> propertyList;
     PropertyType propertyType = PropertyType::None;
     int64_t shieldHp = 0;
     int waveFlag = 1;
@@ -103,6 +108,8 @@ protected:
 private:
     void start(const EnemyInfo& info, int curWaveFlag, std::shared_ptr<EnemyIndex> idx, int64_t hpNum);
     void startDrift();
+    void createProperties();
+    void removeProperties();
     void driftStep(float dt);
     void turnReverse();
     void StartBingHitBehavior(const std::string& effect);

@@ -9,6 +9,7 @@
 #include "battle/scene_manager.h"
 #include "battle/spawner.h"
 #include "battle/template_lists.h"
+#include "battle/weapons.h"
 #include "core/battle_notices.h"
 #include "core/object_pool.h"
 #include "core/plane_particles.h"
@@ -199,10 +200,28 @@ bool Player::GetWeaponBuffTime(WeaponPosType type) const {
     return (type == WeaponPosType::Left ? leftWeaponBuffTimer : rightWeaponBuffTimer) < 1;
 }
 
-float Player::GetBuffTimer(int type, bool isWeapon_Left, float weaponBuffCD) const {
-    if (type >= 1 && type <= 5)
-        return weaponBuffCD > 0 ? (isWeapon_Left ? leftWeaponBuffTimer : rightWeaponBuffTimer) / weaponBuffCD
-                                : 0;
+void Player::GetWeaponBuff(WeaponType type, BuffShowType& showType) {
+    showType = BuffShowType::Normal;
+    if (!weaponSys) {
+        Debugger::LogError("the craft has no wing mounts");
+        return;
+    }
+    weaponSys->GenerateWeaponByType(type, showType);
+    const WeaponInfo* row = weaponSys->_weaponConfig ? weaponSys->_weaponConfig->GetInfo(type) : nullptr;
+    const float cd = row ? static_cast<float>(row->buffCD) : 0.f;
+    if (showType == BuffShowType::Right)
+        StartRightWeaponBuffTimer(cd);
+    else if (showType == BuffShowType::Left)
+        StartLeftWeaponBuff(cd);
+}
+
+float Player::GetBuffTimer(int type, bool isWeapon_Left) const {
+    if (type >= 1 && type <= 5) {
+        const WeaponConfig* table = weaponSys ? weaponSys->_weaponConfig : nullptr;
+        const WeaponInfo* row = table ? table->GetInfo(static_cast<WeaponType>(type)) : nullptr;
+        const float cd = row ? static_cast<float>(row->buffCD) : 0.f;
+        return cd > 0 ? (isWeapon_Left ? leftWeaponBuffTimer : rightWeaponBuffTimer) / cd : 0;
+    }
     if (type == static_cast<int>(BuffType::AddFirePower)) return addFirePowertimer / 5;
     if (type == static_cast<int>(BuffType::AddFireSpeed)) return addShootSpeedTimer / 5;
     return 0;

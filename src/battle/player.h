@@ -7,12 +7,14 @@
 
 #include "battle/battle_types.h"
 #include "core/config/plane_merge_config.h"
+#include "core/config/weapon_config.h"
 #include "core/game_session.h"
 #include "core/signal.h"
 
 namespace vx {
 
 class BulletListConfig;
+class WeaponSys;
 
 // The battle half of the skin: the plane model under the craft and the bullet of each plane level.
 class SkinSys final : public eng::Behaviour {
@@ -37,6 +39,7 @@ public:
     eng::SceneObject* fireOrgPos = nullptr;
     eng::SceneObject* bulletRoot = nullptr;
     const PlaneMergeConfig* planes = nullptr;
+    WeaponSys* weaponSys = nullptr;
 
     int64_t firePower = 1;
     int groupbulletLevel = 1;
@@ -79,10 +82,14 @@ public:
     void ClearScreen();
     void StartAddFirePower();
     void StartAddShootSpeed();
+    // Mounts a wing weapon of `type` and starts its side's timer; `showType` tells the side (Normal: none).
+    void GetWeaponBuff(WeaponType type, BuffShowType& showType);
     void StartLeftWeaponBuff(float seconds);
     void StartRightWeaponBuffTimer(float seconds);
     bool GetWeaponBuffTime(WeaponPosType type) const;
-    float GetBuffTimer(int type, bool isWeapon_Left, float weaponBuffCD = 0) const;
+    // The remaining share 0..1 of a buff, for its icon: a weapon's side timer against its row's buffCD, the
+    // power buffs against 5 s (they last 6, so their icon stays full for the first second).
+    float GetBuffTimer(int type, bool isWeapon_Left) const;
     // One volley: bullets by group level, from the muzzle.
     void FireGroup(int level);
 

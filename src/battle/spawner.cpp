@@ -1,5 +1,7 @@
 #include "battle/spawner.h"
 
+#include "battle/enemy_boss.h"
+#include "battle/luck_box.h"
 #include "battle/scene_manager.h"
 #include "core/battle_notices.h"
 #include "core/object_pool.h"
@@ -84,7 +86,10 @@ std::set<int> Spawner::HashSetRandom(int total, int rmNum) {
 }
 
 eng::Routine Spawner::FireUp(bool bossWarningFirst) {
-    if (bossWarningFirst) co_await ShowBossWaveEffect();
+    if (bossWarningFirst) {
+        co_await ShowBossWaveEffect();
+        releaseBoss();
+    }
     co_await Fire();
 }
 
@@ -166,15 +171,38 @@ bool Spawner::ChickOutBossWave() const {
     return s && s->bossWave != 0 && s->bossWave == curWave;
 }
 
+void Spawner::releaseBoss() {
+    if (curBoss) return;
+    eng::SceneObject* o = world().instantiate(bossTemplate, virusRootPos);
+    EnemyBoss* b = o ? o->get<EnemyBoss>() : nullptr;
+    if (!b) {
+        Debugger::LogError("\"" + bossTemplate + "\" is no boss template");
+        if (o) o->destroy();
+        return;
+    }
+    o->setWorldPosition({0, 8.5f, 0});
+    b->_configEnemy = _configEnemy;
+    b->enemy = randomTemplate();
+    b->curHP = b->totalHp = BossHp(SceneManager::Instance().CurLevel());
+    curBoss = b;
+}
+
 bool Spawner::CheckIsDone() const {
+    if (curBoss) return false;
     return curLevelTotalWave - curWave <= 0 && SceneManager::Instance().CurEnemyNum() <= 0;
 }
 
-void Spawner::GenerateLuckBox(eng::Vec3, const Enemy::EnemyIndex& index) {
+void Spawner::GenerateLuckBox(eng::Vec3 at, const Enemy::EnemyIndex& index) {
     if (curEmergeLuckBoxNum <= curWaveLuckBoxNum && curWaveLuckBoxNum >= 1 && index.waveindex == curWave &&
         curLucyBoxEnemyIndex.count(index.index)) {
         curEmergeLuckBoxNum += 1;
-        ++luckBoxesDropped_;  // the box itself comes with the pickups
+        ++luckBoxesDropped_;
+        eng::SceneObject* o = ObjectPool::Instance().FetchObject(luckBox, at, {});
+        if (!o) return;
+        if (luckBoxRoot && o->parent() != luckBoxRoot) {
+            o->setParent(luckBoxRoot);
+            o->setWorldPosition(at);
+        }
     }
 }
 

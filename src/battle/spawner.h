@@ -20,6 +20,8 @@ class PhysicsDriver;
 
 namespace vx {
 
+class EnemyBoss;
+
 class Spawner final : public Published<Spawner> {
 public:
     static constexpr float kSlowMotion = 0.05f;
@@ -35,6 +37,10 @@ public:
     const StageConfig* _configStage = nullptr;
     const EnemyConfig* _configEnemy = nullptr;
     EnemyListConfig* _enemyListConfig = nullptr;
+    const EnemyPropertyListConfig* _enemyPropertyListConfig = nullptr;
+    eng::SceneObject* luckBoxRoot = nullptr;
+    std::string luckBox = "LuckBox";
+    std::string bossTemplate = "EnemyBoss";
 
     // Working state.
     float velocityPercent = kSlowMotion;
@@ -56,10 +62,14 @@ public:
     void InitData();
     void UpdateFireNextWaveEnemy();
     bool CheckIsDone() const;
-    // Drops a luck box there when this enemy carries one (the boxes come later: a carrier counts its box).
+    // Drops a luck box there when this enemy carries one.
     void GenerateLuckBox(eng::Vec3 at, const Enemy::EnemyIndex& index);
     int luckBoxesDropped() const { return luckBoxesDropped_; }
     bool ChickOutBossWave() const;
+    // The boss of the boss wave while it lives: the stage is not over before it dies.
+    EnemyBoss* curBoss = nullptr;
+    // Hit points of the boss at a battle level.
+    static int64_t BossHp(int level) { return int64_t{1500} * (level < 1 ? 1 : level); }
     void SetWarningBossWaveState(bool flag) { isWarning_BossWave = flag; }
     std::set<int> HashSetRandom(int total, int rmNum);
     // Sets the battle speed: the factor, and the physics of the field with it.
@@ -93,6 +103,7 @@ private:
     int enemyTotalNum_ = 0;
     int luckBoxesDropped_ = 0;
     eng::RoutineId release_ = 0;
+    void releaseBoss();
 };
 
 }  // namespace vx

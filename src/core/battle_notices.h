@@ -30,6 +30,10 @@ public:
     Signal<std::string> sound;  // a battle sound effect by name ("die", "broken_3", "Warning" ...)
     Signal<int> vibrate;        // milliseconds of device vibration
     Signal<float, float> cameraShake;  // coefficient, seconds
+    // A luck box was picked: its buff type (1..7) and where its icon goes (0 middle, 1 left, 2 right).
+    // The play window queues the weapon hint and shows the icon, whose remaining share
+    // `Player::GetBuffTimer` answers.
+    Signal<int, int> weaponHint;
 };
 
 }  // namespace vx

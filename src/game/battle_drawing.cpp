@@ -1,9 +1,11 @@
 #include "game/battle_drawing.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/battle_types.h"
 #include "battle/enemy.h"
+#include "battle/enemy_boss.h"
 #include "engine/render/world_camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -14,8 +16,8 @@ namespace {
 
 // Depth of each kind of look: shots under the viruses, the craft over them, the effects on top.
 namespace Z {
-constexpr float background = -100, shot = 10, virus = 20, ring = 21, flash = 22, hp = 23, craft = 30,
-                effect = 40;
+constexpr float background = -100, shot = 10, glow = 19, virus = 20, ring = 21, flash = 22, mark = 22.5f,
+                hp = 23, box = 25, weapon = 29, craft = 30, effect = 40, bar = 41;
 }
 
 // How large the painted art is drawn against the look's size (the size of the body the battle collides):
@@ -30,11 +32,21 @@ Span spanOf(std::string_view sprite) {
     // Drawn larger than its body, so that a virus and its hit points read at a glance on a phone.
     if (sprite.starts_with("virus")) return {1.9f, 1.9f};
     if (sprite.starts_with("trail")) return {0.5f, 3.f};
+    // The beam's look is as wide as its trigger and reaches as far up the field (20 units).
+    if (sprite.starts_with("laser")) return {1.6f, 20.f / 0.7f};
+    if (sprite.starts_with("weapon") || sprite.starts_with("luckbox") || sprite.starts_with("shield"))
+        return {1.25f, 1.25f};
+    if (sprite.starts_with("big_mouth") || sprite.starts_with("revenge")) return {1.f, 1.f};
     return {1.5f, 1.5f};
 }
 
 float depthOf(std::string_view sprite) {
-    if (sprite.starts_with("bullet") || sprite.starts_with("shell")) return Z::shot;
+    if (sprite.starts_with("bullet") || sprite.starts_with("shell") || sprite.starts_with("laser"))
+        return Z::shot;
+    if (sprite.starts_with("heal")) return Z::glow;
+    if (sprite.starts_with("shield") || sprite.starts_with("big_mouth")) return Z::mark;
+    if (sprite.starts_with("luckbox")) return Z::box;
+    if (sprite.starts_with("weapon")) return Z::weapon;
     if (sprite.starts_with("plane")) return Z::craft;
     if (sprite.starts_with("trail")) return Z::craft - 1;
     if (sprite.starts_with("virus")) return Z::virus;
@@ -71,6 +83,29 @@ void addVirus(eng::WorldLayer& layer, Enemy& e, eng::Vec3 at, float across) {
     layer.add(Z::hp, std::move(hp));
 }
 
+// The boss: its turning ring under the body, and its own health bar with its points above it.
+void addBoss(eng::WorldLayer& layer, EnemyBoss& b, eng::Vec3 at, float across) {
+    layer.add(Z::ring,
+              sprite("boss_ring", at, across * 1.25f, across * 1.25f, b.owner().transform().position.x * 12));
+    layer.add(Z::virus, sprite("boss", at, across, across));
+    const float w = across * 1.1f, h = across * 0.09f, y = at.y + across * 0.62f;
+    eng::DrawCmd back = sprite("white", {at.x, y, 0}, w + h * 0.5f, h * 1.5f);
+    back.color = eng::rgb(0x1a1030).withAlpha(0.85f);
+    layer.add(Z::bar, std::move(back));
+    const float share = std::clamp(b.hpShare(), 0.f, 1.f);
+    eng::DrawCmd fill = sprite("white", {at.x - w / 2 + w * share / 2, y, 0}, w * share, h);
+    fill.color = share > 0.3f ? eng::rgb(0xFF4FA8) : eng::rgb(0xFF3B3B);
+    layer.add(Z::bar + 0.1f, std::move(fill));
+    eng::DrawCmd hp;
+    hp.kind = eng::DrawKind::Text;
+    hp.text = b.hpText();
+    hp.rect = {at.x, y + h * 2.2f, w, h * 3};
+    hp.fontSize = h * 2.4f;
+    hp.bold = true;
+    hp.outline = eng::rgb(0x1a1030);
+    layer.add(Z::bar + 0.2f, std::move(hp));
+}
+
 void collect(const eng::SceneObject& o, eng::WorldLayer& layer) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
     if (const auto* look = o.get<BattleLook>(); look && !look->sprite.empty()) {
@@ -80,9 +115,11 @@ void collect(const eng::SceneObject& o, eng::WorldLayer& layer) {
         const Span span = spanOf(look->sprite);
         if (auto* e = o.get<Enemy>())
             addVirus(layer, *e, at, across * span.w);
-        else
+        else if (auto* boss = o.get<EnemyBoss>())
+            addBoss(layer, *boss, at, across);
+        else  // the battle turns counter-clockwise about z, the screen clockwise
             layer.add(depthOf(look->sprite), sprite(std::string(look->sprite), at, across * span.w,
-                                                    across * span.h, o.transform().rotation.z));
+                                                    across * span.h, -o.transform().rotation.z));
     }
     for (const auto& c : o.children()) collect(*c, layer);
 }

@@ -35,7 +35,8 @@ LoadingPicture loadingPicture(eng::World& world, const char* name, float fill) {
     eng::rectOf(bg).stretch();
     ui::image(bg, "background");
     ui::labelChild(canvas, "Title", "VANTORIX", 96, ui::centered(0, -220, 700, 140), {255, 236, 150}, true);
-    ui::labelChild(canvas, "Subtitle", "Merge planes. Clear the skies.", 32, ui::centered(0, -120, 700, 60), kInk);
+    ui::labelChild(canvas, "Subtitle", "Merge planes. Clear the skies.", 32, ui::centered(0, -120, 700, 60),
+                   kInk);
     eng::SceneObject& barBg = eng::uiElement(canvas, "LoadingBarBg");
     ui::place(barBg, ui::centered(0, 380, 560, 44));
     ui::image(barBg, "bar_bg");
@@ -96,7 +97,8 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     eng::SceneObject* field = &start;
     Launch* l = &launch;
     play.buildBattleField = [w, field, l] {
-        buildBattleScene(*w, GameSession::current().tables(), {&l->_enemyListConfig, &l->_bulletListConfig}, field);
+        buildBattleScene(*w, GameSession::current().tables(),
+                         {&l->_enemyListConfig, &l->_bulletListConfig, &l->_enemyPropertyListConfig}, field);
     };
     launch.isOpenTest = dev.isOpenTest;
     launch.isOpenLevelTest = dev.isOpenLevelTest;

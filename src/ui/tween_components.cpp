@@ -24,7 +24,8 @@ eng::Color lerpColor(eng::Color a, eng::Color b, float k) {
 
 // The largest difference of one channel, 0..1.
 float colorDistance(eng::Color a, eng::Color b) {
-    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    const int d =
+        std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
     return static_cast<float>(d) / 255.f;
 }
 
@@ -63,30 +64,30 @@ eng::Color hsvToRgb(float h, float s, float v, uint8_t alpha) {
     const float c = v * s, x = c * (1 - std::fabs(std::fmod(h * 6, 2.f) - 1)), m = v - c;
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(h * 6) % 6) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
     }
     auto to8 = [m](float f) { return static_cast<uint8_t>(std::clamp(f + m, 0.f, 1.f) * 255.f + 0.5f); };
     return {to8(r), to8(g), to8(b), alpha};
 }
 
 // ---- Transform tweens ----
-
-eng::Vec3 localPositionOf(const eng::SceneObject& o) {
-    if (auto* rt = o.get<eng::RectTransform>()) return {rt->anchoredPosition.x, rt->anchoredPosition.y, 0};
-    return o.transform().position;
-}
-
-void setLocalPositionOf(eng::SceneObject& o, eng::Vec3 v) {
-    if (auto* rt = o.get<eng::RectTransform>())
-        rt->anchoredPosition = {v.x, v.y};
-    else
-        o.transform().position = v;
-}
 
 void TransformTween::Play(eng::Vec3 target, float seconds) {
     Stop();
@@ -185,8 +186,8 @@ float AnimationCurve::Evaluate(float t) const {
         const float dt = b.time - a.time;
         if (dt <= 0) return b.value;
         const float s = (t - a.time) / dt, s2 = s * s, s3 = s2 * s;
-        return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * dt * a.outTangent + (-2 * s3 + 3 * s2) * b.value +
-               (s3 - s2) * dt * b.inTangent;
+        return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * dt * a.outTangent +
+               (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * dt * b.inTangent;
     }
     return keys.back().value;
 }
@@ -254,9 +255,9 @@ void VedioButtonAnimation::pose(float t, float& scale, float& angle) {
         float end, scale, angle;
     };
     static constexpr Piece kPieces[] = {
-        {0.5f, 1.f, 0},   {0.7f, 1.3f, 0},  {0.75f, 1.3f, 5},  {0.85f, 1.3f, -5}, {0.95f, 1.3f, 5},
-        {1.05f, 1.3f, -5}, {1.15f, 1.3f, 5}, {1.25f, 1.3f, -5}, {1.3f, 1.3f, 0},   {1.5f, 1.f, 0},
-        {3.f, 1.f, 0},
+        {0.5f, 1.f, 0},   {0.7f, 1.3f, 0},   {0.75f, 1.3f, 5}, {0.85f, 1.3f, -5},
+        {0.95f, 1.3f, 5}, {1.05f, 1.3f, -5}, {1.15f, 1.3f, 5}, {1.25f, 1.3f, -5},
+        {1.3f, 1.3f, 0},  {1.5f, 1.f, 0},    {3.f, 1.f, 0},
     };
     t = std::fmod(std::max(t, 0.f), kCycle);
     float prevEnd = 0, prevScale = 1, prevAngle = 0;
@@ -397,8 +398,9 @@ void Lumet_Glinting::apply() {
     for (size_t i = 0; i < _materials.size(); ++i) {
         const eng::Color base = _baseColors[i];
         auto add = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::min(255, a + b)); };
-        _materials[i]->color = _keyword ? eng::Color{add(base.r, glow.r), add(base.g, glow.g), add(base.b, glow.b), base.a}
-                                        : base;
+        _materials[i]->color =
+            _keyword ? eng::Color{add(base.r, glow.r), add(base.g, glow.g), add(base.b, glow.b), base.a}
+                     : base;
     }
 }
 
@@ -420,52 +422,6 @@ eng::Routine Lumet_Glinting::glint() {
         apply();
         co_await eng::nextFrame();
     }
-}
-
-// ---- Flights ----
-
-eng::Vec3 BezierMove::At(float t) const {
-    const float u = 1 - t;
-    return (from * u + skewing * t) * u + (skewing * u + to * t) * t;
-}
-
-void BezierMove::awake() {
-    // The control point: the direction of flight turned by the bend angle, at the bend radius from the start.
-    const eng::Vec3 d = to - from;
-    const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    const eng::Vec3 unit = len > 0 ? d * (1.f / len) : eng::Vec3{};
-    // y points down on the canvas: a counter-clockwise turn on screen is a negative one in these axes.
-    const float rad = -skewAngle * kPi / 180.f, cs = std::cos(rad), sn = std::sin(rad);
-    skewing = from + eng::Vec3{unit.x * cs - unit.y * sn, unit.x * sn + unit.y * cs, unit.z} * skewRedius;
-    const int n = std::max(pointCount, 1);
-    linePointList.clear();
-    linePointList.reserve(static_cast<size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) linePointList.push_back(At(static_cast<float>(i) / static_cast<float>(n)));
-    setLocalPositionOf(owner(), from);
-}
-
-void BezierMove::update() {
-    if (lineItem >= static_cast<int>(linePointList.size())) {
-        owner().setActive(false);
-        return;
-    }
-    _curTimer += eng::Behaviour::time().deltaTime();  // `time` is the flight's length here
-    if (_curTimer > time / static_cast<float>(std::max(pointCount, 1))) {
-        _curTimer = 0;
-        setLocalPositionOf(owner(), linePointList[static_cast<size_t>(lineItem)]);
-        ++lineItem;
-    }
-}
-
-void DieTimer::update() {
-    if (_curTime >= dieTime) {
-        _curTime = 0;
-        if (isHide)
-            owner().setActive(false);
-        else
-            owner().destroy();
-    }
-    _curTime += time().deltaTime();
 }
 
 }  // namespace vx

@@ -1,13 +1,14 @@
 #pragma once
 // The small motion components of the interface: tweens of one transform value (the press feedback drives
 // them), press feedback for buttons, tweens along a curve, the looping ornaments (the pulsing video
-// button, turning stars, boxes and question marks, a glint), and the curved flight and the self-removing
-// timer of the flying rewards.
+// button, turning stars, boxes and question marks, a glint). The curved flight and the self-removing timer
+// of the flying rewards live in core/motion.h, shared with the battle.
 //
 // Interface positions here are canvas units with y pointing down; an angle turns counter-clockwise on
 // screen, as the artists think of it.
 #include <vector>
 
+#include "core/motion.h"
 #include "engine/render/draw_list.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
@@ -66,10 +67,6 @@ T& tweenOn(eng::SceneObject& target) {
     return target.add<T>();
 }
 
-// The local position of an element as the tweens see it (anchored position for interface elements).
-eng::Vec3 localPositionOf(const eng::SceneObject& o);
-void setLocalPositionOf(eng::SceneObject& o, eng::Vec3 v);
-
 // ---- Button press feedback ----
 
 // A component that hears pointer events first and passes them on to the other handlers of its object: the
@@ -103,8 +100,11 @@ void PointerRelay::passOn(F call) {
 // hover value when the pointer enters, to the pressed value when it goes down, back to rest when it
 // leaves or goes up. Add it before the object's other pointer handlers (a Button): it hears the events
 // first and passes them on, so the button still clicks.
-class UIButtonFeedback : public PointerRelay, public eng::IPointerEnterHandler, public eng::IPointerExitHandler,
-                         public eng::IPointerDownHandler, public eng::IPointerUpHandler {
+class UIButtonFeedback : public PointerRelay,
+                         public eng::IPointerEnterHandler,
+                         public eng::IPointerExitHandler,
+                         public eng::IPointerDownHandler,
+                         public eng::IPointerUpHandler {
 public:
     eng::SceneObject* tweenTarget = nullptr;
     float duration = 0.2f;
@@ -253,8 +253,8 @@ private:
 // `returnTimer` seconds.
 class StarRotate final : public eng::Behaviour {
 public:
-    float rotateSpeed = 90;      // degrees a second about its own axis
-    float revolutionSpeed = 0;   // degrees a second about `rotateCenter`
+    float rotateSpeed = 90;     // degrees a second about its own axis
+    float revolutionSpeed = 0;  // degrees a second about `rotateCenter`
     bool isClockwise = true;
     eng::SceneObject* rotateCenter = nullptr;
     bool isReturn = false;
@@ -309,38 +309,6 @@ private:
     std::vector<eng::Color> _baseColors;
     bool _keyword = false;  // the glow is on
     eng::RoutineId routine_ = 0;
-};
-
-// ---- Flying rewards ----
-
-// Moves its element along a quadratic curve from `from` to `to`, bent by `skewRedius` at `skewAngle`
-// degrees, one sampled point per step of `time` / `pointCount`, at most one point a frame; at the end the
-// object hides. Set the fields before the object first comes alive.
-class BezierMove final : public eng::Behaviour {
-public:
-    eng::Vec3 from, to;
-    float skewRedius = 0;
-    float skewAngle = 0;
-    float time = 1;
-    int pointCount = 1000;
-    eng::Vec3 skewing;
-    std::vector<eng::Vec3> linePointList;
-    float _curTimer = 0;
-    int lineItem = 1;
-
-    void awake() override;
-    void update() override;
-    // The point of the curve at t in [0, 1].
-    eng::Vec3 At(float t) const;
-};
-
-// Hides (`isHide`) or destroys its object `dieTime` seconds after it came up.
-class DieTimer final : public eng::Behaviour {
-public:
-    bool isHide = false;
-    float dieTime = 1;
-    float _curTime = 0;
-    void update() override;
 };
 
 // Colour helpers shared by the glint and its tests.

@@ -33,7 +33,7 @@ struct Battle {
             EXPECT_FALSE(s->tables().stages.resetData(t));
         }
         fillBattleTemplateLists(enemies, properties, bullets);
-        b = buildBattleScene(s->world(), s->tables(), {&enemies, &bullets});
+        b = buildBattleScene(s->world(), s->tables(), {&enemies, &bullets, &properties});
         SceneManager::Instance().LoadingData(1, true);
     }
     // Where the craft's start point is on the screen.

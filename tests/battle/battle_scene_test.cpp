@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/bullets.h"
+#include "battle/enemy_boss.h"
 #include "battle/virus_burst.h"
 #include "battle_field.h"
 #include "core/battle_notices.h"
@@ -161,6 +162,11 @@ TEST(StageFlow, WavesFollowTheirThresholdsAndTheLastDeathPassesTheLevel) {
     EXPECT_EQ(SceneManager::Instance().CurEnemyNum(), 3);
     EXPECT_FALSE(f.b.spawner->CheckIsDone());
     killAll();
+    // The boss wave ends with its boss: the stage is not over while it lives, its death passes it.
+    EXPECT_EQ(passed, 0);
+    EXPECT_FALSE(f.b.spawner->CheckIsDone());
+    ASSERT_NE(f.b.spawner->curBoss, nullptr);
+    f.b.spawner->curBoss->Damage(f.b.spawner->curBoss->curHP);
     EXPECT_EQ(passed, 1);
     EXPECT_EQ(f.s->prefs().getInt(SceneManager::Key_curLevel, 0), 2);
     EXPECT_FALSE(SceneManager::Instance().isPlaying);

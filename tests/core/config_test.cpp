@@ -174,6 +174,44 @@ TEST(RecordTable, HeaderMustNameTheColumnsInOrder) {
               "e.csv:2: the header names 3 columns, expected 7");
 }
 
+TEST(BattleTables, UnplayableWeaponsAndUnknownPropertiesNameTheirCell) {
+    const std::string weaponHeader =
+        "type,weaponName,desc,buffCD,skillCD,bulletSpeed,powerConst,childBulletSpeed,childBulletConst\n";
+    struct Case {
+        std::string text, path, message;
+    };
+    const Case cases[] = {
+        {weaponHeader + "1,P,d,10,0,25,3,0,0\n", "data/weapons.csv",
+         "data/weapons.csv:2: column 4 (skillCD): \"0\" is not a positive interval"},
+        {weaponHeader + "1,P,d,10,0.5,25,3,0,0\n2,L,d,8,-1.5,40,2,0,0\n", "data/weapons.csv",
+         "data/weapons.csv:3: column 4 (skillCD): \"-1.5\" is not a positive interval"},
+        {weaponHeader + "1,P,d,10,0.5,0,3,0,0\n", "data/weapons.csv",
+         "data/weapons.csv:2: column 5 (bulletSpeed): \"0\" is not a positive speed"},
+        {weaponHeader + "1,P,d,10,0.5,-25,3,0,0\n", "data/weapons.csv",
+         "data/weapons.csv:2: column 5 (bulletSpeed): \"-25\" is not a positive speed"},
+        {std::string(kEnemyHeader) + "1,a,1,5,1,0,\"2,5\"\n", "data/enemies.csv",
+         "data/enemies.csv:2: column 6 (skillId): \"2,5\" names an unknown special property (0 none, 1 big "
+         "mouth, 2 knight shield, 3 health gained, 4 death revenge)"},
+        {std::string(kEnemyHeader) + "1,a,1,5,1,0,0\n2,b,1,5,1,0,-1\n", "data/enemies.csv",
+         "data/enemies.csv:3: column 6 (skillId): \"-1\" names an unknown special property (0 none, 1 big "
+         "mouth, 2 knight shield, 3 health gained, 4 death revenge)"},
+    };
+    for (const Case& c : cases) {
+        ConfigError e;
+        if (c.path == "data/weapons.csv") {
+            WeaponConfig w;
+            e = w.resetData(parse(c.text, c.path));
+        } else {
+            EnemyConfig en;
+            e = en.resetData(parse(c.text, c.path));
+        }
+        EXPECT_EQ(e, c.message) << c.text;
+    }
+    // Rows that are fine pass (the properties 1..4 and a list of them).
+    EnemyConfig ok;
+    EXPECT_FALSE(ok.resetData(parse(std::string(kEnemyHeader) + "1,a,1,5,1,0,\"1,2,3,4\"\n", "e.csv")));
+}
+
 TEST(PlaneTable, LookupsAndLevelChecks) {
     const std::string header =
         "index,level,shootSpeed,shootFire,moveSpeed,initialPrice,pricePercent,productGoldNumber,name,desc,"

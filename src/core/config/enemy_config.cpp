@@ -13,6 +13,13 @@ EnemyInfo EnemyInfo::Parse(CellReader& row) {
     r.speed = row.Float(4);
     r.divisionNum = row.Int(5);
     r.skillId = row.IntList(6);
+    // Skill ids name the special properties 1 big mouth .. 4 death revenge; 0 is none.
+    for (int32_t s : r.skillId)
+        if (row.ok() && (s < 0 || s > kMaxSkillId)) {
+            row.Fail(6,
+                     "names an unknown special property (0 none, 1 big mouth, 2 knight shield, 3 health "
+                     "gained, 4 death revenge)");
+        }
     return r;
 }
 
@@ -41,9 +48,6 @@ ConfigError EnemyConfig::Validate() const {
         if (!(e.speed > 0)) return bad("speed must be above 0");
         if (e.divisionNum < 0 || e.divisionNum > EnemyInfo::kMaxDivisionNum)
             return bad("divisionNum " + std::to_string(e.divisionNum) + " is outside 0..10");
-        for (int32_t s : e.skillId)
-            if (s < 0 || s > EnemyInfo::kMaxSkillId)
-                return bad("skill id " + std::to_string(s) + " is outside 0..4");
         tiers.insert(e.hpType);
     }
     for (int t = 1; t <= EnemyInfo::kMaxHpType; ++t)

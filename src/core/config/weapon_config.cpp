@@ -14,7 +14,10 @@ WeaponInfo WeaponInfo::Parse(CellReader& row) {
     r.desc = row.Text(2);
     r.buffCD = row.Int(3);
     r.skillCD = row.Float(4);
+    // A weapon that never waits between volleys or whose shells stand still cannot be played.
+    if (row.ok() && !(r.skillCD > 0)) row.Fail(4, "is not a positive interval");
     r.bulletSpeed = row.Int(5);
+    if (row.ok() && r.bulletSpeed <= 0) row.Fail(5, "is not a positive speed");
     r.powerConst = row.Int(6);
     r.childBulletSpeed = row.Int(7);
     r.childBulletConst = row.Int(8);
@@ -29,7 +32,6 @@ ConfigError WeaponConfig::Validate() const {
         if (!seen.insert(w.type).second)
             return bad("weapon type " + std::to_string(static_cast<int>(w.type)) + " appears twice");
         if (w.buffCD <= 0) return bad("buffCD must be above 0");
-        if (!(w.skillCD > 0)) return bad("skillCD must be above 0");
         if (w.powerConst <= 0) return bad("powerConst must be above 0");
         if (w.type == WeaponType::SplitShell && (w.childBulletSpeed <= 0 || w.childBulletConst <= 0))
             return bad("the split shell needs childBulletSpeed and childBulletConst above 0");

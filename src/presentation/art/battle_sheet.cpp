@@ -227,6 +227,10 @@ eng::Bitmap paintBattleSheet(eng::SpriteRegistry& registry) {
     put("luckbox", 70, 820, 100);
     for (int b = 1; b <= kBuffTypes; ++b)
         put("buff_" + std::to_string(b), 150 + static_cast<float>(b - 1) * 40, 820, 38);
+    // The wing weapons' pods and the revenge burst.
+    for (int w = 1; w <= kWingWeapons; ++w)
+        put("weapon_" + std::to_string(w), 474 + static_cast<float>(w - 1) * 40, 820, 40);
+    put("revenge_burst", 690, 820, 52);
     // The field's variants, each shown twice stacked to show the seam.
     for (int v = 0; v < kBattleBackgrounds; ++v) {
         const std::string n = "battle_bg_" + std::to_string(v);

@@ -52,6 +52,12 @@ eng::Bitmap paintWingTrail(int w, int h);
 eng::Bitmap paintStandSparkle(int size);
 
 eng::Bitmap paintLuckBox(int size);
+// A wing weapon's gun pod by `WeaponType` (1 PowerShell .. 5 DoubleFire; others paint as 1), muzzle up;
+// its band and core glow in the colour of its shot.
+inline constexpr int kWingWeapons = 5;
+eng::Bitmap paintWingWeapon(int weaponType, int size);
+// The burst of a revenging virus as it dies and throws out its children.
+eng::Bitmap paintRevengeBurst(int size);
 // Buff icons by `LuckBox.BuffType` (1 PowerShell .. 7 AddFireSpeed); others paint a question-mark badge.
 inline constexpr int kBuffTypes = 7;
 eng::Bitmap paintBuffIcon(int buffType, int size);

@@ -40,6 +40,9 @@ void registerBattleSprites(eng::SpriteRegistry& registry) {
     registry.add("trail_wing", [] { return paintWingTrail(kSparkPx / 4, kSparkPx * 2); });
     registry.add("stand_sparkle", [] { return paintStandSparkle(kSparkPx * 2); });
     registry.add("luckbox", [] { return paintLuckBox(kLuckBoxPx); });
+    for (int w = 1; w <= kWingWeapons; ++w)
+        registry.add("weapon_" + std::to_string(w), [w] { return paintWingWeapon(w, kWingWeaponPx); });
+    registry.add("revenge_burst", [] { return paintRevengeBurst(kHealGlowPx); });
     for (int b = 1; b <= kBuffTypes; ++b)
         registry.add("buff_" + std::to_string(b), [b] { return paintBuffIcon(b, kBuffIconPx); });
     for (int v = 0; v < kBattleBackgrounds; ++v)

@@ -38,6 +38,8 @@
 //   bullet_double                  40 x 80    the double-fire shot
 //   spark_hit, muzzle_flash        64 x 64    a bullet's hit and the gun's flash (muzzle at the bottom)
 //   luckbox                       112 x 112   the luck box an enemy drops
+//   weapon_1 .. weapon_5           96 x 96    wing weapon gun pods by `WeaponType`, muzzle up
+//   revenge_burst                 224 x 224   a revenging virus's burst as it dies
 //   buff_1 .. buff_7               96 x 96    buff icons by `LuckBox.BuffType`
 //   battle_bg_0 .. battle_bg_3    720 x 1280  the battle field, tiles seamlessly top to bottom
 #include "engine/render/sprite_registry.h"
@@ -59,7 +61,7 @@ inline constexpr int kVirusSpritePx = 192, kParticleSpritePx = 32, kBossSpritePx
 inline constexpr int kBigMouthPx = 128, kShieldRingPx = 256, kHealGlowPx = 224;
 inline constexpr int kBulletW = 40, kBulletH = 80, kLaserW = 48, kLaserH = 128;
 inline constexpr int kShellPx = 72, kShellChildPx = 36, kRotateShellPx = 96, kSparkPx = 64;
-inline constexpr int kLuckBoxPx = 112, kBuffIconPx = 96;
+inline constexpr int kLuckBoxPx = 112, kBuffIconPx = 96, kWingWeaponPx = 96;
 
 void registerGameSprites(eng::SpriteRegistry& registry);
 
