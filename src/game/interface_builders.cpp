@@ -10,6 +10,7 @@
 #include "ui/key_container_tip.h"
 #include "ui/luck_draw_dlg.h"
 #include "ui/revive_dlg.h"
+#include "ui/setting_dlg.h"
 #include "ui/success_dlg.h"
 #include "ui/ui_mgr.h"
 
@@ -44,6 +45,7 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::DefeateDlg, element<buildDefeateDlg>, "Panel/CloseButton");  // takes the prize home
     mgr.registerDlg(UIDlgId::SuccessDlg, element<buildSuccessDlg>, "Panel/CloseButton");  // collects, once it may
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
     mgr.registerTip(UITipId::KeyContainerTip, element<buildKeyContainerTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::AwardTip, element<buildAwardTip>, "Panel/CloseButton");

@@ -80,7 +80,10 @@ int AndroidUtil::OnExit() {
     return invoke("ExitGame", {});
 }
 
-void AndroidUtil::OnVibrate(int millisecond) { invoke("Vibrate", millisecond); }
+void AndroidUtil::OnVibrate(int millisecond) {
+    if (vibrationAllowed && !vibrationAllowed()) return;
+    invoke("Vibrate", millisecond);
+}
 
 void AndroidUtil::SendStatisticsData(int id) { invoke("SendStatisticsData", id); }
 

@@ -136,6 +136,7 @@ int SdlAudio::freeEffectChannel() {
 
 void SdlAudio::playEffect(const std::string& name, float volume) {
     ++played_;
+    if (paused_) return;  // a sound started in the background would be heard on return, out of its moment
     const Sound* s = find(name);
     if (!s || !s->chunk) return;
     const int ch = freeEffectChannel();
@@ -152,6 +153,7 @@ void SdlAudio::playMusic(const std::string& name, float volume) {
     if (name == music_ && Mix_Playing(kMusicChannel)) return;  // the same track goes on, not from the top
     music_ = name;
     if (s->chunk) Mix_PlayChannel(kMusicChannel, s->chunk, -1);
+    if (paused_) Mix_Pause(kMusicChannel);
 }
 
 void SdlAudio::stopMusic() {
@@ -159,7 +161,47 @@ void SdlAudio::stopMusic() {
     music_.clear();
 }
 
-bool SdlAudio::musicPlaying() const { return Mix_Playing(kMusicChannel) != 0; }
+void SdlAudio::playLoop(const std::string& name, float volume) {
+    const Sound* s = find(name);
+    if (!s || !s->chunk) return;
+    auto it = loops_.find(name);
+    if (it != loops_.end() && Mix_Playing(it->second)) {
+        Mix_Volume(it->second, mixVolume(volume));
+        return;
+    }
+    int ch = it != loops_.end() ? it->second : freeEffectChannel();
+    if (ch < 0) return;
+    // Out of the effects' group, so that a crowd of effects never takes the loop's channel.
+    Mix_GroupChannel(ch, -1);
+    loops_[name] = ch;
+    Mix_Volume(ch, mixVolume(volume));
+    Mix_PlayChannel(ch, s->chunk, -1);
+    if (paused_) Mix_Pause(ch);
+}
+
+void SdlAudio::stopLoop(const std::string& name) {
+    auto it = loops_.find(name);
+    if (it == loops_.end()) return;
+    Mix_HaltChannel(it->second);
+    Mix_GroupChannel(it->second, kEffectsGroup);
+    loops_.erase(it);
+}
+
+bool SdlAudio::loopPlaying(const std::string& name) const {
+    auto it = loops_.find(name);
+    return it != loops_.end() && Mix_Playing(it->second) && !Mix_Paused(it->second);
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+bool SdlAudio::musicPlaying() const { return Mix_Playing(kMusicChannel) != 0 && !Mix_Paused(kMusicChannel); }
 
 std::unique_ptr<AudioBackend> openSdlAudioOrSilence(const LogSink& log) {
     std::string error;
