@@ -36,17 +36,22 @@ public:
 class SilentAudio final : public AudioBackend {
 public:
     void registerSound(const std::string&, Pcm) override {}
-    void playEffect(const std::string& name, float) override {
+    void playEffect(const std::string& name, float volume) override {
         ++played_;
         last = name;
+        lastVolume = volume;
     }
-    void playMusic(const std::string& name, float) override { music = name; }
+    void playMusic(const std::string& name, float volume) override {
+        music = name;
+        musicVolume = volume;
+    }
     void stopMusic() override { music.clear(); }
     void playLoop(const std::string& name, float volume) override { loops[name] = volume; }
     void stopLoop(const std::string& name) override { loops.erase(name); }
     void setPaused(bool p) override { paused = p; }
     uint64_t effectsPlayed() const override { return played_; }
     std::string last, music;
+    float lastVolume = 0, musicVolume = 0;
     std::map<std::string, float, std::less<>> loops;
     bool paused = false;
 

@@ -32,22 +32,24 @@ struct Section {
     int lead;        // phrase seed; 0 leaves the lead out
     int leadOctave;  // 0 or 12
     bool roll;       // a snare roll into the next section
+    int groove;      // which drum pattern and bass line
+    int key;         // semitones above A minor: the middle of the loop lifts a tone
 };
 
 // Twelve sections: a light start, the tune, a thinned-out break, the tune higher, a build back to the top.
 constexpr Section kSections[] = {
-    {&P1, true, false, true, true, true, false, 0, 0, false},
-    {&P1, true, true, true, true, true, false, 0, 0, false},
-    {&P2, true, true, true, true, true, false, 1, 0, false},
-    {&P3, true, true, true, true, true, true, 2, 0, false},
-    {&P4, true, true, true, true, true, true, 3, 0, true},
-    {&P1, false, false, true, false, true, true, 0, 0, false},
-    {&P2, true, false, true, true, true, true, 4, 12, false},
-    {&P3, true, true, true, true, true, true, 2, 12, false},
-    {&P1, true, true, true, true, false, true, 1, 12, false},
-    {&P4, true, true, true, true, true, true, 5, 0, false},
-    {&P2, true, true, false, true, true, false, 0, 0, false},
-    {&P3, true, true, true, true, true, true, 6, 0, true},
+    {&P1, true, false, true, true, true, false, 0, 0, false, 1, 0},
+    {&P1, true, true, true, true, true, false, 0, 0, false, 0, 0},
+    {&P2, true, true, true, true, true, false, 1, 0, false, 0, 0},
+    {&P3, true, true, true, true, true, true, 2, 0, false, 2, 0},
+    {&P4, true, true, true, true, true, true, 3, 0, true, 0, 0},
+    {&P1, false, false, true, false, true, true, 0, 0, false, 1, 2},
+    {&P2, true, false, true, true, true, true, 4, 12, false, 1, 2},
+    {&P3, true, true, true, true, true, true, 2, 12, false, 2, 2},
+    {&P1, true, true, true, true, false, true, 1, 12, false, 0, 2},
+    {&P4, true, true, true, true, true, true, 5, 0, false, 2, 0},
+    {&P2, true, true, false, true, true, false, 7, 0, false, 1, 0},
+    {&P3, true, true, true, true, true, true, 6, 0, true, 0, 0},
 };
 static_assert(std::size(kSections) * 4 == kMusicBars);
 
@@ -79,28 +81,39 @@ void hat(Track& t, float at, float amp, uint32_t seed) {
           seed);
 }
 
-void bassBar(Track& t, float at, const Chord& c, int bar) {
-    // Eighths on the root with a jump to the octave and the fifth, the last bar of four walking.
-    static constexpr int kLine[2][8] = {{0, 0, 12, 0, 0, 12, 0, 7}, {0, 0, 12, 0, 7, 0, 12, 10}};
-    const int* line = kLine[bar % 4 == 3 ? 1 : 0];
-    for (int i = 0; i < 8; ++i)
-        t.add(Note{.at = at + i * 2 * kSixteenth, .length = 2 * kSixteenth * 0.8f,
-                   .freq = midiHz(static_cast<float>(c.root + line[i])), .amp = 0.34f, .wave = Wave::Saw,
-                   .env = {0.004f, 0.12f, 0.35f, 0.03f}, .lowpass = 650});
+void bassBar(Track& t, float at, const Chord& c, int bar, int groove, int key) {
+    // Eighths on the root with jumps to the octave and the fifth, the last bar of four walking; each
+    // groove has its own line (-1 rests).
+    static constexpr int kLine[3][2][8] = {
+        {{0, 0, 12, 0, 0, 12, 0, 7}, {0, 0, 12, 0, 7, 0, 12, 10}},
+        {{0, -1, -1, 0, 7, -1, 12, -1}, {0, -1, 7, -1, 10, -1, 12, 7}},
+        {{0, 12, 0, 12, 0, 12, 7, 12}, {0, 12, 0, 10, 7, 5, 3, 2}},
+    };
+    const int* line = kLine[groove][bar % 4 == 3 ? 1 : 0];
+    for (int i = 0; i < 8; ++i) {
+        if (line[i] < 0) continue;
+        const float len = groove == 1 ? 3 * kSixteenth : 2 * kSixteenth * 0.8f;
+        t.add(Note{.at = at + static_cast<float>(i) * 2 * kSixteenth, .length = len,
+                   .freq = midiHz(static_cast<float>(c.root + key + line[i])), .amp = 0.34f, .wave = Wave::Saw,
+                   .env = {0.004f, 0.12f, 0.35f, 0.03f}, .lowpass = groove == 2 ? 900.f : 650.f});
+    }
 }
 
-void padBar(Track& t, float at, const Chord& c) {
-    for (int i = 0; i < 3; ++i)
-        t.add(Note{.at = at, .length = kBar, .freq = midiHz(static_cast<float>(c.root + 24 + c.tones[i])),
+void padBar(Track& t, float at, const Chord& c, int key, bool open) {
+    for (int i = 0; i < 3; ++i) {
+        // The open voicing lifts the chord's lowest note an octave.
+        const int lift = open && i == 0 ? 12 : 0;
+        t.add(Note{.at = at, .length = kBar, .freq = midiHz(static_cast<float>(c.root + key + 24 + c.tones[i] + lift)),
                    .amp = 0.07f, .wave = Wave::Triangle, .env = {0.25f, 0.6f, 0.7f, 0.35f},
                    .vibratoHz = 4.5f + static_cast<float>(i) * 0.7f, .vibratoSemis = 0.06f, .lowpass = 1800});
+    }
 }
 
-void arpBar(Track& t, float at, const Chord& c, int bar) {
+void arpBar(Track& t, float at, const Chord& c, int bar, int key) {
     static constexpr int kOrder[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int i = 0; i < 16; ++i) {
         const int tone = c.tones[kOrder[(i + bar) % 8]] + (i % 8 >= 6 ? 12 : 0);
-        t.add(Note{.at = at + i * kSixteenth, .length = 0.05f, .freq = midiHz(static_cast<float>(c.root + 36 + tone)),
+        t.add(Note{.at = at + i * kSixteenth, .length = 0.05f, .freq = midiHz(static_cast<float>(c.root + key + 36 + tone)),
                    .amp = i % 4 == 0 ? 0.1f : 0.07f, .env = {0.002f, 0.09f, 0.f, 0.06f}, .fmRatio = 2.f,
                    .fmIndex = 0.9f});
     }
@@ -108,7 +121,7 @@ void arpBar(Track& t, float at, const Chord& c, int bar) {
 
 // A phrase of two bars: rhythm and pitches drawn from the phrase's seed, strong beats on chord tones,
 // answered in bars three and four by the same rhythm ending on the chord's root.
-void leadSection(Track& t, float at, const Progression& chords, int phrase, int octave) {
+void leadSection(Track& t, float at, const Progression& chords, int phrase, int octave, int key) {
     static constexpr int kScale[7] = {0, 2, 3, 5, 7, 8, 10};  // A natural minor, from A
     Lcg rng{static_cast<uint32_t>(phrase) * 2654435761u};
     struct Step {
@@ -149,10 +162,34 @@ void leadSection(Track& t, float at, const Progression& chords, int phrase, int 
             }
             t.add(Note{.at = at + static_cast<float>(half * 32 + s.start) * kSixteenth,
                        .length = static_cast<float>(s.length) * kSixteenth * 0.85f,
-                       .freq = midiHz(static_cast<float>(midi)), .amp = 0.15f, .wave = Wave::Square,
+                       .freq = midiHz(static_cast<float>(midi + key)), .amp = 0.15f, .wave = Wave::Square,
                        .env = {0.01f, 0.25f, 0.5f, 0.08f}, .vibratoHz = 5.5f, .vibratoSemis = 0.12f,
                        .lowpass = 2000});
         }
+}
+
+// One bar of drums in the section's groove: straight, half-time, or broken with off-beat kicks.
+void drumsBar(Track& t, float at, const Section& s, int bar, uint32_t& seed) {
+    static constexpr bool kKicks[3][16] = {
+        {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+        {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0},
+        {1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0},
+    };
+    static constexpr bool kSnares[3][16] = {
+        {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+    };
+    for (int i = 0; i < 16; ++i) {
+        const float x = at + static_cast<float>(i) * kSixteenth;
+        if (s.kick && (kKicks[s.groove][i] || (s.groove == 0 && bar % 2 == 1 && i == 14))) kick(t, x);
+        if (s.snare && kSnares[s.groove][i]) snare(t, x, 1.f, ++seed);
+        if (s.hats && i % 2 == 0) hat(t, x, i % 4 == 2 ? 1.f : 0.5f, ++seed);
+        if (s.hats && s.groove == 2 && i % 2 == 1) hat(t, x, 0.3f, ++seed);
+    }
+    if (s.roll && bar == 3)
+        for (int i = 0; i < 8; ++i)
+            snare(t, at + 2 * kBeat + static_cast<float>(i) * kSixteenth, 0.3f + 0.08f * static_cast<float>(i), ++seed);
 }
 
 }  // namespace
@@ -165,25 +202,12 @@ void composeBattleMusic(Track& t) {
         for (int bar = 0; bar < 4; ++bar) {
             const float at = sectionAt + static_cast<float>(bar) * kBar;
             const Chord& c = (*s.chords)[static_cast<size_t>(bar)];
-            for (int beat = 0; beat < 4; ++beat) {
-                const float b = at + static_cast<float>(beat) * kBeat;
-                if (s.kick) kick(t, b);
-                if (s.kick && beat == 3 && bar % 2 == 1) kick(t, b + 2 * kSixteenth);
-                if (s.snare && beat % 2 == 1) snare(t, b, 1.f, ++seed);
-                if (s.hats) {
-                    hat(t, b + 2 * kSixteenth, 1.f, ++seed);
-                    hat(t, b, 0.5f, ++seed);
-                }
-            }
-            if (s.roll && bar == 3)
-                for (int i = 0; i < 8; ++i)
-                    snare(t, at + 2 * kBeat + static_cast<float>(i) * kSixteenth,
-                          0.3f + 0.08f * static_cast<float>(i), ++seed);
-            if (s.bass) bassBar(t, at, c, bar);
-            if (s.pad) padBar(t, at, c);
-            if (s.arp) arpBar(t, at, c, bar);
+            drumsBar(t, at, s, bar, seed);
+            if (s.bass) bassBar(t, at, c, bar, s.groove, s.key);
+            if (s.pad) padBar(t, at, c, s.key, s.groove == 2);
+            if (s.arp) arpBar(t, at, c, bar, s.key);
         }
-        if (s.lead) leadSection(t, sectionAt, *s.chords, s.lead, s.leadOctave);
+        if (s.lead) leadSection(t, sectionAt, *s.chords, s.lead, s.leadOctave, s.key);
     }
 }
 

@@ -196,7 +196,7 @@ constexpr float kFx = 0.32f;  // an effect's peak: room for the music and a few 
 
 constexpr SoundDef kSounds[] = {
     {"OpenAirBox", 0.45f, kFx, kEffectRate, false, openAirBox},
-    {"Merge", 0.75f, kFx, kEffectRate, false, merge},
+    {"Merge", 0.95f, kFx, kEffectRate, false, merge},
     {"UnLock", 1.05f, kFx, kEffectRate, false, unLock},
     {"GetGold", 0.35f, kFx, kEffectRate, false, getGold},
     {"GetJewel", 0.55f, kFx, kEffectRate, false, getJewel},
@@ -209,7 +209,7 @@ constexpr SoundDef kSounds[] = {
     {"broken_4", 0.42f, kFx, kEffectRate, false, broken<4>},
     {"broken_5", 0.46f, kFx, kEffectRate, false, broken<5>},
     {"broken_6", 0.5f, kFx, kEffectRate, false, broken<6>},
-    {"eatBuff", 0.45f, kFx, kEffectRate, false, eatBuff},
+    {"eatBuff", 0.6f, kFx, kEffectRate, false, eatBuff},
     {"PowerShellBroken", 0.35f, kFx, kEffectRate, false, powerShellBroken},
     {"LaserBroken", 0.35f, kFx, kEffectRate, false, laserBroken},
     {"SplitShellBroken", 0.3f, kFx, kEffectRate, false, splitShellBroken},
