@@ -52,12 +52,13 @@ void VolumeSlider::setValue(float v) {
 }
 
 void VolumeSlider::follow(const eng::PointerEventData& e) {
-    eng::Vec2 local;
-    if (!eng::rectOf(owner()).screenToLocal(e.position, local)) return;
-    const float w = eng::rectOf(owner()).size().x;
+    const eng::RectTransform& rt = eng::rectOf(owner());
+    eng::Vec2 local;  // from the pivot
+    if (!rt.screenToLocal(e.position, local)) return;
+    const float w = rt.size().x;
     if (w <= 0) return;
     // Steps of 5 %, so a finger can find "off" and "full" and the saved numbers stay round.
-    const float v = std::round(std::clamp(local.x / w + 0.5f, 0.f, 1.f) * 20.f) / 20.f;
+    const float v = std::round(std::clamp(local.x / w + rt.pivot.x, 0.f, 1.f) * 20.f) / 20.f;
     if (v == value_) return;
     setValue(v);
     if (onChange) onChange(value_);

@@ -53,6 +53,7 @@ protected:
 const std::vector<std::pair<Id, bool>> kRegistered = {
     {UIDlgId::AddSpeedDlg, true}, {UIDlgId::OffLineDlg, true},     {UIDlgId::TimePropDlg, true},
     {UITipId::UnLockTip, false},  {UITipId::FreeLevelUpTip, true}, {UIDlgId::AirDropBoxDlg, true},
+    {UIDlgId::SettingDlg, true},
     {UITipId::AwardTip, true},    {UITipId::VedioHintTip, true},   {UITipId::WaitingTip, false},
     {UITipId::ExitTip, true},
 };

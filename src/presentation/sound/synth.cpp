@@ -21,18 +21,23 @@ const std::array<float, kTable + 1>& sineTable() {
     return table;
 }
 
-// Sine of a phase in turns (any value; only the fraction counts).
-inline float sineTurns(const std::array<float, kTable + 1>& t, float turns) {
-    float f = turns - std::floor(turns);
+// The fraction of a phase in turns, for any sign.
+inline float frac(float turns) {
+    const float f = turns - static_cast<float>(static_cast<int>(turns));
+    return f < 0 ? f + 1 : f;
+}
+
+// Sine of a phase already reduced to [0, 1).
+inline float sineOf(const std::array<float, kTable + 1>& t, float f) {
     const float x = f * kTable;
     const int i = static_cast<int>(x);
     return t[i] + (t[i + 1] - t[i]) * (x - static_cast<float>(i));
 }
 
 inline float wave(Wave w, const std::array<float, kTable + 1>& t, float turns) {
-    const float f = turns - std::floor(turns);
+    const float f = frac(turns);
     switch (w) {
-        case Wave::Sine: return sineTurns(t, turns);
+        case Wave::Sine: return sineOf(t, f);
         case Wave::Triangle: return f < 0.5f ? 4 * f - 1 : 3 - 4 * f;
         case Wave::Square: return f < 0.5f ? 0.8f : -0.8f;
         case Wave::Saw: return 2 * f - 1;
@@ -77,40 +82,49 @@ float midiHz(float midi) { return 440.f * std::pow(2.f, (midi - 69.f) / 12.f); }
 Track::Track(float seconds, int rate, bool wrap)
     : rate_(rate), wrap_(wrap), s_(static_cast<size_t>(std::max(0.f, seconds) * static_cast<float>(rate)), 0.f) {}
 
-void Track::add(const Note& n) {
+namespace {
+
+// A note at full amplitude from its first sample.
+std::vector<float> renderNote(const Note& n, int rate) {
     const auto& table = sineTable();
     const float total = n.length + std::max(0.f, n.env.release);
-    const size_t start = static_cast<size_t>(std::max(0.f, n.at) * static_cast<float>(rate_));
-    const size_t count = static_cast<size_t>(total * static_cast<float>(rate_));
-    const float dt = 1.f / static_cast<float>(rate_);
+    const size_t count = static_cast<size_t>(total * static_cast<float>(rate));
+    std::vector<float> out(count);
+    const float dt = 1.f / static_cast<float>(rate);
     const float glide = n.freqEnd > 0 && n.length > 0 ? std::log(n.freqEnd / n.freq) / n.length : 0.f;
-    const float a = onePole(n.lowpass, rate_);
+    const float a = onePole(n.lowpass, rate);
     EnvelopeWalk envelope(n.env, n.length, dt);
-    float phase = 0, modPhase = 0, low = 0;
+    // The glide multiplies the pitch a little each sample until the note is released.
+    const float glideStep = glide != 0 ? std::exp(glide * dt) : 1.f;
+    const size_t held = static_cast<size_t>(n.length * static_cast<float>(rate));
+    const float vibrato = 0.0595f * n.vibratoSemis, fmDepth = n.fmIndex / kTwoPi;
+    float phase = 0, modPhase = 0, vibPhase = 0, low = 0, base = n.freq;
     for (size_t k = 0; k < count; ++k) {
-        const float t = static_cast<float>(k) * dt;
         const float env = envelope.next();
-        float f = n.freq * (glide != 0 ? std::exp(glide * std::min(t, n.length)) : 1.f);
-        if (n.vibratoSemis > 0)
-            f *= 1 + 0.0595f * n.vibratoSemis * sineTurns(table, n.vibratoHz * t);
+        float f = base;
+        if (k < held) base *= glideStep;
+        if (vibrato > 0) {
+            f *= 1 + vibrato * sineOf(table, vibPhase);
+            vibPhase = frac(vibPhase + n.vibratoHz * dt);
+        }
         float turns = phase;
-        if (n.fmIndex > 0) {
-            turns += n.fmIndex * env * sineTurns(table, modPhase) / kTwoPi;
-            modPhase += f * n.fmRatio * dt;
+        if (fmDepth > 0) {
+            turns += fmDepth * env * sineOf(table, modPhase);
+            modPhase = frac(modPhase + f * n.fmRatio * dt);
         }
         float v = wave(n.wave, table, turns);
         if (n.lowpass > 0) v = low += a * (v - low);
-        put(start + k, v * env * n.amp);
-        phase += f * dt;
-        if (phase > 1024) phase -= 1024;
-        if (modPhase > 1024) modPhase -= 1024;
+        out[k] = v * env;
+        phase = frac(phase + f * dt);
     }
+    return out;
 }
 
-void Track::add(const Noise& n, uint32_t seed) {
+std::vector<float> renderNoise(const Noise& n, uint32_t seed, int rate) {
+    const int rate_ = rate;
     const float total = n.length + std::max(0.f, n.env.release);
-    const size_t start = static_cast<size_t>(std::max(0.f, n.at) * static_cast<float>(rate_));
     const size_t count = static_cast<size_t>(total * static_cast<float>(rate_));
+    std::vector<float> out(count);
     const float dt = 1.f / static_cast<float>(rate_);
     const float hp = onePole(n.highpass, rate_);
     uint32_t x = seed ? seed : 0x9E3779B9u;
@@ -133,9 +147,43 @@ void Track::add(const Noise& n, uint32_t seed) {
             slow += hp * (v - slow);
             v -= slow;
         }
-        put(start + k, v * envelope.next() * n.amp);
+        out[k] = v * envelope.next();
     }
+    return out;
 }
+
+}  // namespace
+
+// A sound made of the same note many times (a drum, a bass line, a chord) renders each note once and
+// mixes that rendering wherever it sounds again.
+void Track::add(const Note& n) {
+    const NoteKey key{n.length, n.freq,        n.freqEnd,     n.env.attack, n.env.decay,
+                      n.env.sustain, n.env.release, n.vibratoHz, n.vibratoSemis, n.fmRatio,
+                      n.fmIndex, n.lowpass,     static_cast<float>(n.wave)};
+    auto it = notes_.find(key);
+    if (it == notes_.end()) it = notes_.emplace(key, renderNote(n, rate_)).first;
+    mix(it->second, n.at, n.amp);
+}
+
+void Track::add(const Noise& n, uint32_t seed) {
+    const NoiseKey key{n.length,      n.env.attack, n.env.decay, n.env.sustain, n.env.release,
+                       n.lowpass,     n.lowpassEnd, n.highpass,  static_cast<float>(seed & 0xFFFFu),
+                       static_cast<float>(seed >> 16)};
+    auto it = noises_.find(key);
+    if (it == noises_.end()) it = noises_.emplace(key, renderNoise(n, seed, rate_)).first;
+    mix(it->second, n.at, n.amp);
+}
+
+void Track::mix(const std::vector<float>& v, float at, float amp) {
+    const size_t start = static_cast<size_t>(std::max(0.f, at) * static_cast<float>(rate_));
+    if (!wrap_ && start + v.size() <= s_.size()) {
+        float* d = s_.data() + start;
+        for (size_t k = 0; k < v.size(); ++k) d[k] += v[k] * amp;
+        return;
+    }
+    for (size_t k = 0; k < v.size(); ++k) put(start + k, v[k] * amp);
+}
+
 
 eng::Pcm Track::toPcm(float peak) const {
     eng::Pcm p;

@@ -2,7 +2,9 @@
 // A small synthesiser for the game's own sounds: notes (table sine, triangle, square, saw, FM bells) and
 // noise bursts, each under an envelope, summed into a mono track and levelled to a peak below full scale
 // so that nothing clips even when several effects overlap.
+#include <array>
 #include <cstddef>
+#include <map>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +61,9 @@ public:
     const std::vector<float>& samples() const { return s_; }
 
 private:
+    using NoteKey = std::array<float, 13>;
+    using NoiseKey = std::array<float, 10>;
+    void mix(const std::vector<float>& v, float at, float amp);
     void put(size_t i, float v) {
         if (i >= s_.size()) {
             if (!wrap_) return;
@@ -69,6 +74,8 @@ private:
     int rate_;
     bool wrap_;
     std::vector<float> s_;
+    std::map<NoteKey, std::vector<float>> notes_;
+    std::map<NoiseKey, std::vector<float>> noises_;
 };
 
 float midiHz(float midi);
