@@ -113,12 +113,15 @@ using namespace look;
 constexpr float kPanelW = 600, kPanelH = 700;
 constexpr float kRowW = 520;
 
-// A row of the panel: a well with an icon and a caption on the left.
+// A row of the panel: a well with an icon and a caption on the left (at its top when a slider sits
+// under them).
 eng::SceneObject& row(eng::SceneObject& panel, const std::string& name, const std::string& icon,
-                      const std::string& caption, float y, float h) {
+                      const std::string& caption, float y, float h, bool top = false) {
     eng::Image& well = roundRect(panel, name, kWell, 30, ui::centered(0, y, kRowW, h));
-    picture(well.owner(), "Icon", icon, ui::at({0, 0.5f}, 22, 0, 56, 56));
-    panelText(well.owner(), "Caption", caption, 30, ui::at({0, 0.5f}, 90, 0, 230, 56), Ink, true).hAlign =
+    const eng::Vec2 anchor{0, top ? 0.f : 0.5f};
+    const float dy = top ? 14 : 0;
+    picture(well.owner(), "Icon", icon, ui::at(anchor, 22, dy, 56, 56));
+    panelText(well.owner(), "Caption", caption, 30, ui::at(anchor, 90, dy, 230, 56), Ink, true).hAlign =
         eng::HAlign::Left;
     return well.owner();
 }
@@ -141,10 +144,10 @@ SwitchUI& switchIn(eng::SceneObject& parent, std::function<void()> onClick) {
 
 VolumeSlider& sliderIn(eng::SceneObject& parent, std::function<void(float)> onChange) {
     eng::SceneObject& o = eng::uiElement(parent, "Slider");
-    ui::place(o, ui::at({0, 1}, 34, -26, 360, 34));
-    ui::rect(o, palette::Steel, 17);  // the track takes the pointer
+    ui::place(o, ui::at({0, 1}, 44, -28, 330, 30));
+    ui::rect(o, palette::Steel, 15);  // the track takes the pointer
     VolumeSlider& s = o.add<VolumeSlider>();
-    eng::Image& fill = roundRect(o, "Fill", palette::Blue, 17, ui::centered(0, 0, 360, 34));
+    eng::Image& fill = roundRect(o, "Fill", palette::Blue, 15, ui::centered(0, 0, 330, 30));
     fill.fillMethod = eng::FillMethod::Horizontal;
     s.fillImage = &fill;
     eng::SceneObject& knob = eng::uiElement(o, "Knob");
@@ -152,7 +155,7 @@ VolumeSlider& sliderIn(eng::SceneObject& parent, std::function<void(float)> onCh
     roundRect(knob, "Rim", palette::BlueDark, 26, ui::centered(0, 0, 52, 52));
     roundRect(knob, "Face", palette::White, 21, ui::centered(0, 0, 42, 42));
     s.knob = &knob;
-    s.valueText = &panelText(parent, "Value", "100%", 28, ui::at({1, 1}, -22, -20, 90, 44), Ink, true);
+    s.valueText = &panelText(parent, "Value", "100%", 28, ui::at({1, 1}, -20, -21, 96, 44), Ink, true);
     s.onChange = std::move(onChange);
     return s;
 }
@@ -169,12 +172,12 @@ SettingDlg& buildSettingDlg(eng::SceneObject& parent) {
     eng::SceneObject& vibrate = row(*p, "VibrateRow", "icon_vibrate", "Vibration", -86, 110);
     dlg.vibrateSwitch = &switchIn(vibrate, [self] { self->Btn_OnVibrateClick(); });
 
-    eng::SceneObject& music = row(*p, "MusicRow", "icon_music", "Music", 50, 140);
+    eng::SceneObject& music = row(*p, "MusicRow", "icon_music", "Music", 50, 140, true);
     dlg.musicSlider = &sliderIn(music, [](float v) {
         SoundManager::Instance().SetMusicVolume(v);
         SoundSys::Instance().applyVolumes();
     });
-    eng::SceneObject& effects = row(*p, "EffectsRow", "icon_sound", "Effects", 204, 140);
+    eng::SceneObject& effects = row(*p, "EffectsRow", "icon_sound", "Effects", 204, 140, true);
     dlg.effectSlider = &sliderIn(effects, [](float v) {
         SoundManager::Instance().SetEffectVolume(v);
         SoundSys::Instance().applyVolumes();
