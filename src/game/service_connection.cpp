@@ -49,7 +49,7 @@ void connectSubsystems() {
     c.battleSound = battle.sound.subscribe(playBattleSound);
     c.battleMusic = battle.battleStarted.subscribe([] { SoundSys::Instance().PlayBGMusic(BgMusicType::play, 1, 1); });
     // The device vibrates only while the player's switch allows it.
-    AndroidUtil::Instance().vibrationAllowed = [] { return SoundManager::Instance().GetCurVibrateState(); };
+    ServicePlatform::Instance().vibrationAllowed = [] { return SoundManager::Instance().GetCurVibrateState(); };
     c.battleVibrate = battle.vibrate.subscribe([](int ms) { AndroidUtil::Instance().OnVibrate(ms); });
     c.planeUnlocked =
         GameNotices::Instance().planeUnlocked.subscribe([](int level) {

@@ -23,7 +23,9 @@ void SoundManager::InitData() {
     effectVolume_ = readStoredFloat(p, Key_EffectVolume, 1.f);
 }
 
-void SoundManager::save(std::string_view key, bool on) { GameSession::current().prefs().setInt(key, on ? 1 : 0); }
+void SoundManager::save(std::string_view key, bool on) {
+    GameSession::current().prefs().setInt(key, on ? 1 : 0);
+}
 
 void SoundManager::SetBgMusicStatus() {
     isBgMusicOpen = !isBgMusicOpen;

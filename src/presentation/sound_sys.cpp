@@ -7,11 +7,29 @@ namespace vx {
 
 namespace {
 
-constexpr std::string_view kNames[kSoundTypeCount] = {
-    "OpenAirBox", "Merge", "UnLock", "GetGold", "GetJewel", "BuyPlane", "die", "hit",
-    "broken_1", "broken_2", "broken_3", "broken_4", "broken_5", "broken_6", "eatBuff",
-    "PowerShellBroken", "LaserBroken", "SplitShellBroken", "RotateShellBroken", "DoubleFireBroken",
-    "Warning", "DrawCard", "OpenAwardBox"};
+constexpr std::string_view kNames[kSoundTypeCount] = {"OpenAirBox",
+                                                      "Merge",
+                                                      "UnLock",
+                                                      "GetGold",
+                                                      "GetJewel",
+                                                      "BuyPlane",
+                                                      "die",
+                                                      "hit",
+                                                      "broken_1",
+                                                      "broken_2",
+                                                      "broken_3",
+                                                      "broken_4",
+                                                      "broken_5",
+                                                      "broken_6",
+                                                      "eatBuff",
+                                                      "PowerShellBroken",
+                                                      "LaserBroken",
+                                                      "SplitShellBroken",
+                                                      "RotateShellBroken",
+                                                      "DoubleFireBroken",
+                                                      "Warning",
+                                                      "DrawCard",
+                                                      "OpenAwardBox"};
 
 AudioClipStruct clipOf(std::string_view name) {
     AudioClipStruct c;
@@ -42,7 +60,8 @@ bool soundTypeOf(std::string_view name, SoundType& type) {
 
 // ---- Output ----
 
-SoundOutputScope::SoundOutputScope(GameSession& session, eng::AudioBackend& backend, const std::string& cacheDir)
+SoundOutputScope::SoundOutputScope(GameSession& session, eng::AudioBackend& backend,
+                                   const std::string& cacheDir)
     : session_(session) {
     // Silence needs no sounds made.
     if (!dynamic_cast<eng::SilentAudio*>(&backend)) load_ = sound::loadGameSounds(backend, cacheDir);

@@ -15,10 +15,29 @@
 namespace vx {
 
 enum class SoundType {
-    OpenAirBox = 0, Merge = 1, UnLock = 2, GetGold = 3, GetJewel = 4, BuyPlane = 5, die = 6, hit = 7,
-    broken_1 = 8, broken_2 = 9, broken_3 = 10, broken_4 = 11, broken_5 = 12, broken_6 = 13, eatBuff = 14,
-    PowerShellBroken = 15, LaserBroken = 16, SplitShellBroken = 17, RotateShellBroken = 18,
-    DoubleFireBroken = 19, Warning = 20, DrawCard = 21, OpenAwardBox = 22
+    OpenAirBox = 0,
+    Merge = 1,
+    UnLock = 2,
+    GetGold = 3,
+    GetJewel = 4,
+    BuyPlane = 5,
+    die = 6,
+    hit = 7,
+    broken_1 = 8,
+    broken_2 = 9,
+    broken_3 = 10,
+    broken_4 = 11,
+    broken_5 = 12,
+    broken_6 = 13,
+    eatBuff = 14,
+    PowerShellBroken = 15,
+    LaserBroken = 16,
+    SplitShellBroken = 17,
+    RotateShellBroken = 18,
+    DoubleFireBroken = 19,
+    Warning = 20,
+    DrawCard = 21,
+    OpenAwardBox = 22
 };
 inline constexpr int kSoundTypeCount = 23;
 
@@ -30,10 +49,10 @@ std::string_view soundName(SoundType type);
 bool soundTypeOf(std::string_view name, SoundType& out);
 
 struct AudioClipStruct {
-    std::string clip;    // the sound's name; empty plays nothing
+    std::string clip;  // the sound's name; empty plays nothing
     float volume = 1.f;
-    float blend = 0.f;   // spatial blend; every sound of the game is flat (0)
-    float seconds = 0.f; // how long one playing keeps a source busy
+    float blend = 0.f;    // spatial blend; every sound of the game is flat (0)
+    float seconds = 0.f;  // how long one playing keeps a source busy
 };
 
 // One effect source of the pool: what it last played and until when it is busy.
@@ -80,11 +99,11 @@ public:
 
     std::array<AudioClipStruct, kSoundTypeCount> clips;  // by `SoundType`
     AudioClipStruct mainbgm, playbgm;
-    AudioSource _bgAudioSource;  // loops
-    eng::SceneObject* _BG = nullptr;            // active exactly while music is on
+    AudioSource _bgAudioSource;       // loops
+    eng::SceneObject* _BG = nullptr;  // active exactly while music is on
     AudioSource _hitAudioSource;
     bool hitSourceEnabled = false;
-    eng::SceneObject* _hitObject = nullptr;     // carries the hit source; active while music is on
+    eng::SceneObject* _hitObject = nullptr;  // carries the hit source; active while music is on
     std::vector<AudioSource> listAudioSource;
     bool isOppenState = true;
     bool isContinuously = false;

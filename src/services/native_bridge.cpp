@@ -2,6 +2,7 @@
 
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
+#include "services/service_platform.h"
 
 namespace vx {
 
@@ -81,7 +82,7 @@ int AndroidUtil::OnExit() {
 }
 
 void AndroidUtil::OnVibrate(int millisecond) {
-    if (vibrationAllowed && !vibrationAllowed()) return;
+    if (!ServicePlatform::Instance().vibrationOn()) return;
     invoke("Vibrate", millisecond);
 }
 

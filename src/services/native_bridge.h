@@ -4,7 +4,6 @@
 // as a device without the class would: opening it fails, and every call fails and yields its default. It
 // also keeps a record of what it was asked (vibrations, statistics), and hands the statistics to the
 // analytics sink, so a desktop run shows everything the native side would have received.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,10 +73,8 @@ public:
 
     // "ExitGame": 1 when the native side leaves the game itself. Logs "ExitGame" first.
     int OnExit();
-    // "Vibrate" for `millisecond` ms, only while the player's vibration switch is on.
+    // "Vibrate" for `millisecond` ms, only while the player's vibration switch is on (ServicePlatform).
     void OnVibrate(int millisecond);
-    // The vibration switch (the settings', handed in by the start-up wiring); unset allows vibration.
-    std::function<bool()> vibrationAllowed;
     // "SendStatisticsData" with a statistic number; the answer is ignored.
     void SendStatisticsData(int id);
     // "SendStatisticsData_params" with "<id>,<value>".

@@ -127,7 +127,8 @@ eng::SceneObject& row(eng::SceneObject& panel, const std::string& name, const st
 }
 
 SwitchUI& switchIn(eng::SceneObject& parent, std::function<void()> onClick) {
-    eng::Button& b = ui::button(parent, "Switch", "", "", ui::at({1, 0.5f}, -22, 0, 180, 72), std::move(onClick));
+    eng::Button& b =
+        ui::button(parent, "Switch", "", "", ui::at({1, 0.5f}, -22, 0, 180, 72), std::move(onClick));
     eng::Image& track = *b.owner().get<eng::Image>();
     track.radius = 36;
     SwitchUI& s = b.owner().add<SwitchUI>();

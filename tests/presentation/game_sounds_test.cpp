@@ -23,7 +23,8 @@ namespace {
 
 int peakOf(const eng::Pcm& p, size_t from = 0, size_t to = SIZE_MAX) {
     int top = 0;
-    for (size_t i = from; i < std::min(to, p.samples.size()); ++i) top = std::max(top, std::abs(int{p.samples[i]}));
+    for (size_t i = from; i < std::min(to, p.samples.size()); ++i)
+        top = std::max(top, std::abs(int{p.samples[i]}));
     return top;
 }
 
@@ -79,7 +80,8 @@ TEST(GameSounds, TheMusicRunsOverAMinuteAndNoSectionRepeatsAnother) {
     const auto& s = rendered().at(std::string(kBattleMusic)).samples;
     const size_t section = s.size() / 12;
     std::vector<std::vector<int16_t>> sections;
-    for (size_t i = 0; i < 12; ++i) sections.emplace_back(s.begin() + i * section, s.begin() + (i + 1) * section);
+    for (size_t i = 0; i < 12; ++i)
+        sections.emplace_back(s.begin() + i * section, s.begin() + (i + 1) * section);
     for (size_t a = 0; a < 12; ++a)
         for (size_t b = a + 1; b < 12; ++b) {
             // Correlation between two sections: the same figure again would be close to 1.

@@ -16,8 +16,8 @@ constexpr float kBar = 4 * kBeat;
 constexpr float kSixteenth = kBeat / 4;
 
 struct Chord {
-    int root;                   // MIDI note of the bass's root (octave 2)
-    std::array<int, 3> tones;   // the chord's notes above the root, in semitones
+    int root;                  // MIDI note of the bass's root (octave 2)
+    std::array<int, 3> tones;  // the chord's notes above the root, in semitones
 };
 constexpr Chord Am{45, {0, 3, 7}}, F{41, {0, 4, 7}}, C{48, {0, 4, 7}}, G{43, {0, 4, 7}}, Em{40, {0, 3, 7}},
     Dm{38, {0, 3, 7}}, E{40, {0, 4, 7}};
@@ -61,22 +61,40 @@ struct Lcg {
 };
 
 void kick(Track& t, float at) {
-    t.add(Note{.at = at, .length = 0.09f, .freq = 150, .freqEnd = 45, .amp = 0.9f,
+    t.add(Note{.at = at,
+               .length = 0.09f,
+               .freq = 150,
+               .freqEnd = 45,
+               .amp = 0.9f,
                .env = {0.001f, 0.11f, 0.f, 0.05f}});
-    t.add(Noise{.at = at, .length = 0.006f, .amp = 0.25f, .env = {0.0005f, 0.004f, 0.f, 0.003f}, .lowpass = 4000},
-          7);
+    t.add(
+        Noise{
+            .at = at, .length = 0.006f, .amp = 0.25f, .env = {0.0005f, 0.004f, 0.f, 0.003f}, .lowpass = 4000},
+        7);
 }
 
 void snare(Track& t, float at, float amp, uint32_t seed) {
-    t.add(Noise{.at = at, .length = 0.09f, .amp = 0.5f * amp, .env = {0.001f, 0.06f, 0.f, 0.04f},
-                .lowpass = 7000, .highpass = 900},
+    t.add(Noise{.at = at,
+                .length = 0.09f,
+                .amp = 0.5f * amp,
+                .env = {0.001f, 0.06f, 0.f, 0.04f},
+                .lowpass = 7000,
+                .highpass = 900},
           seed);
-    t.add(Note{.at = at, .length = 0.05f, .freq = 190, .freqEnd = 160, .amp = 0.3f * amp, .wave = Wave::Triangle,
+    t.add(Note{.at = at,
+               .length = 0.05f,
+               .freq = 190,
+               .freqEnd = 160,
+               .amp = 0.3f * amp,
+               .wave = Wave::Triangle,
                .env = {0.001f, 0.04f, 0.f, 0.03f}});
 }
 
 void hat(Track& t, float at, float amp, uint32_t seed) {
-    t.add(Noise{.at = at, .length = 0.02f, .amp = 0.16f * amp, .env = {0.0005f, 0.012f, 0.f, 0.01f},
+    t.add(Noise{.at = at,
+                .length = 0.02f,
+                .amp = 0.16f * amp,
+                .env = {0.0005f, 0.012f, 0.f, 0.01f},
                 .highpass = 5000},
           seed);
 }
@@ -93,9 +111,13 @@ void bassBar(Track& t, float at, const Chord& c, int bar, int groove, int key) {
     for (int i = 0; i < 8; ++i) {
         if (line[i] < 0) continue;
         const float len = groove == 1 ? 3 * kSixteenth : 2 * kSixteenth * 0.8f;
-        t.add(Note{.at = at + static_cast<float>(i) * 2 * kSixteenth, .length = len,
-                   .freq = midiHz(static_cast<float>(c.root + key + line[i])), .amp = 0.34f, .wave = Wave::Saw,
-                   .env = {0.004f, 0.12f, 0.35f, 0.03f}, .lowpass = groove == 2 ? 900.f : 650.f});
+        t.add(Note{.at = at + static_cast<float>(i) * 2 * kSixteenth,
+                   .length = len,
+                   .freq = midiHz(static_cast<float>(c.root + key + line[i])),
+                   .amp = 0.34f,
+                   .wave = Wave::Saw,
+                   .env = {0.004f, 0.12f, 0.35f, 0.03f},
+                   .lowpass = groove == 2 ? 900.f : 650.f});
     }
 }
 
@@ -103,9 +125,15 @@ void padBar(Track& t, float at, const Chord& c, int key, bool open) {
     for (int i = 0; i < 3; ++i) {
         // The open voicing lifts the chord's lowest note an octave.
         const int lift = open && i == 0 ? 12 : 0;
-        t.add(Note{.at = at, .length = kBar, .freq = midiHz(static_cast<float>(c.root + key + 24 + c.tones[i] + lift)),
-                   .amp = 0.07f, .wave = Wave::Triangle, .env = {0.25f, 0.6f, 0.7f, 0.35f},
-                   .vibratoHz = 4.5f + static_cast<float>(i) * 0.7f, .vibratoSemis = 0.06f, .lowpass = 1800});
+        t.add(Note{.at = at,
+                   .length = kBar,
+                   .freq = midiHz(static_cast<float>(c.root + key + 24 + c.tones[i] + lift)),
+                   .amp = 0.07f,
+                   .wave = Wave::Triangle,
+                   .env = {0.25f, 0.6f, 0.7f, 0.35f},
+                   .vibratoHz = 4.5f + static_cast<float>(i) * 0.7f,
+                   .vibratoSemis = 0.06f,
+                   .lowpass = 1800});
     }
 }
 
@@ -113,8 +141,12 @@ void arpBar(Track& t, float at, const Chord& c, int bar, int key) {
     static constexpr int kOrder[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int i = 0; i < 16; ++i) {
         const int tone = c.tones[kOrder[(i + bar) % 8]] + (i % 8 >= 6 ? 12 : 0);
-        t.add(Note{.at = at + i * kSixteenth, .length = 0.05f, .freq = midiHz(static_cast<float>(c.root + key + 36 + tone)),
-                   .amp = i % 4 == 0 ? 0.1f : 0.07f, .env = {0.002f, 0.09f, 0.f, 0.06f}, .fmRatio = 2.f,
+        t.add(Note{.at = at + i * kSixteenth,
+                   .length = 0.05f,
+                   .freq = midiHz(static_cast<float>(c.root + key + 36 + tone)),
+                   .amp = i % 4 == 0 ? 0.1f : 0.07f,
+                   .env = {0.002f, 0.09f, 0.f, 0.06f},
+                   .fmRatio = 2.f,
                    .fmIndex = 0.9f});
     }
 }
@@ -155,15 +187,20 @@ void leadSection(Track& t, float at, const Progression& chords, int phrase, int 
                 int best = midi, bestGap = 99;
                 for (int k = -12; k <= 12; ++k) {
                     const int m = midi + k, rel = ((m - c.root) % 12 + 12) % 12;
-                    const bool fits = last ? rel == 0 : (rel == c.tones[0] || rel == c.tones[1] || rel == c.tones[2]);
+                    const bool fits =
+                        last ? rel == 0 : (rel == c.tones[0] || rel == c.tones[1] || rel == c.tones[2]);
                     if (fits && std::abs(k) < bestGap) best = m, bestGap = std::abs(k);
                 }
                 midi = best;
             }
             t.add(Note{.at = at + static_cast<float>(half * 32 + s.start) * kSixteenth,
                        .length = static_cast<float>(s.length) * kSixteenth * 0.85f,
-                       .freq = midiHz(static_cast<float>(midi + key)), .amp = 0.15f, .wave = Wave::Square,
-                       .env = {0.01f, 0.25f, 0.5f, 0.08f}, .vibratoHz = 5.5f, .vibratoSemis = 0.12f,
+                       .freq = midiHz(static_cast<float>(midi + key)),
+                       .amp = 0.15f,
+                       .wave = Wave::Square,
+                       .env = {0.01f, 0.25f, 0.5f, 0.08f},
+                       .vibratoHz = 5.5f,
+                       .vibratoSemis = 0.12f,
                        .lowpass = 2000});
         }
 }
@@ -189,7 +226,8 @@ void drumsBar(Track& t, float at, const Section& s, int bar, uint32_t& seed) {
     }
     if (s.roll && bar == 3)
         for (int i = 0; i < 8; ++i)
-            snare(t, at + 2 * kBeat + static_cast<float>(i) * kSixteenth, 0.3f + 0.08f * static_cast<float>(i), ++seed);
+            snare(t, at + 2 * kBeat + static_cast<float>(i) * kSixteenth,
+                  0.3f + 0.08f * static_cast<float>(i), ++seed);
 }
 
 }  // namespace

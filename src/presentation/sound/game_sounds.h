@@ -17,7 +17,7 @@ struct SoundDef {
     float seconds;
     float peak;  // the loudest sample, as a share of full scale (the mix keeps headroom)
     int rate;
-    bool loop;   // music and the hit texture: rendered to join their own start without a seam
+    bool loop;  // music and the hit texture: rendered to join their own start without a seam
     void (*compose)(Track&);
 };
 

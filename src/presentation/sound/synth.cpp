@@ -37,10 +37,14 @@ inline float sineOf(const std::array<float, kTable + 1>& t, float f) {
 inline float wave(Wave w, const std::array<float, kTable + 1>& t, float turns) {
     const float f = frac(turns);
     switch (w) {
-        case Wave::Sine: return sineOf(t, f);
-        case Wave::Triangle: return f < 0.5f ? 4 * f - 1 : 3 - 4 * f;
-        case Wave::Square: return f < 0.5f ? 0.8f : -0.8f;
-        case Wave::Saw: return 2 * f - 1;
+        case Wave::Sine:
+            return sineOf(t, f);
+        case Wave::Triangle:
+            return f < 0.5f ? 4 * f - 1 : 3 - 4 * f;
+        case Wave::Square:
+            return f < 0.5f ? 0.8f : -0.8f;
+        case Wave::Saw:
+            return 2 * f - 1;
     }
     return 0;
 }
@@ -80,7 +84,9 @@ inline float onePole(float cutoff, int rate) {
 float midiHz(float midi) { return 440.f * std::pow(2.f, (midi - 69.f) / 12.f); }
 
 Track::Track(float seconds, int rate, bool wrap)
-    : rate_(rate), wrap_(wrap), s_(static_cast<size_t>(std::max(0.f, seconds) * static_cast<float>(rate)), 0.f) {}
+    : rate_(rate),
+      wrap_(wrap),
+      s_(static_cast<size_t>(std::max(0.f, seconds) * static_cast<float>(rate)), 0.f) {}
 
 namespace {
 
@@ -157,17 +163,34 @@ std::vector<float> renderNoise(const Noise& n, uint32_t seed, int rate) {
 // A sound made of the same note many times (a drum, a bass line, a chord) renders each note once and
 // mixes that rendering wherever it sounds again.
 void Track::add(const Note& n) {
-    const NoteKey key{n.length, n.freq,        n.freqEnd,     n.env.attack, n.env.decay,
-                      n.env.sustain, n.env.release, n.vibratoHz, n.vibratoSemis, n.fmRatio,
-                      n.fmIndex, n.lowpass,     static_cast<float>(n.wave)};
+    const NoteKey key{n.length,
+                      n.freq,
+                      n.freqEnd,
+                      n.env.attack,
+                      n.env.decay,
+                      n.env.sustain,
+                      n.env.release,
+                      n.vibratoHz,
+                      n.vibratoSemis,
+                      n.fmRatio,
+                      n.fmIndex,
+                      n.lowpass,
+                      static_cast<float>(n.wave)};
     auto it = notes_.find(key);
     if (it == notes_.end()) it = notes_.emplace(key, renderNote(n, rate_)).first;
     mix(it->second, n.at, n.amp);
 }
 
 void Track::add(const Noise& n, uint32_t seed) {
-    const NoiseKey key{n.length,      n.env.attack, n.env.decay, n.env.sustain, n.env.release,
-                       n.lowpass,     n.lowpassEnd, n.highpass,  static_cast<float>(seed & 0xFFFFu),
+    const NoiseKey key{n.length,
+                       n.env.attack,
+                       n.env.decay,
+                       n.env.sustain,
+                       n.env.release,
+                       n.lowpass,
+                       n.lowpassEnd,
+                       n.highpass,
+                       static_cast<float>(seed & 0xFFFFu),
                        static_cast<float>(seed >> 16)};
     auto it = noises_.find(key);
     if (it == noises_.end()) it = noises_.emplace(key, renderNoise(n, seed, rate_)).first;
@@ -183,7 +206,6 @@ void Track::mix(const std::vector<float>& v, float at, float amp) {
     }
     for (size_t k = 0; k < v.size(); ++k) put(start + k, v[k] * amp);
 }
-
 
 eng::Pcm Track::toPcm(float peak) const {
     eng::Pcm p;

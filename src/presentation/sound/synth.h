@@ -4,8 +4,8 @@
 // so that nothing clips even when several effects overlap.
 #include <array>
 #include <cstddef>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -26,17 +26,17 @@ struct Envelope {
 enum class Wave : uint8_t { Sine, Triangle, Square, Saw };
 
 struct Note {
-    float at = 0;        // seconds into the track
-    float length = 0.1f; // held this long, then released
+    float at = 0;         // seconds into the track
+    float length = 0.1f;  // held this long, then released
     float freq = 440;
-    float freqEnd = 0;   // a glide to this pitch over the held length; 0 keeps the pitch
+    float freqEnd = 0;  // a glide to this pitch over the held length; 0 keeps the pitch
     float amp = 0.5f;
     Wave wave = Wave::Sine;
     Envelope env;
     float vibratoHz = 0, vibratoSemis = 0;
     // A sine modulator at freq x fmRatio whose depth falls with the envelope: bells, coins, glass.
     float fmRatio = 0, fmIndex = 0;
-    float lowpass = 0;   // one-pole cut-off in Hz; 0 leaves the wave as it is
+    float lowpass = 0;  // one-pole cut-off in Hz; 0 leaves the wave as it is
 };
 
 struct Noise {
