@@ -307,7 +307,9 @@ void openAwardBox(Track& t) {
         bell(t, 0.32f + 0.05f * static_cast<float>(i), shimmer[i], 0.12f, 0.07f, 3.f, 1.f);
 }
 
-constexpr float kFx = 0.32f;  // an effect's peak: room for the music and a few more at once
+// An effect's peak: room for the music and a few more at once. Sustained ones (the siren, the buzzing
+// shells) peak lower, so that they are no louder to the ear than the short ones.
+constexpr float kFx = 0.32f;
 
 constexpr SoundDef kSounds[] = {
     {"OpenAirBox", 0.45f, kFx, kEffectRate, false, openAirBox},
@@ -324,16 +326,16 @@ constexpr SoundDef kSounds[] = {
     {"broken_4", 0.42f, kFx, kEffectRate, false, broken<4>},
     {"broken_5", 0.46f, kFx, kEffectRate, false, broken<5>},
     {"broken_6", 0.5f, kFx, kEffectRate, false, broken<6>},
-    {"eatBuff", 0.6f, kFx, kEffectRate, false, eatBuff},
+    {"eatBuff", 0.6f, 0.27f, kEffectRate, false, eatBuff},
     {"PowerShellBroken", 0.35f, kFx, kEffectRate, false, powerShellBroken},
     {"LaserBroken", 0.35f, kFx, kEffectRate, false, laserBroken},
     {"SplitShellBroken", 0.3f, kFx, kEffectRate, false, splitShellBroken},
-    {"RotateShellBroken", 0.4f, kFx, kEffectRate, false, rotateShellBroken},
-    {"DoubleFireBroken", 0.25f, kFx, kEffectRate, false, doubleFireBroken},
-    {"Warning", 1.7f, 0.3f, kEffectRate, false, warning},
+    {"RotateShellBroken", 0.4f, 0.25f, kEffectRate, false, rotateShellBroken},
+    {"DoubleFireBroken", 0.25f, 0.25f, kEffectRate, false, doubleFireBroken},
+    {"Warning", 1.7f, 0.22f, kEffectRate, false, warning},
     {"DrawCard", 0.3f, kFx, kEffectRate, false, drawCard},
     {"OpenAwardBox", 0.9f, kFx, kEffectRate, false, openAwardBox},
-    {kBattleMusic, kMusicSeconds, 0.28f, kMusicRate, true, composeBattleMusic},
+    {kBattleMusic, kMusicSeconds, 0.32f, kMusicRate, true, composeBattleMusic},
 };
 
 // ---- The cache: "VXA1", rate, count, then the samples ----
