@@ -23,6 +23,7 @@
 #include "game/game_scene.h"
 #include "presentation/art/battle_sheet.h"
 #include "presentation/art/game_sprites.h"
+#include "presentation/sound_sys.h"
 #include "services/local_services.h"
 #include "ui/tips.h"
 #include "ui/ui_mgr.h"
@@ -506,7 +507,9 @@ int runGame(const AppOptions& o) {
         return 1;
     }
     art::registerGameSprites(platform->sprites());
-    platform->sprites().setCacheDir(spriteCacheDir(saveDir));
+    const std::string artCache = spriteCacheDir(saveDir);
+    platform->sprites().setCacheDir(artCache);
+    const SoundOutputScope sound(session, platform->audio(), artCache);  // made once, then read from the cache
 
     if (o.battlePreview)
         preview.start(session, o.dev.isOpenLevelTest ? o.dev.index : 1, o.battleWeapons);

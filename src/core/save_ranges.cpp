@@ -46,6 +46,9 @@ constexpr StoredRange kRanges[] = {
     {"Key_BGMusicStatus", 0, 1},
     {"Key_SoundEffectStatus", 0, 1},
     {"Key_VibrateStatus", 0, 1},
+    // Volumes: silent to full.
+    {"Key_MusicVolume", 0, 1},
+    {"Key_EffectVolume", 0, 1},
     {"firstlaunch", 0, 1},
     {"error_code", 0, 404},
 };

@@ -12,6 +12,7 @@
 #include "ui/luck_draw_dlg.h"
 #include "ui/pass_dlg.h"
 #include "ui/revive_dlg.h"
+#include "ui/setting_dlg.h"
 #include "ui/success_dlg.h"
 #include "ui/ui_mgr.h"
 #include "ui/wing_plane_tip.h"
@@ -49,6 +50,7 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::SuccessDlg, element<buildSuccessDlg>, "Panel/CloseButton");  // collects, once it may
     mgr.registerDlg(UIDlgId::PassDlg, element<buildPassDlg>, "Panel/CloseButton");  // plays the next stage
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
     mgr.registerTip(UITipId::KeyContainerTip, element<buildKeyContainerTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::WingPlaneTip, element<buildWingPlaneTip>, "Panel/SureButton");

@@ -5,11 +5,14 @@
 #include "core/game_notices.h"
 #include "merge/crate_board_answers.h"
 #include "merge/plane_merge_mgr.h"
+#include "presentation/sound_manager.h"
+#include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
 #include "progression/task_mgr.h"
 #include "services/ad_check_panel.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
+#include "services/native_bridge.h"
 #include "services/service_platform.h"
 #include "services/statistics.h"
 #include "ui/ui_mgr.h"
@@ -21,14 +24,34 @@ namespace {
 // The notices heard for the session; a new game scene replaces them rather than adding a second set.
 struct Connections : Manager {
     Subscription planeUnlocked;
+    Subscription battleSound, battleVibrate, battleMusic;
 };
+
+// The battle names its sounds; the hits keep the one looping hit sound going.
+void playBattleSound(const std::string& name) {
+    SoundSys& sys = SoundSys::Instance();
+    SoundType type;
+    if (name == "hit")
+        sys.PlaySoundHit();
+    else if (soundTypeOf(name, type))
+        sys.PlaySoundByType(type, 1, 1, 0);
+    else
+        Debugger::LogError("The battle asked for an unknown sound: " + name);
+}
 
 }  // namespace
 
 void connectSubsystems() {
     connectCrateBoard();
-    BattleNotices::Instance().curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
-    GameSession::current().manager<Connections>().planeUnlocked =
+    BattleNotices& battle = BattleNotices::Instance();
+    battle.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
+    Connections& c = GameSession::current().manager<Connections>();
+    c.battleSound = battle.sound.subscribe(playBattleSound);
+    c.battleMusic = battle.battleStarted.subscribe([] { SoundSys::Instance().PlayBGMusic(BgMusicType::play, 1, 1); });
+    // The device vibrates only while the player's switch allows it.
+    ServicePlatform::Instance().vibrationAllowed = [] { return SoundManager::Instance().GetCurVibrateState(); };
+    c.battleVibrate = battle.vibrate.subscribe([](int ms) { AndroidUtil::Instance().OnVibrate(ms); });
+    c.planeUnlocked =
         GameNotices::Instance().planeUnlocked.subscribe([](int level) {
             StatisticsData::SendData(StatisticsID::CurMaxPlaneLevel, level);
             AdsManager::Instance().OnPlaneUnlock(level);

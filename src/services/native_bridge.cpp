@@ -2,6 +2,7 @@
 
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
+#include "services/service_platform.h"
 
 namespace vx {
 
@@ -80,7 +81,10 @@ int AndroidUtil::OnExit() {
     return invoke("ExitGame", {});
 }
 
-void AndroidUtil::OnVibrate(int millisecond) { invoke("Vibrate", millisecond); }
+void AndroidUtil::OnVibrate(int millisecond) {
+    if (!ServicePlatform::Instance().vibrationOn()) return;
+    invoke("Vibrate", millisecond);
+}
 
 void AndroidUtil::SendStatisticsData(int id) { invoke("SendStatisticsData", id); }
 

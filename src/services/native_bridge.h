@@ -73,7 +73,7 @@ public:
 
     // "ExitGame": 1 when the native side leaves the game itself. Logs "ExitGame" first.
     int OnExit();
-    // "Vibrate" for `millisecond` ms.
+    // "Vibrate" for `millisecond` ms, only while the player's vibration switch is on (ServicePlatform).
     void OnVibrate(int millisecond);
     // "SendStatisticsData" with a statistic number; the answer is ignored.
     void SendStatisticsData(int id);

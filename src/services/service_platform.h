@@ -41,10 +41,12 @@ public:
     std::function<int()> curPlaneLevel;     // the plane level flown now
     std::function<void()> onVideoWatched;   // one more video for the daily tasks
     std::function<void()> addAirDropBoxes;  // the four boxes of the air-drop prize
+    std::function<bool()> vibrationAllowed; // the player's vibration switch; unset allows vibration
     std::string versionText;                // the application's version ("1.0.0" marks a test build)
 
     int stage() const { return currentLevel ? currentLevel() : 1; }
     int planeLevel() const { return curPlaneLevel ? curPlaneLevel() : 1; }
+    bool vibrationOn() const { return !vibrationAllowed || vibrationAllowed(); }
     bool testBuild() const { return versionText == "1.0.0"; }
 
     // The developer's ad check panel is built with the game scene.

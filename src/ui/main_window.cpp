@@ -17,6 +17,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
+#include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
 #include "progression/sign_in_mgr.h"
 #include "progression/task_mgr.h"
@@ -67,6 +68,7 @@ void MainWindow::awake() {
 }
 
 void MainWindow::onEnable() {
+    if (SoundSys* sound = GameSession::current().published<SoundSys>()) sound->StopBGMusic();
     if (!firstRun_) {
         firstRun_ = true;
         if (UIEffectMgr* fx = UIEffectMgr::Instance()) {

@@ -83,6 +83,29 @@ TEST_F(SdlAudioTest, OverlappingEffectsGrowThePoolButNeverTakeTheMusic) {
     EXPECT_FALSE(audio->musicPlaying());
 }
 
+TEST_F(SdlAudioTest, ALoopKeepsItsChannelThroughACrowdOfEffectsAndAPauseHoldsEverything) {
+    audio->playMusic("Hum");
+    audio->playLoop("Hum", 0.5f);
+    for (int i = 0; i < 300; ++i) audio->playEffect("Hum", 0.2f);  // the pool full: the oldest give way
+    EXPECT_TRUE(audio->loopPlaying("Hum"));
+    audio->playLoop("Hum", 0.8f);  // louder, not a second loop
+    const int sounding = Mix_Playing(-1);
+
+    audio->setPaused(true);
+    EXPECT_FALSE(audio->musicPlaying());
+    EXPECT_FALSE(audio->loopPlaying("Hum"));
+    audio->playEffect("Hum");  // counted, but nothing starts while the game is away
+    EXPECT_EQ(Mix_Playing(-1), sounding);
+    EXPECT_EQ(audio->effectsPlayed(), 301u);
+
+    audio->setPaused(false);
+    EXPECT_TRUE(audio->musicPlaying());
+    EXPECT_TRUE(audio->loopPlaying("Hum"));
+    audio->stopLoop("Hum");
+    EXPECT_FALSE(audio->loopPlaying("Hum"));
+    EXPECT_TRUE(audio->musicPlaying());
+}
+
 TEST_F(SdlAudioTest, UnknownAndBrokenSoundsAreCountedAndReportedOnce) {
     audio->playEffect("Nope");
     audio->playEffect("Nope");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace eng {
@@ -36,6 +37,27 @@ void silenceSoundLibrary() {
         return true;
     }();
     (void)done;
+}
+
+// A straight line between neighbouring samples. SDL's own resampler takes a fifth of a second over a
+// minute and a half of music at start-up; the game's sounds, made for this, lose nothing by the line.
+Pcm resampled(const Pcm& in, int rate) {
+    Pcm out;
+    out.sampleRate = rate;
+    if (in.samples.empty()) return out;
+    const double step = static_cast<double>(in.sampleRate) / rate;
+    const size_t n = static_cast<size_t>(static_cast<double>(in.samples.size()) / step);
+    out.samples.resize(n);
+    const size_t last = in.samples.size() - 1;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) * step;
+        const size_t j = std::min(static_cast<size_t>(x), last);
+        const float f = static_cast<float>(x - static_cast<double>(j));
+        const float a = in.samples[j], b = in.samples[std::min(j + 1, last)];
+        const float v = a + (b - a) * f;
+        out.samples[i] = static_cast<int16_t>(v + (v < 0 ? -0.5f : 0.5f));
+    }
+    return out;
 }
 
 }  // namespace
@@ -80,9 +102,18 @@ void SdlAudio::registerSound(const std::string& name, Pcm pcm) {
     if (pcm.sampleRate <= 0) {
         if (log_) log_(LogLevel::Error, "Sound " + name + " has no sample rate; it stays silent.");
     } else if (!pcm.samples.empty()) {
+        if (pcm.sampleRate != freq_ && freq_ > 0) pcm = resampled(pcm, freq_);
         SDL_AudioCVT cvt;
         const size_t bytes = pcm.samples.size() * sizeof(int16_t);
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, pcm.sampleRate, format_,
+        const size_t outCh = static_cast<size_t>(std::max(1, channelsOut_));
+        if (format_ == AUDIO_S16SYS && pcm.sampleRate == freq_ && bytes <= INT_MAX / outCh) {
+            // The device's own format: each sample copied to every channel, with no conversion pass.
+            sound->data.resize(bytes * outCh);
+            auto* d = reinterpret_cast<int16_t*>(sound->data.data());
+            for (size_t i = 0; i < pcm.samples.size(); ++i)
+                for (size_t c = 0; c < outCh; ++c) d[i * outCh + c] = pcm.samples[i];
+            sound->chunk = Mix_QuickLoad_RAW(sound->data.data(), static_cast<Uint32>(sound->data.size()));
+        } else if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, pcm.sampleRate, format_,
                               static_cast<Uint8>(channelsOut_), freq_) < 0 ||
             bytes > static_cast<size_t>(INT_MAX / std::max(1, cvt.len_mult * 2))) {
             if (log_) log_(LogLevel::Error, "Sound " + name + " cannot be converted: " + SDL_GetError());
@@ -136,6 +167,7 @@ int SdlAudio::freeEffectChannel() {
 
 void SdlAudio::playEffect(const std::string& name, float volume) {
     ++played_;
+    if (paused_) return;  // a sound started in the background would be heard on return, out of its moment
     const Sound* s = find(name);
     if (!s || !s->chunk) return;
     const int ch = freeEffectChannel();
@@ -152,6 +184,7 @@ void SdlAudio::playMusic(const std::string& name, float volume) {
     if (name == music_ && Mix_Playing(kMusicChannel)) return;  // the same track goes on, not from the top
     music_ = name;
     if (s->chunk) Mix_PlayChannel(kMusicChannel, s->chunk, -1);
+    if (paused_) Mix_Pause(kMusicChannel);
 }
 
 void SdlAudio::stopMusic() {
@@ -159,7 +192,47 @@ void SdlAudio::stopMusic() {
     music_.clear();
 }
 
-bool SdlAudio::musicPlaying() const { return Mix_Playing(kMusicChannel) != 0; }
+void SdlAudio::playLoop(const std::string& name, float volume) {
+    const Sound* s = find(name);
+    if (!s || !s->chunk) return;
+    auto it = loops_.find(name);
+    if (it != loops_.end() && Mix_Playing(it->second)) {
+        Mix_Volume(it->second, mixVolume(volume));
+        return;
+    }
+    int ch = it != loops_.end() ? it->second : freeEffectChannel();
+    if (ch < 0) return;
+    // Out of the effects' group, so that a crowd of effects never takes the loop's channel.
+    Mix_GroupChannel(ch, -1);
+    loops_[name] = ch;
+    Mix_Volume(ch, mixVolume(volume));
+    Mix_PlayChannel(ch, s->chunk, -1);
+    if (paused_) Mix_Pause(ch);
+}
+
+void SdlAudio::stopLoop(const std::string& name) {
+    auto it = loops_.find(name);
+    if (it == loops_.end()) return;
+    Mix_HaltChannel(it->second);
+    Mix_GroupChannel(it->second, kEffectsGroup);
+    loops_.erase(it);
+}
+
+bool SdlAudio::loopPlaying(const std::string& name) const {
+    auto it = loops_.find(name);
+    return it != loops_.end() && Mix_Playing(it->second) && !Mix_Paused(it->second);
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+bool SdlAudio::musicPlaying() const { return Mix_Playing(kMusicChannel) != 0 && !Mix_Paused(kMusicChannel); }
 
 std::unique_ptr<AudioBackend> openSdlAudioOrSilence(const LogSink& log) {
     std::string error;

@@ -33,11 +33,16 @@ public:
     void playEffect(const std::string& name, float volume = 1.f) override;
     void playMusic(const std::string& name, float volume = 1.f) override;
     void stopMusic() override;
+    void playLoop(const std::string& name, float volume = 1.f) override;
+    void stopLoop(const std::string& name) override;
+    void setPaused(bool paused) override;
     uint64_t effectsPlayed() const override { return played_; }
 
     // Mixer channels, the music channel included (grows while many effects overlap).
     int channels() const { return channels_; }
+    // Playing and not held by a pause.
     bool musicPlaying() const;
+    bool loopPlaying(const std::string& name) const;
 
     // The pool stops growing here; past it the oldest effect gives way.
     static constexpr int kMaxChannels = 128;
@@ -56,11 +61,13 @@ private:
     LogSink log_;
     SdlSubsystem sub_;
     bool opened_ = false;
+    bool paused_ = false;
     int freq_ = 44100, channelsOut_ = 2;
     Uint16 format_ = AUDIO_S16SYS;
     int channels_ = 0;
     uint64_t played_ = 0;
     std::string music_;
+    std::map<std::string, int, std::less<>> loops_;  // a looping effect's channel
     std::map<std::string, std::unique_ptr<Sound>, std::less<>> sounds_;
     std::set<std::string, std::less<>> unknown_;
 };

@@ -221,6 +221,30 @@ void padlock(Canvas& c) {
     c.fill(Path::roundedPolygon({{46, 66}, {54, 66}, {56, 82}, {44, 82}}, {2}), Ink);
 }
 
+void speaker(Canvas& c) {
+    part(c, Path::roundedPolygon({{14, 38}, {32, 38}, {54, 18}, {54, 82}, {32, 62}, {14, 62}}, {4}), kBlue);
+    inkLine(c, arc(54, 50, 16, -45, 45), 6, White);
+    inkLine(c, arc(54, 50, 30, -50, 50), 6, White);
+}
+
+void musicNote(Canvas& c) {
+    inkLine(c, Path().moveTo(38, 72).lineTo(38, 22).lineTo(76, 14).lineTo(76, 64), 7, Purple);
+    part(c, Path::circle(28, 74, 13), kPurple);
+    part(c, Path::circle(66, 66, 13), kPurple);
+}
+
+void vibratePhone(Canvas& c) {
+    part(c, Path::roundedRect(32, 12, 36, 76, 8), kSteel, Shade::Plate);
+    c.fill(Path::roundedRect(37, 20, 26, 52, 3), Glass);
+    c.fill(Path::circle(50, 80, 3), Ink);
+    for (float side : {-1.f, 1.f}) {
+        const float x = 50 + side * 30;
+        inkLine(c, Path().moveTo(x, 30).lineTo(x + side * 6, 38).lineTo(x, 46).lineTo(x + side * 6, 54).lineTo(x, 62)
+                    .lineTo(x + side * 6, 70),
+                4, Orange);
+    }
+}
+
 void unknown(Canvas& c) {
     part(c, Path::circle(50, 50, 42), kSteel);
     Path q = arc(50, 38, 13, 180, 400);
@@ -238,6 +262,7 @@ const std::map<std::string_view, IconPainter>& painters() {
         {"task", clipboard}, {"signin", calendar},   {"wheel", wheel},  {"cards", cards},
         {"skin", hanger},    {"play", playTriangle}, {"clock", clock},  {"gift", gift},
         {"close", closeX},   {"video", videoCamera}, {"lock", padlock},
+        {"sound", speaker},  {"music", musicNote},   {"vibrate", vibratePhone},
     };
     return table;
 }
@@ -247,7 +272,8 @@ const std::map<std::string_view, IconPainter>& painters() {
 const std::vector<std::string_view>& iconNames() {
     static const std::vector<std::string_view> names{"settings", "trash", "shop",  "speed", "task",
                                                      "signin",   "wheel", "cards", "skin",  "play",
-                                                     "clock",    "gift",  "close", "video", "lock"};
+                                                     "clock",    "gift",  "close", "video", "lock",
+                                                     "sound",    "music", "vibrate"};
     return names;
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// The player's sound settings: music, effects and vibration on or off (the settings dialog's one sound
+// switch flips music and effects together), and the music and effects volumes. Each is read from the
+// save when the manager is first used and written the moment it changes.
+#include <string>
+#include <string_view>
+
+#include "core/game_session.h"
+
+namespace vx {
+
+class SoundManager : public Manager {
+public:
+    static SoundManager& Instance() { return GameSession::current().manager<SoundManager>(); }
+
+    SoundManager();
+
+    std::string Key_BGMusicStatus, Key_SoundEffectStatus, Key_VibrateStatus;
+    // The volumes sit beside the switches; a switch that is off silences its sounds whatever the volume.
+    static constexpr std::string_view Key_MusicVolume = "Key_MusicVolume";
+    static constexpr std::string_view Key_EffectVolume = "Key_EffectVolume";
+
+    bool GetCurBgMusicState() const { return isBgMusicOpen; }
+    bool GetCurVoiceState() const { return isSoundEffectOpen; }
+    bool GetCurVibrateState() const { return isVibrateOpen; }
+    bool GetBgMusicStatus() const { return isBgMusicOpen; }
+    bool GetSoundEffectStatus() const { return isSoundEffectOpen; }
+    bool GetVibrateStatus() const { return isVibrateOpen; }
+
+    // Each flips its state and saves it as 1 or 0.
+    void SetBgMusicStatus();
+    void SetSoundEffectStatus();
+    void SetVibrateStatus();
+
+    // 0 (silent) to 1 (full); a value outside is brought inside, one that is no number is refused.
+    float GetMusicVolume() const { return musicVolume_; }
+    float GetEffectVolume() const { return effectVolume_; }
+    void SetMusicVolume(float v);
+    void SetEffectVolume(float v);
+
+    // Reads the saved states (absent: on; any non-zero value: on) and volumes (absent: full).
+    void InitData();
+
+    bool isBgMusicOpen = true;
+    bool isSoundEffectOpen = true;
+    bool isVibrateOpen = true;
+
+private:
+    void save(std::string_view key, bool on);
+    float musicVolume_ = 1.f, effectVolume_ = 1.f;
+};
+
+}  // namespace vx

@@ -1,0 +1,68 @@
+// A sound the game asks for really reaches the device: through SDL's disk driver, which records the mix
+// to a file, an effect is heard, and with the sound switched off nothing is.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/sdl_audio.h"
+#include "presentation/sound_manager.h"
+#include "presentation/sound_sys.h"
+
+namespace vx {
+namespace {
+
+size_t loudSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t n = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t s;
+        std::memcpy(&s, &bytes[i], 2);
+        n += std::abs(s) > 1000 ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(SoundDevice, AnEffectIsHeardInTheRecordedMixAndNothingWhileSoundIsOff) {
+    const std::string file = ::testing::TempDir() + "/vx_game_mix.raw";
+    std::remove(file.c_str());
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    std::string error;
+    auto audio = eng::SdlAudio::open(nullptr, &error);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!audio) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
+
+    auto s = GameSession::forTests();
+    {
+        SoundOutputScope out(*s, *audio, "");
+        EXPECT_EQ(out.load().generated, static_cast<int>(sound::gameSounds().size()));
+        SoundManager::Instance().SetBgMusicStatus();
+        SoundManager::Instance().SetSoundEffectStatus();
+        SoundSys::Instance().refresh();
+        SoundSys::Instance().PlaySoundByType(SoundType::Merge);
+        SDL_Delay(400);
+        EXPECT_EQ(loudSamples(file), 0u);
+
+        SoundManager::Instance().SetBgMusicStatus();
+        SoundManager::Instance().SetSoundEffectStatus();
+        SoundSys::Instance().refresh();
+        SoundSys::Instance().PlaySoundByType(SoundType::Merge);
+        // The disk driver writes at playing speed; wait (boundedly) until the chime is there.
+        for (int i = 0; i < 100 && loudSamples(file) < 2000; ++i) SDL_Delay(50);
+    }
+    audio.reset();
+    EXPECT_GE(loudSamples(file), 2000u);
+    std::remove(file.c_str());
+}
+
+}  // namespace
+}  // namespace vx
