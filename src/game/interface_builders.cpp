@@ -13,7 +13,9 @@
 #include "ui/pass_dlg.h"
 #include "ui/revive_dlg.h"
 #include "ui/setting_dlg.h"
+#include "ui/sign_in_dlg.h"
 #include "ui/success_dlg.h"
+#include "ui/turn_table_dlg.h"
 #include "ui/ui_mgr.h"
 #include "ui/wing_plane_tip.h"
 
@@ -52,6 +54,9 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
+    mgr.registerDlg(UIDlgId::SignInDlg, element<buildSignInDlg>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::TurnTableDlg, element<buildTurnTableDlg>, "Panel/CloseButton");  // not while it turns
+    mgr.registerTip(UITipId::TurnTableInfoTip, element<buildTurnTableInfoTip>, "Panel/CloseButton");
     mgr.registerTip(UITipId::KeyContainerTip, element<buildKeyContainerTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::WingPlaneTip, element<buildWingPlaneTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::AwardTip, element<buildAwardTip>, "Panel/CloseButton");

@@ -9,6 +9,7 @@
 #include "core/ui_layers.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "progression/turn_table_mgr.h"
 #include "ui/ui_ids.h"
 #include "ui/ui_mgr.h"
 
@@ -46,8 +47,6 @@ struct VedioAwardInfo {
     std::string describe;
     VedioAwardType type = VedioAwardType::None;
 };
-
-enum class TurnTableAwardType { None = 0, Gold = 1, Jewel = 2, BoxKey = 3, Plane = 4, Speed = 5 };
 
 struct TurnTableAwardInfo {
     TurnTableAwardType type = TurnTableAwardType::None;

@@ -71,6 +71,12 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
     registry.add("prize_tile", [] { return paintPrizeTile(kDrawSpritePx, false); });
     registry.add("prize_tile_top", [] { return paintPrizeTile(kDrawSpritePx, true); });
     registry.add("burst", [] { return paintBurst(kDrawSpritePx); });
+    registry.add("wheel_face", [] { return paintWheelFace(kWheelSpritePx); });
+    registry.add("wheel_hub", [] { return paintWheelHub(kDrawSpritePx); });
+    registry.add("wheel_pointer", [] { return paintWheelPointer(kDrawSpritePx * 7 / 10, kDrawSpritePx); });
+    registry.add("wheel_shadow", [] { return paintWheelShadow(kDrawSpritePx * 2); });
+    registry.add("gem_pile", [] { return paintGemPile(kDrawSpritePx); });
+    registry.add("tick", [] { return paintTick(kIconSpritePx); });
     registry.add("panel", [] { return paintPanel(kPanelW, kPanelH, 36, palette::PanelCream); });
     registry.add("button_green", [] { return paintButton(kButtonW, kButtonH, palette::Green); });
     registry.add("button_orange", [] { return paintButton(kButtonW, kButtonH, palette::Orange); });

@@ -57,6 +57,7 @@ inline constexpr int kPanelW = 600, kPanelH = 400;
 inline constexpr int kButtonW = 320, kButtonH = 120;
 inline constexpr int kBarW = 400, kBarH = 40;
 inline constexpr int kDrawSpritePx = 128;
+inline constexpr int kWheelSpritePx = 512;
 inline constexpr int kVirusSpritePx = 192, kParticleSpritePx = 32, kBossSpritePx = 384;
 inline constexpr int kBigMouthPx = 128, kShieldRingPx = 256, kHealGlowPx = 224;
 inline constexpr int kBulletW = 40, kBulletH = 80, kLaserW = 48, kLaserH = 128;

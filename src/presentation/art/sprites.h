@@ -27,6 +27,15 @@ eng::Bitmap paintCrate(int size, int level);
 eng::Bitmap paintDrawBox(int size);
 eng::Bitmap paintPrizeTile(int size, bool top);
 eng::Bitmap paintBurst(int size);
+// The lucky wheel: its face of six prize sectors in a lamp-lit gold rim, the hub, the pointer (tip down)
+// and the soft shadow under it. The sign-in calendar: the seventh day's heap of gems, the tick of a day
+// taken.
+eng::Bitmap paintWheelFace(int size);
+eng::Bitmap paintWheelHub(int size);
+eng::Bitmap paintWheelPointer(int w, int h);
+eng::Bitmap paintWheelShadow(int size);
+eng::Bitmap paintGemPile(int size);
+eng::Bitmap paintTick(int size);
 // A parking pad of the airfield.
 eng::Bitmap paintSlot(int size, bool highlighted);
 
