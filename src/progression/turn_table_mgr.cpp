@@ -30,13 +30,16 @@ float TurnTableMgr::StopAngle(TurnTableAwardType kind) {
     return kFullTurns + static_cast<float>(k - 1) * kSectorDegrees;
 }
 
-TurnTableAwardType TurnTableMgr::DrawKind() { return KindForRoll(GameSession::current().random().range(0, 100)); }
+TurnTableAwardType TurnTableMgr::DrawKind() {
+    return KindForRoll(GameSession::current().random().range(0, 100));
+}
 
 int TurnTableMgr::GetTurnTimes() const {
     const std::string stored = GameSession::current().prefs().getString(Common::Key_TurnTableNumber, "1");
     const auto n = Common::ParseInt32(stored);
     if (!n || *n < 0) {
-        Debugger::LogError(std::string(Common::Key_TurnTableNumber) + " holds \"" + stored + "\"; no video spin");
+        Debugger::LogError(std::string(Common::Key_TurnTableNumber) + " holds \"" + stored +
+                           "\"; no video spin");
         return 0;
     }
     return *n;
@@ -54,13 +57,26 @@ void TurnTableMgr::GrantPrize(TurnTableAwardType kind, int64_t earningRate) {
     CurrencyMgr& money = CurrencyMgr::Instance();
     const int64_t rate = earningRate > 0 ? earningRate : 0;
     switch (kind) {
-        case TurnTableAwardType::DoubleEarningAdd: notices.turnTableAddSpeed(); break;
-        case TurnTableAwardType::FourHourEarning: money.AddCurrency(CurrencyType::Gold, rate * kFourHourSeconds); break;
-        case TurnTableAwardType::FourPlane: AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox); break;
-        case TurnTableAwardType::TwentyJewel: money.AddCurrency(CurrencyType::Jewel, kTwentyJewelPrize); break;
-        case TurnTableAwardType::FiveMultipleEarning: notices.turnTableFiveEarning(); break;
-        case TurnTableAwardType::OneDayEarning: money.AddCurrency(CurrencyType::Gold, rate * kOneDaySeconds); break;
-        case TurnTableAwardType::None: break;
+        case TurnTableAwardType::DoubleEarningAdd:
+            notices.turnTableAddSpeed();
+            break;
+        case TurnTableAwardType::FourHourEarning:
+            money.AddCurrency(CurrencyType::Gold, rate * kFourHourSeconds);
+            break;
+        case TurnTableAwardType::FourPlane:
+            AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);
+            break;
+        case TurnTableAwardType::TwentyJewel:
+            money.AddCurrency(CurrencyType::Jewel, kTwentyJewelPrize);
+            break;
+        case TurnTableAwardType::FiveMultipleEarning:
+            notices.turnTableFiveEarning();
+            break;
+        case TurnTableAwardType::OneDayEarning:
+            money.AddCurrency(CurrencyType::Gold, rate * kOneDaySeconds);
+            break;
+        case TurnTableAwardType::None:
+            break;
     }
 }
 

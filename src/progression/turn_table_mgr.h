@@ -22,11 +22,11 @@ public:
     static TurnTableMgr& Instance() { return GameSession::current().manager<TurnTableMgr>(); }
 
     static constexpr int kPrizeKinds = 6;
-    static constexpr int kJewelPrice = 5;             // a paid spin
-    static constexpr int kTwentyJewelPrize = 10;      // the gem prize pays ten, whatever its name says
+    static constexpr int kJewelPrice = 5;         // a paid spin
+    static constexpr int kTwentyJewelPrize = 10;  // the gem prize pays ten, whatever its name says
     static constexpr int64_t kFourHourSeconds = 4 * 3600;
     static constexpr int64_t kOneDaySeconds = 24 * 3600;
-    static constexpr float kFullTurns = 1800;         // five turns before the prize's sector
+    static constexpr float kFullTurns = 1800;  // five turns before the prize's sector
     static constexpr float kSectorDegrees = 60;
 
     // The prize of a roll r in 0..99; a roll outside gives None.

@@ -52,9 +52,9 @@ void SignInDlg::onEnable() {
     SignInMgr::Instance().InitData();
     if (dlgAction) dlgAction->Show();
     Refresh();
-    _videoSub = ScopedEvent<EventCode, bool>(
-        AdControl::Instance().eventDic(), EventCode::LoginSignIn,
-        AdControl::EventBus::CallbackType([this](bool ok) { AndroidCB(ok); }));
+    _videoSub =
+        ScopedEvent<EventCode, bool>(AdControl::Instance().eventDic(), EventCode::LoginSignIn,
+                                     AdControl::EventBus::CallbackType([this](bool ok) { AndroidCB(ok); }));
     AdsManager::Instance().ShowMRecAds();
 }
 
@@ -111,10 +111,12 @@ void SignInDlg::GetAward(int multiple) {
     }
     Refresh();
     if (multiple == 1) {
-        if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
+        if (UIEffectMgr* fx = UIEffectMgr::Instance())
+            fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
     } else if (UIMgr* ui = UIMgr::Instance()) {
-        const VedioAwardInfo info{jewelIcon, "Gems x " + Common::ConvertIntToString(static_cast<int64_t>(multiple) * amount),
-                                  VedioAwardType::Jewel};
+        const VedioAwardInfo info{
+            jewelIcon, "Gems x " + Common::ConvertIntToString(static_cast<int64_t>(multiple) * amount),
+            VedioAwardType::Jewel};
         ui->ShowTip(UITipId::VedioHintTip, Params::Factory::Create(std::any(info)));
     }
     if (dlgAction)
@@ -149,9 +151,12 @@ SignInItem& buildTile(eng::SceneObject& parent, int day, const ui::Placement& wh
     eng::Image& select = roundRect(o, "Select", palette::Gold, 26, ui::centered(0, 0, w + 14, h + 14));
     item.selectGo = &select.owner();
     roundRect(o, "Tile", look::kWell, 22, ui::centered(0, 0, w, h));
-    roundRect(o, "Band", day == 7 ? palette::Purple : palette::SkyMid, 18, ui::at({0.5f, 0}, 0, 6, w - 12, 40));
-    item.daysText = &panelText(o, "DaysText", "", 26, ui::at({0.5f, 0}, 0, 6, w - 12, 40), palette::White, true);
-    look::picture(o, "Gem", day == 7 ? "gem_pile" : "gem", ui::centered(0, 6, day == 7 ? 96 : 70, day == 7 ? 96 : 70));
+    roundRect(o, "Band", day == 7 ? palette::Purple : palette::SkyMid, 18,
+              ui::at({0.5f, 0}, 0, 6, w - 12, 40));
+    item.daysText =
+        &panelText(o, "DaysText", "", 26, ui::at({0.5f, 0}, 0, 6, w - 12, 40), palette::White, true);
+    look::picture(o, "Gem", day == 7 ? "gem_pile" : "gem",
+                  ui::centered(0, 6, day == 7 ? 96 : 70, day == 7 ? 96 : 70));
     item.goldText = &panelText(o, "GoldText", "", 30, ui::centered(0, h / 2 - 26, w, 40), palette::Ink, true);
     eng::Image& cover = roundRect(o, "Mask", palette::Shadow.withAlpha(0.55f), 22, ui::centered(0, 0, w, h));
     look::picture(cover.owner(), "Tick", "tick", ui::centered(0, 0, 80, 80));
@@ -167,11 +172,12 @@ eng::SceneObject& buildSignInDlg(eng::SceneObject& uiRoot) {
     using look::panelText;
     constexpr float w = 660, h = 820;
     eng::SceneObject* panel = nullptr;
-    SignInDlg& dlg = look::dialogShell<SignInDlg>(uiRoot, "SignInDlg", UIDlgId::SignInDlg, w, h, "Daily Sign-in",
-                                                  palette::Blue, palette::SkyMid, panel);
+    SignInDlg& dlg = look::dialogShell<SignInDlg>(uiRoot, "SignInDlg", UIDlgId::SignInDlg, w, h,
+                                                  "Daily Sign-in", palette::Blue, palette::SkyMid, panel);
     eng::SceneObject& p = *panel;
     SignInDlg* self = &dlg;
-    panelText(p, "Subtitle", "Sign in every day for gems!", 30, ui::centered(0, -300, 560, 44), palette::InkSoft, true);
+    panelText(p, "Subtitle", "Sign in every day for gems!", 30, ui::centered(0, -300, 560, 44),
+              palette::InkSoft, true);
     eng::SceneObject& grid = eng::uiElement(p, "Days");
     ui::place(grid, ui::centered(0, -80, w - 40, 2 * kTileH + 40));
     const float step = kTileW + 16;
@@ -180,15 +186,15 @@ eng::SceneObject& buildSignInDlg(eng::SceneObject& uiRoot) {
         if (day <= 4)
             where = ui::centered((static_cast<float>(day) - 2.5f) * step, -(kTileH + 20) / 2, kTileW, kTileH);
         else if (day <= 6)
-            where = ui::centered((static_cast<float>(day) - 6.5f) * step - step / 2, (kTileH + 20) / 2, kTileW, kTileH);
+            where = ui::centered((static_cast<float>(day) - 6.5f) * step, (kTileH + 20) / 2, kTileW, kTileH);
         else
             where = ui::centered(step, (kTileH + 20) / 2, 2 * kTileW + 16, kTileH);
         dlg.itemList.push_back(&buildTile(grid, day, where));
     }
-    eng::Button& claim = ui::button(p, "SignInButton", "button_orange", "Claim", ui::centered(-150, 250, 260, 100),
-                                    [self] { self->Btn_OnSignInClick(); });
+    eng::Button& claim = ui::button(p, "SignInButton", "button_orange", "Claim",
+                                    ui::centered(-150, 250, 260, 100), [self] { self->Btn_OnSignInClick(); });
     dlg.signInGo = &claim.owner();
-    look::iconButton(p, "DoubleButton", "button_green", "icon_video", "Claim x2", ui::centered(150, 250, 280, 100),
+    look::iconButton(p, "DoubleButton", "button_green", "icon_video", "x2", ui::centered(150, 250, 280, 100),
                      [self] { self->Btn_OnDooubleAwardClick(); });
     dlg.doubleGetGo = p.find("DoubleButton");
     eng::Text& hint = panelText(p, "HintText", "Come back tomorrow!", 36, ui::centered(0, 250, 560, 60),

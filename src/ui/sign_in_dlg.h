@@ -13,8 +13,8 @@ namespace vx {
 
 class SignInItem final : public eng::Behaviour {
 public:
-    int days = 1;      // the cycle day it shows, 1..7
-    int goldNum = 0;   // that day's gems
+    int days = 1;     // the cycle day it shows, 1..7
+    int goldNum = 0;  // that day's gems
     CurrencyType _type = CurrencyType::Jewel;
     eng::SceneObject* selectGo = nullptr;  // today's highlight
     eng::SceneObject* mask = nullptr;      // the taken cover

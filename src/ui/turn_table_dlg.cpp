@@ -46,11 +46,20 @@ constexpr PrizeLook kPrizeLooks[TurnTableMgr::kPrizeKinds] = {
 void raiseAdNotice(TurnTableAwardType kind) {
     AdvertiseMgr& ads = AdvertiseMgr::Instance();
     switch (kind) {
-        case TurnTableAwardType::FourHourEarning: ads.OnTurnTableFourHourEvent(); break;
-        case TurnTableAwardType::FourPlane: ads.OnTurnTableFourPlaneEvent(); break;
-        case TurnTableAwardType::TwentyJewel: ads.OnTurnTableTwentyJewelEvent(); break;
-        case TurnTableAwardType::OneDayEarning: ads.OnTurnTableOneDayEvent(); break;
-        default: break;  // the boosts' notices are raised with the grant itself
+        case TurnTableAwardType::FourHourEarning:
+            ads.OnTurnTableFourHourEvent();
+            break;
+        case TurnTableAwardType::FourPlane:
+            ads.OnTurnTableFourPlaneEvent();
+            break;
+        case TurnTableAwardType::TwentyJewel:
+            ads.OnTurnTableTwentyJewelEvent();
+            break;
+        case TurnTableAwardType::OneDayEarning:
+            ads.OnTurnTableOneDayEvent();
+            break;
+        default:
+            break;  // the boosts' notices are raised with the grant itself
     }
 }
 
@@ -120,7 +129,8 @@ void TurnTableDlg::SetWheelAngle(float degrees) {
         if (!mark) continue;
         const float a = degrees - static_cast<float>(k) * TurnTableMgr::kSectorDegrees;
         if (auto* rt = mark->get<eng::RectTransform>())
-            rt->anchoredPosition = {prizeRadius * std::sin(a * kDegToRad), -prizeRadius * std::cos(a * kDegToRad)};
+            rt->anchoredPosition = {prizeRadius * std::sin(a * kDegToRad),
+                                    -prizeRadius * std::cos(a * kDegToRad)};
         mark->transform().rotation = {0, 0, a};
     }
 }
@@ -134,8 +144,8 @@ TurnTableAwardInfo TurnTableDlg::describe(TurnTableAwardType kind, int64_t earni
         }
     if (info.type == TurnTableAwardType::None) return info;
     if (kind == TurnTableAwardType::FourHourEarning || kind == TurnTableAwardType::OneDayEarning) {
-        const int64_t secs =
-            kind == TurnTableAwardType::FourHourEarning ? TurnTableMgr::kFourHourSeconds : TurnTableMgr::kOneDaySeconds;
+        const int64_t secs = kind == TurnTableAwardType::FourHourEarning ? TurnTableMgr::kFourHourSeconds
+                                                                         : TurnTableMgr::kOneDaySeconds;
         info.message = "Coins x " + Common::ConvertIntToString(std::max<int64_t>(earningRate, 0) * secs);
     }
     return info;
@@ -170,7 +180,8 @@ eng::Routine TurnTableDlg::TurnAround(TurnTableAwardType kind) {
     SetWheelAngle(target);
     curInfo = _pendingInfo;
     co_await eng::seconds(kSettleSeconds);
-    if (UIMgr* ui = UIMgr::Instance()) ui->ShowTip(UITipId::AwardTip, Params::Factory::Create(std::any(curInfo)));
+    if (UIMgr* ui = UIMgr::Instance())
+        ui->ShowTip(UITipId::AwardTip, Params::Factory::Create(std::any(curInfo)));
     isTurnAround = false;
 }
 
@@ -205,7 +216,7 @@ void TurnTableDlg::VedioCallBack(bool isSuccess) {
     _videoPending = false;
     int left = 0;
     {
-        auto tx = prefs().batch();  // the spin used and its prize in one save
+        auto tx = prefs().batch();                                 // the spin used and its prize in one save
         if (TurnTableMgr::Instance().GetTurnTimes() <= 0) return;  // spent meanwhile
         StartSpin();
         left = TurnTableMgr::Instance().UseVideoSpin();
@@ -240,13 +251,15 @@ eng::SceneObject& buildTurnTableDlg(eng::SceneObject& uiRoot) {
     using look::panelText;
     constexpr float w = 660, h = 1000, wheelSide = 540, wheelY = -120;
     eng::SceneObject* panel = nullptr;
-    TurnTableDlg& dlg = look::dialogShell<TurnTableDlg>(uiRoot, "TurnTableDlg", UIDlgId::TurnTableDlg, w, h,
-                                                        "Lucky Wheel", palette::Orange, palette::GoldDeep, panel);
+    TurnTableDlg& dlg =
+        look::dialogShell<TurnTableDlg>(uiRoot, "TurnTableDlg", UIDlgId::TurnTableDlg, w, h, "Lucky Wheel",
+                                        palette::Orange, palette::GoldDeep, panel);
     eng::SceneObject& p = *panel;
     TurnTableDlg* self = &dlg;
 
     // The wheel, its prizes riding on it, the fixed hub and the pointer at the top.
-    look::picture(p, "WheelShadow", "wheel_shadow", ui::centered(0, wheelY + 10, wheelSide + 30, wheelSide + 30));
+    look::picture(p, "WheelShadow", "wheel_shadow",
+                  ui::centered(0, wheelY + 10, wheelSide + 30, wheelSide + 30));
     eng::Image& face = look::picture(p, "Wheel", "wheel_face", ui::centered(0, wheelY, wheelSide, wheelSide));
     dlg.aroundTrans = &face.owner();
     eng::SceneObject& prizes = eng::uiElement(p, "Prizes");
@@ -269,8 +282,10 @@ eng::SceneObject& buildTurnTableDlg(eng::SceneObject& uiRoot) {
                      [self] { self->Btn_OnBuyForJewelClick(); });
     look::iconButton(p, "VedioButton", "button_green", "icon_video", "Spin", ui::centered(150, 290, 270, 100),
                      [self] { self->Btn_OnBuyForVedioClick(); });
-    dlg.timeText = &panelText(p, "TimeText", "03:00", 30, ui::centered(150, 372, 240, 40), palette::InkSoft, true);
-    dlg.freeNumText = &panelText(p, "FreeNumText", "", 26, ui::centered(-150, 372, 240, 40), palette::InkSoft);
+    dlg.timeText =
+        &panelText(p, "TimeText", "03:00", 30, ui::centered(150, 372, 240, 40), palette::InkSoft, true);
+    dlg.freeNumText =
+        &panelText(p, "FreeNumText", "", 26, ui::centered(-150, 372, 240, 40), palette::InkSoft);
     ui::button(p, "InfoButton", "button_blue", "Rules", ui::centered(0, 440, 200, 70),
                [self] { self->Btn_OnShowInfoClick(); });
     dlg.SetWheelAngle(0);
@@ -284,15 +299,13 @@ eng::SceneObject& buildTurnTableInfoTip(eng::SceneObject& uiRoot) {
         tipShell<TurnTableInfoTip>(uiRoot, "TurnTableInfoTip", UITipId::TurnTableInfoTip, 580, 620, panel);
     panelText(*panel, "Title", "Wheel rules", 42, ui::centered(0, -250, 520, 60), palette::Ink, true);
     const char* lines[] = {
-        "A spin costs 5 gems,",
-        "or one video every 3 minutes.",
-        "Prizes: double earnings 30%,",
-        "five-fold earnings 30%,",
-        "4 plane boxes 35%, 10 gems 2%,",
-        "4 hours of coins 2%, a day of coins 1%.",
+        "A spin costs 5 gems,",           "or one video every 3 minutes.",
+        "Prizes: double earnings 30%,",   "five-fold earnings 30%,",
+        "4 plane boxes 35%, 10 gems 2%,", "4 hours of coins 2%, a day of coins 1%.",
     };
     for (int i = 0; i < 6; ++i)
-        panelText(*panel, "Line" + std::to_string(i), lines[i], 28, ui::centered(0, -170 + 56.f * i, 540, 44));
+        panelText(*panel, "Line" + std::to_string(i), lines[i], 28,
+                  ui::centered(0, -170 + 56.f * i, 540, 44));
     DlgAction* action = tip.owner().get<DlgAction>();
     ui::button(*panel, "CloseButton", "button_green", "OK", ui::centered(0, 240, 240, 84),
                [action] { action->Hide(false); });

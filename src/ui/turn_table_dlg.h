@@ -22,8 +22,8 @@ public:
     static constexpr float kWindUpSeconds = 0.3f;  // the wheel rests a moment before it turns
     static constexpr float kSettleSeconds = 0.5f;  // ... and after it stops, before the prize shows
 
-    eng::Text* freeNumText = nullptr;  // not written
-    eng::Text* timeText = nullptr;     // the cooldown of the video spin
+    eng::Text* freeNumText = nullptr;         // not written
+    eng::Text* timeText = nullptr;            // the cooldown of the video spin
     eng::SceneObject* aroundTrans = nullptr;  // the turning wheel
     // The prizes' pictures and amounts on the wheel, in kind order; they ride round with it.
     std::array<eng::SceneObject*, TurnTableMgr::kPrizeKinds> prizeMarks{};
@@ -65,7 +65,7 @@ private:
     TurnTableAwardInfo describe(TurnTableAwardType kind, int64_t earningRate) const;
 
     ScopedEvent<EventCode, bool> _videoSub;
-    bool _videoPending = false;  // a video was asked for and has not paid yet
+    bool _videoPending = false;       // a video was asked for and has not paid yet
     TurnTableAwardInfo _pendingInfo;  // the prize paid, for the award tip
     float _angle = 0;
 };

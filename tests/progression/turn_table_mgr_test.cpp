@@ -23,10 +23,18 @@ TEST(TurnTableOdds, EachRollGivesThePrizeOfItsShare) {
         int roll;
         K kind;
     } cases[] = {
-        {0, K::DoubleEarningAdd},  {29, K::DoubleEarningAdd},    {30, K::FourHourEarning},
-        {31, K::FourHourEarning},  {32, K::FourPlane},           {66, K::FourPlane},
-        {67, K::TwentyJewel},      {68, K::TwentyJewel},         {69, K::FiveMultipleEarning},
-        {98, K::FiveMultipleEarning}, {99, K::OneDayEarning},    {-1, K::None},
+        {0, K::DoubleEarningAdd},
+        {29, K::DoubleEarningAdd},
+        {30, K::FourHourEarning},
+        {31, K::FourHourEarning},
+        {32, K::FourPlane},
+        {66, K::FourPlane},
+        {67, K::TwentyJewel},
+        {68, K::TwentyJewel},
+        {69, K::FiveMultipleEarning},
+        {98, K::FiveMultipleEarning},
+        {99, K::OneDayEarning},
+        {-1, K::None},
         {100, K::None},
     };
     for (const auto& c : cases) EXPECT_EQ(TurnTableMgr::KindForRoll(c.roll), c.kind) << "roll " << c.roll;
@@ -36,7 +44,7 @@ TEST(TurnTableOdds, EveryPrizeStopsFiveTurnsOnAndSixtyDegreesFromTheLast) {
     const struct {
         K kind;
         float angle;
-    } cases[] = {{K::DoubleEarningAdd, 1800}, {K::FourHourEarning, 1860}, {K::FourPlane, 1920},
+    } cases[] = {{K::DoubleEarningAdd, 1800}, {K::FourHourEarning, 1860},     {K::FourPlane, 1920},
                  {K::TwentyJewel, 1980},      {K::FiveMultipleEarning, 2040}, {K::OneDayEarning, 2100}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(TurnTableMgr::StopAngle(c.kind), c.angle);
 }
@@ -80,9 +88,12 @@ TEST_F(TurnTableMgrTest, EachPrizePaysWhatItSaysAndNothingElse) {
         int64_t gold, gems;
         int crates, speed, five;
     } cases[] = {
-        {K::DoubleEarningAdd, 0, 0, 0, 1, 0},    {K::FourHourEarning, 360000, 0, 0, 0, 0},
-        {K::FourPlane, 0, 0, 4, 0, 0},           {K::TwentyJewel, 0, 10, 0, 0, 0},
-        {K::FiveMultipleEarning, 0, 0, 0, 0, 1}, {K::OneDayEarning, 2160000, 0, 0, 0, 0},
+        {K::DoubleEarningAdd, 0, 0, 0, 1, 0},
+        {K::FourHourEarning, 360000, 0, 0, 0, 0},
+        {K::FourPlane, 0, 0, 4, 0, 0},
+        {K::TwentyJewel, 0, 10, 0, 0, 0},
+        {K::FiveMultipleEarning, 0, 0, 0, 0, 1},
+        {K::OneDayEarning, 2160000, 0, 0, 0, 0},
         {K::None, 0, 0, 0, 0, 0},
     };
     CurrencyMgr& money = CurrencyMgr::Instance();

@@ -33,8 +33,9 @@ eng::Bitmap paintWheelFace(int size) {
     for (int k = 0; k < 6; ++k) {
         const float mid = -90 - 60.f * static_cast<float>(k);
         const eng::Color base = colours[k];
-        c.fill(sector(mid - 30, mid + 30, 42),
-               Paint::radial({50, 50}, 42, {{0, lighten(base, 0.55f)}, {0.7f, base}, {1, darken(base, 0.15f)}}));
+        c.fill(
+            sector(mid - 30, mid + 30, 42),
+            Paint::radial({50, 50}, 42, {{0, lighten(base, 0.55f)}, {0.7f, base}, {1, darken(base, 0.15f)}}));
     }
     // White spokes between the sectors and a lamp at the rim end of each, and between.
     for (int k = 0; k < 6; ++k) {
@@ -64,10 +65,17 @@ eng::Bitmap paintWheelHub(int size) {
 eng::Bitmap paintWheelPointer(int w, int h) {
     Canvas c = unitCanvas(w, h, 70);
     // A gold drop whose tip points down at the sector under it, with a red jewel in its head.
-    Path drop = Path().moveTo(35, 92).cubicTo(20, 62, 6, 44, 6, 30).cubicTo(6, 12, 20, 3, 35, 3).cubicTo(50, 3, 64, 12, 64, 30).cubicTo(64, 44, 50, 62, 35, 92).close();
+    Path drop = Path()
+                    .moveTo(35, 92)
+                    .cubicTo(20, 62, 6, 44, 6, 30)
+                    .cubicTo(6, 12, 20, 3, 35, 3)
+                    .cubicTo(50, 3, 64, 12, 64, 30)
+                    .cubicTo(64, 44, 50, 62, 35, 92)
+                    .close();
     c.fillBlurred(drop, alpha(Shadow, 0.45f), 3, {0, 3});
     piece(c, drop, kGoldTone, Shade::Dome, 3.0f, 1.6f);
-    c.fill(Path::circle(35, 30, 14), Paint::radial({31, 26}, 16, {{0, lighten(Red, 0.6f)}, {0.6f, Red}, {1, RedDark}}));
+    c.fill(Path::circle(35, 30, 14),
+           Paint::radial({31, 26}, 16, {{0, lighten(Red, 0.6f)}, {0.6f, Red}, {1, RedDark}}));
     glint(c, {29, 24}, 4);
     return c.toBitmap();
 }
@@ -80,16 +88,27 @@ eng::Bitmap paintWheelShadow(int size) {
 
 eng::Bitmap paintGemPile(int size) {
     Canvas c = unitCanvas(size, size, 100);
-    c.fill(Path::ellipse(50, 88, 40, 7), Paint::radial({50, 88}, 40, 7, {{0, alpha(Shadow, 0.4f)}, {1, alpha(Shadow, 0)}}));
+    c.fill(Path::ellipse(50, 88, 40, 7),
+           Paint::radial({50, 88}, 40, 7, {{0, alpha(Shadow, 0.4f)}, {1, alpha(Shadow, 0)}}));
     // Five cut gems heaped up, the back ones darker.
-    const struct { float x, y, r; eng::Color col; } gems[] = {
-        {30, 64, 16, GemViolet}, {70, 64, 16, GemMagenta}, {50, 70, 19, GemBlue}, {38, 44, 15, GemCyan}, {62, 44, 15, GemBlue},
+    const struct {
+        float x, y, r;
+        eng::Color col;
+    } gems[] = {
+        {30, 64, 16, GemViolet}, {70, 64, 16, GemMagenta}, {50, 70, 19, GemBlue},
+        {38, 44, 15, GemCyan},   {62, 44, 15, GemBlue},
     };
     for (const auto& g : gems) {
-        Path cut = Path::polygon({{g.x - g.r, g.y - g.r * 0.3f}, {g.x - g.r * 0.5f, g.y - g.r * 0.85f},
-                                  {g.x + g.r * 0.5f, g.y - g.r * 0.85f}, {g.x + g.r, g.y - g.r * 0.3f}, {g.x, g.y + g.r}});
-        piece(c, cut, Tone{lighten(g.col, 0.5f), g.col, darken(g.col, 0.3f), GemDeep}, Shade::Plate, 2.0f, 1.0f);
-        c.fill(Path::polygon({{g.x - g.r * 0.5f, g.y - g.r * 0.3f}, {g.x + g.r * 0.5f, g.y - g.r * 0.3f}, {g.x, g.y + g.r * 0.6f}}),
+        Path cut = Path::polygon({{g.x - g.r, g.y - g.r * 0.3f},
+                                  {g.x - g.r * 0.5f, g.y - g.r * 0.85f},
+                                  {g.x + g.r * 0.5f, g.y - g.r * 0.85f},
+                                  {g.x + g.r, g.y - g.r * 0.3f},
+                                  {g.x, g.y + g.r}});
+        piece(c, cut, Tone{lighten(g.col, 0.5f), g.col, darken(g.col, 0.3f), GemDeep}, Shade::Plate, 2.0f,
+              1.0f);
+        c.fill(Path::polygon({{g.x - g.r * 0.5f, g.y - g.r * 0.3f},
+                              {g.x + g.r * 0.5f, g.y - g.r * 0.3f},
+                              {g.x, g.y + g.r * 0.6f}}),
                alpha(White, 0.3f));
     }
     glint(c, {40, 36}, 6);
