@@ -9,6 +9,7 @@
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
 #include "merge/crate_board_answers.h"
+#include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "progression/air_box_mgr.h"
@@ -110,7 +111,19 @@ TEST_F(TurnTableMgrTest, EachPrizePaysWhatItSaysAndNothingElse) {
     }
 }
 
-TEST_F(TurnTableMgrTest, FourPlanesAreCratesOneLevelAboveTheAirBoxLevel) {
+// The boosts pay through the game's notices: the earning manager hears them and runs the boost.
+TEST_F(TurnTableMgrTest, TheBoostPrizesReachTheEarningManager) {
+    EarningMgr& earning = EarningMgr::Instance();
+    ASSERT_FALSE(earning.IsAddSpeedEarning());
+    ASSERT_FALSE(earning.IsFiveMultipleEarning());
+    TurnTableMgr::Instance().GrantPrize(K::DoubleEarningAdd, 25);
+    EXPECT_FLOAT_EQ(earning.addSpeedTime, 150);
+    EXPECT_FALSE(earning.IsFiveMultipleEarning());
+    TurnTableMgr::Instance().GrantPrize(K::FiveMultipleEarning, 25);
+    EXPECT_FLOAT_EQ(earning.earningTime, 60);
+}
+
+TEST_F(TurnTableMgrTest, FourPlanesAreFourAirDropCratesOfOneLevel) {
     TurnTableMgr::Instance().GrantPrize(K::FourPlane, 0);
     const auto& list = AirBoxMgr::Instance().airBoxList();
     ASSERT_EQ(list.size(), 4u);
