@@ -166,6 +166,8 @@ void TurnTableDlg::StartSpin() {
 
 eng::Routine TurnTableDlg::TurnAround(TurnTableAwardType kind) {
     co_await eng::nextFrame();
+    // A video spin turns once the video has closed, where the player can watch it (its prize is already paid).
+    while (AdsManager::Instance().rewardedOnScreen()) co_await eng::nextFrame();
     const float target = TurnTableMgr::StopAngle(kind);
     SetWheelAngle(0);
     float current = 0, t = 0;

@@ -10,6 +10,11 @@
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
 #include "services/ad_control.h"
+#include "services/ad_overlay.h"
+#include "services/ads_manager.h"
+#include "services/local_ad_network.h"
+#include "services/service_platform.h"
+#include "services/service_settings.h"
 #include "support/window_manager_root.h"
 #include "ui/tips.h"
 #include "ui/ui_effect_mgr.h"
@@ -137,6 +142,31 @@ TEST_F(TurnTableDlgTest, AVideoSpinTurnsOncePerWatchedVideoAndUsesTheSpin) {
     videoReport(true);
     EXPECT_FALSE(dlg->isTurnAround);
     EXPECT_EQ(spinsStored(), "0");
+}
+
+// Through the local ad network: the video pays at its end while it is still on the screen; the wheel
+// turns once the player has closed it, not unseen behind it.
+TEST_F(TurnTableDlgTest, AVideoSpinTurnsOnceTheVideoHasClosed) {
+    ServicePlatform& p = ServicePlatform::Instance();
+    p.settings = ServiceSettings::generated(3);
+    auto network = std::make_unique<LocalAdNetwork>(LocalAdOptions{});
+    LocalAdNetwork* net = network.get();
+    p.setMediation(std::move(network));
+    AdsManager& ads = AdsManager::Instance();
+    for (int i = 0; i < 600 && !ads.isRewardedAdsReady(); ++i) s->frame(1.0 / 60);
+    ASSERT_TRUE(ads.isRewardedAdsReady());
+    open(0, "1");
+    press("VedioButton");
+    for (int i = 0; i < 1200 && !dlg->isTurnAround; ++i) s->frame(1.0 / 60);
+    ASSERT_TRUE(dlg->isTurnAround);  // paid: the spin is taken
+    ASSERT_TRUE(ads.rewardedOnScreen());
+    s->advance(1.0);
+    EXPECT_EQ(dlg->wheelAngle(), 0.f);
+    net->overlay()->closeFullScreen();
+    s->advance(4.0);
+    EXPECT_FALSE(dlg->isTurnAround);
+    EXPECT_NE(dlg->wheelAngle(), 0.f);
+    EXPECT_TRUE(awardTipShown());
 }
 
 TEST_F(TurnTableDlgTest, TheCooldownTextCountsDownOnlyWhileNoVideoSpinIsLeft) {
