@@ -14,6 +14,7 @@
 #include "ui/revive_dlg.h"
 #include "ui/setting_dlg.h"
 #include "ui/success_dlg.h"
+#include "ui/task_dlg.h"
 #include "ui/ui_mgr.h"
 #include "ui/wing_plane_tip.h"
 
@@ -51,6 +52,7 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::PassDlg, element<buildPassDlg>, "Panel/CloseButton");  // plays the next stage
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::TaskDlg, element<buildTaskDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
     mgr.registerTip(UITipId::KeyContainerTip, element<buildKeyContainerTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::WingPlaneTip, element<buildWingPlaneTip>, "Panel/SureButton");
