@@ -283,7 +283,7 @@ eng::SceneObject& buildDayTaskItem(eng::World& world, eng::SceneObject* parent) 
 eng::SceneObject& tab(eng::SceneObject& p, const char* name, const char* caption, float x,
                       std::function<void()> onClick, eng::SceneObject*& idle, eng::SceneObject*& redPoint) {
     eng::Button& b = ui::button(p, name, "button_orange", caption, ui::at({0.5f, 0}, x, 96, 290, 80), std::move(onClick));
-    eng::Image& cover = roundRect(b.owner(), "Idle", eng::Color{154, 138, 112, 235}, 30, ui::centered(0, 0, 290, 80));
+    eng::Image& cover = roundRect(b.owner(), "Idle", eng::Color{168, 150, 120, 255}, 30, ui::centered(0, 0, 290, 80));
     panelText(cover.owner(), "Text", caption, 30, ui::centered(0, -2, 280, 70), palette::PanelCream, true);
     idle = &cover.owner();
     redPoint = &ui::marker(b.owner(), "RedPoint", 34);

@@ -114,14 +114,14 @@ void TaskOptions::RefreshRedPoint() {
 
 TaskOptions& buildTaskOptions(eng::SceneObject& window) {
     using namespace look;  // NOLINT: the shared dialog look
-    constexpr float kPanelW = 340, kPanelH = 560, kEntryH = 120;
+    constexpr float kPanelW = 380, kPanelH = 520, kEntryH = 104;
 
     // The toggle on the window's left edge: the menu bars, with the red point of a waiting task reward.
     eng::SceneObject& menu = eng::uiElement(window, "TaskOptions");
     eng::rectOf(menu).stretch();
     TaskOptions& opts = menu.add<TaskOptions>();
     TaskOptions* self = &opts;
-    eng::Button& toggle = ui::iconButton(menu, "MenuButton", "icon_menu", "Rewards", ui::at({0, 0}, 24, 330, 76, 76),
+    eng::Button& toggle = ui::iconButton(menu, "MenuButton", "icon_menu", "", ui::at({0, 0}, 18, 302, 68, 68),
                                          [self] { self->Btn_OnShowOrCloseClick(); });
     opts.taskRedPoint = &ui::marker(toggle.owner(), "RedPoint");
 
@@ -134,6 +134,7 @@ TaskOptions& buildTaskOptions(eng::SceneObject& window) {
 
     eng::SceneObject& side = eng::uiElement(menu, "SideRect");
     ui::place(side, ui::at({0, 0.5f}, opts.startPos.x, opts.startPos.y, kPanelW, kPanelH));
+    opts.sideRect = &side;
     roundRect(side, "Shadow", palette::Shadow.withAlpha(0.45f), 40, ui::centered(6, 12, kPanelW, kPanelH));
     eng::SceneObject& body = eng::uiElement(side, "Body");
     eng::rectOf(body).stretch();
@@ -157,9 +158,14 @@ TaskOptions& buildTaskOptions(eng::SceneObject& window) {
     for (size_t i = 0; i < std::size(kEntries); ++i) {
         const Entry& e = kEntries[i];
         auto click = e.click;
-        look::iconButton(side, e.name, e.sprite, e.icon, e.caption,
-                         ui::at({0.5f, 0}, 0, 116 + (kEntryH + 22) * static_cast<float>(i), kPanelW - 50, kEntryH),
-                         [self, click] { (self->*click)(); });
+        const float w = kPanelW - 50;
+        eng::Button& b = ui::button(side, e.name, e.sprite, "",
+                                    ui::at({0.5f, 0}, 0, 116 + (kEntryH + 22) * static_cast<float>(i), w, kEntryH),
+                                    [self, click] { (self->*click)(); });
+        picture(b.owner(), "Icon", e.icon, ui::at({0, 0.5f}, 18, -4, 72, 72));
+        eng::Text& label = ui::labelChild(b.owner(), "Label", e.caption, 34, ui::at({0, 0.5f}, 100, -4, w - 112, kEntryH),
+                                          {}, true);
+        label.hAlign = eng::HAlign::Left;
     }
     return opts;
 }

@@ -16,7 +16,7 @@ public:
     eng::SceneObject* sideRect = nullptr;  // the sliding panel
     eng::Image* bgImage = nullptr;         // the dimming background (it also closes the menu on a tap)
     eng::SceneObject* taskRedPoint = nullptr;
-    eng::Vec2 startPos{-360, 0};  // closed: off the left edge
+    eng::Vec2 startPos{-400, 0};  // closed: off the left edge
     eng::Vec2 endPos{0, 0};       // open
     float endAlpha = 0.6f;
     MoveState moveState = MoveState::Start;
