@@ -1,11 +1,11 @@
 #include "progression/task_mgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
-#include <algorithm>
 
 #include "core/common.h"
 #include "core/config/game_tables.h"
@@ -138,7 +138,9 @@ void TaskMgr::GetDayTaskData() {
 
 namespace {
 
-std::string dateText(int64_t day) { return eng::formatDateTime(static_cast<double>(day) * 86400.0).substr(0, 10); }
+std::string dateText(int64_t day) {
+    return eng::formatDateTime(static_cast<double>(day) * 86400.0).substr(0, 10);
+}
 
 std::optional<int64_t> parseDate(std::string_view text) {
     if (text.size() != 10) return std::nullopt;
@@ -166,7 +168,8 @@ void addDay(DayRuns& runs, int64_t day, size_t maxRuns) {
         else
             merged.push_back(r);
     }
-    if (merged.size() > maxRuns) merged.erase(merged.begin(), merged.end() - static_cast<std::ptrdiff_t>(maxRuns));
+    if (merged.size() > maxRuns)
+        merged.erase(merged.begin(), merged.end() - static_cast<std::ptrdiff_t>(maxRuns));
     runs = std::move(merged);
 }
 
@@ -193,7 +196,8 @@ void TaskMgr::ComparisonDateTime() {
         record = eng::parseDateTime(earliestText());
     }
     const bool everReset = recordText != earliestText() && *record > *eng::parseDateTime(earliestText());
-    const std::optional<int64_t> recordDay = everReset ? std::optional<int64_t>(dayNumber(*record)) : std::nullopt;
+    const std::optional<int64_t> recordDay =
+        everReset ? std::optional<int64_t>(dayNumber(*record)) : std::nullopt;
 
     // The dates played so far; a save from before they were kept knows only its last reset.
     DayRuns runs;

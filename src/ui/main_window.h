@@ -63,7 +63,7 @@ public:
     eng::SceneObject* featureImage = nullptr;    // the current plane on its pad (opens the feature dialog)
     eng::SceneObject* board = nullptr;
     MergePanel* mergePanel = nullptr;
-    TaskOptions* _taskOptions = nullptr;         // the side menu of the daily rewards
+    TaskOptions* _taskOptions = nullptr;  // the side menu of the daily rewards
     // Makes the free air-drop box under `parent` (inactive).
     std::function<eng::SceneObject&(eng::SceneObject& parent)> airdropBox_free;
 

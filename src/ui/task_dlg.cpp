@@ -51,12 +51,18 @@ void DayTaskItem::Refresh() {
         }
     }
     switch (type) {
-        case TaskType::Vedio: setText(messageText, "Play Ads " + target + " times"); break;
-        case TaskType::Merge: setText(messageText, "Merge " + target + " planes"); break;
+        case TaskType::Vedio:
+            setText(messageText, "Play Ads " + target + " times");
+            break;
+        case TaskType::Merge:
+            setText(messageText, "Merge " + target + " planes");
+            break;
         case TaskType::GetPlane:
             setText(messageText, "Get " + target + " planes of level " + std::to_string(level));
             break;
-        default: setText(messageText, ""); break;
+        default:
+            setText(messageText, "");
+            break;
     }
     if (taskInfo) setText(titleText, taskInfo->title);
 
@@ -94,7 +100,8 @@ void DayTaskItem::Btn_OnGetAwardClick() {
     // The grade is marked first, so that everything the gems' change notice redraws already sees it taken.
     TaskMgr::Instance().UpdateTaskStatueData(id, taInfo.taskGrads);
     CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, taInfo.awardNumber);
-    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
+    if (UIEffectMgr* fx = UIEffectMgr::Instance())
+        fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
     if (group)
         group->RefreshAll();
     else
@@ -252,8 +259,8 @@ eng::SceneObject& buildDayTaskItem(eng::World& world, eng::SceneObject* parent) 
     item.titleText = &panelText(o, "TitleText", "", 26, ui::at({0, 0}, 142, 12, 260, 38), Ink, true);
     item.titleText->hAlign = eng::HAlign::Left;
     for (int i = 0; i < DayTaskItem::kMaxStars; ++i) {
-        item.stars[static_cast<size_t>(i)] =
-            &picture(o, "Star" + std::to_string(i), "grade_star_empty", ui::at({0, 0}, 142 + 30.f * i, 50, 28, 28));
+        item.stars[static_cast<size_t>(i)] = &picture(o, "Star" + std::to_string(i), "grade_star_empty",
+                                                      ui::at({0, 0}, 142 + 30.f * i, 50, 28, 28));
     }
     item.messageText = &panelText(o, "MessageText", "", 21, ui::at({0, 0}, 142, 80, 280, 28), InkSoft);
     item.messageText->hAlign = eng::HAlign::Left;
@@ -263,17 +270,18 @@ eng::SceneObject& buildDayTaskItem(eng::World& world, eng::SceneObject* parent) 
                                         palette::White, true);
 
     DayTaskItem* self = &item;
-    item.awardText = &iconButton(o, "GetButton", "button_green", "gem", "0", ui::at({1, 0.5f}, -16, 0, 160, 84),
-                                 [self] { self->Btn_OnGetAwardClick(); });
+    item.awardText = &iconButton(o, "GetButton", "button_green", "gem", "0",
+                                 ui::at({1, 0.5f}, -16, 0, 160, 84), [self] { self->Btn_OnGetAwardClick(); });
     eng::SceneObject& button = *o.find("GetButton");
     // The disabled look: a grey veil over the button; the press still reaches the button and is refused.
-    eng::Image& gray = roundRect(button, "GrayBtn", eng::Color{120, 124, 132, 190}, 30, ui::centered(0, 0, 160, 84));
+    eng::Image& gray =
+        roundRect(button, "GrayBtn", eng::Color{120, 124, 132, 190}, 30, ui::centered(0, 0, 160, 84));
     item.grayBtn = &gray.owner();
     // Every grade taken: a stamp over the button.
     eng::Image& done = roundRect(o, "Over", palette::Green, 30, ui::at({1, 0.5f}, -16, 0, 160, 84));
     done.raycastTarget = true;  // nothing to press under it any more
-    ui::labelChild(done.owner(), "Text", "DONE", 30, ui::centered(0, -2, 160, 84), palette::White, true).outline =
-        palette::GreenDark;
+    ui::labelChild(done.owner(), "Text", "DONE", 30, ui::centered(0, -2, 160, 84), palette::White, true)
+        .outline = palette::GreenDark;
     item.over = &done.owner();
     item.over->setActive(false);
     return o;
@@ -282,8 +290,10 @@ eng::SceneObject& buildDayTaskItem(eng::World& world, eng::SceneObject* parent) 
 // A tab: the chosen look (its colour) with the idle look over it, and the red point.
 eng::SceneObject& tab(eng::SceneObject& p, const char* name, const char* caption, float x,
                       std::function<void()> onClick, eng::SceneObject*& idle, eng::SceneObject*& redPoint) {
-    eng::Button& b = ui::button(p, name, "button_orange", caption, ui::at({0.5f, 0}, x, 96, 290, 80), std::move(onClick));
-    eng::Image& cover = roundRect(b.owner(), "Idle", eng::Color{168, 150, 120, 255}, 30, ui::centered(0, 0, 290, 80));
+    eng::Button& b =
+        ui::button(p, name, "button_orange", caption, ui::at({0.5f, 0}, x, 96, 290, 80), std::move(onClick));
+    eng::Image& cover =
+        roundRect(b.owner(), "Idle", eng::Color{168, 150, 120, 255}, 30, ui::centered(0, 0, 290, 80));
     panelText(cover.owner(), "Text", caption, 30, ui::centered(0, -2, 280, 70), palette::PanelCream, true);
     idle = &cover.owner();
     redPoint = &ui::marker(b.owner(), "RedPoint", 34);
@@ -311,14 +321,17 @@ DayTaskGroup& list(eng::SceneObject& p, const char* name, eng::SceneObject*& scr
 
 eng::SceneObject& buildTaskDlg(eng::SceneObject& uiRoot) {
     eng::World& world = uiRoot.world();
-    if (!world.hasTemplate(DayTaskGroup::kItemTemplate)) world.addTemplate(DayTaskGroup::kItemTemplate, buildDayTaskItem);
+    if (!world.hasTemplate(DayTaskGroup::kItemTemplate))
+        world.addTemplate(DayTaskGroup::kItemTemplate, buildDayTaskItem);
     eng::SceneObject* p = nullptr;
-    TaskDlg& dlg = dialogShell<TaskDlg>(uiRoot, "TaskDlg", UIDlgId::TaskDlg, kDlgW, kDlgH, "Tasks", palette::Orange,
-                                        palette::OrangeDark, p);
+    TaskDlg& dlg = dialogShell<TaskDlg>(uiRoot, "TaskDlg", UIDlgId::TaskDlg, kDlgW, kDlgH, "Tasks",
+                                        palette::Orange, palette::OrangeDark, p);
     TaskDlg* self = &dlg;
-    tab(*p, "DayTaskButton", "Daily", -152, [self] { self->Btn_OnShowDayTaskClick(); }, dlg.dayTaskImage,
+    tab(
+        *p, "DayTaskButton", "Daily", -152, [self] { self->Btn_OnShowDayTaskClick(); }, dlg.dayTaskImage,
         dlg.redPoint_1);
-    tab(*p, "AchievementButton", "Achievements", 152, [self] { self->Btn_OnAchievementClick(); },
+    tab(
+        *p, "AchievementButton", "Achievements", 152, [self] { self->Btn_OnAchievementClick(); },
         dlg.achievementImage, dlg.redPoint_2);
     dlg.dayTaskGroup = &list(*p, "DayTaskScroll", dlg.dayTaskScroll);
     dlg.dayTaskGroup->groupType = TaskGroupType::DayTask;

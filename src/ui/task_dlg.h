@@ -34,7 +34,7 @@ public:
     eng::Text* progressText = nullptr;
     eng::SceneObject* grayBtn = nullptr;  // the claim button's disabled look
     eng::Text* awardText = nullptr;
-    eng::SceneObject* over = nullptr;     // every grade taken
+    eng::SceneObject* over = nullptr;  // every grade taken
     std::array<eng::Image*, kMaxStars> stars{};
 
     TaskAwardInfo taInfo;
@@ -73,10 +73,10 @@ public:
 
     eng::SceneObject* dayTaskScroll = nullptr;
     eng::SceneObject* achievemontScroll = nullptr;
-    eng::SceneObject* dayTaskImage = nullptr;     // the daily tab's idle look
-    eng::SceneObject* achievementImage = nullptr; // the achievement tab's idle look
-    eng::SceneObject* redPoint_1 = nullptr;       // a daily reward waits
-    eng::SceneObject* redPoint_2 = nullptr;       // an achievement reward waits
+    eng::SceneObject* dayTaskImage = nullptr;      // the daily tab's idle look
+    eng::SceneObject* achievementImage = nullptr;  // the achievement tab's idle look
+    eng::SceneObject* redPoint_1 = nullptr;        // a daily reward waits
+    eng::SceneObject* redPoint_2 = nullptr;        // an achievement reward waits
     DayTaskGroup* dayTaskGroup = nullptr;
     DayTaskGroup* achievementGroup = nullptr;
     DlgAction* dlgAction = nullptr;

@@ -139,8 +139,10 @@ TaskOptions& buildTaskOptions(eng::SceneObject& window) {
     eng::SceneObject& body = eng::uiElement(side, "Body");
     eng::rectOf(body).stretch();
     ui::rect(body, palette::PanelCream, 36);  // takes the pointer, so a tap on the panel keeps it open
-    eng::Image& band = roundRect(side, "Ribbon", palette::Orange, 34, ui::at({0.5f, 0}, 0, 18, kPanelW - 40, 72));
-    ui::labelChild(band.owner(), "Title", "Rewards", 36, ui::centered(0, -2, kPanelW - 60, 66), palette::White, true)
+    eng::Image& band =
+        roundRect(side, "Ribbon", palette::Orange, 34, ui::at({0.5f, 0}, 0, 18, kPanelW - 40, 72));
+    ui::labelChild(band.owner(), "Title", "Rewards", 36, ui::centered(0, -2, kPanelW - 60, 66),
+                   palette::White, true)
         .outline = palette::OrangeDark;
 
     struct Entry {
@@ -159,12 +161,13 @@ TaskOptions& buildTaskOptions(eng::SceneObject& window) {
         const Entry& e = kEntries[i];
         auto click = e.click;
         const float w = kPanelW - 50;
-        eng::Button& b = ui::button(side, e.name, e.sprite, "",
-                                    ui::at({0.5f, 0}, 0, 116 + (kEntryH + 22) * static_cast<float>(i), w, kEntryH),
-                                    [self, click] { (self->*click)(); });
+        eng::Button& b =
+            ui::button(side, e.name, e.sprite, "",
+                       ui::at({0.5f, 0}, 0, 116 + (kEntryH + 22) * static_cast<float>(i), w, kEntryH),
+                       [self, click] { (self->*click)(); });
         picture(b.owner(), "Icon", e.icon, ui::at({0, 0.5f}, 18, -4, 72, 72));
-        eng::Text& label = ui::labelChild(b.owner(), "Label", e.caption, 34, ui::at({0, 0.5f}, 100, -4, w - 112, kEntryH),
-                                          {}, true);
+        eng::Text& label = ui::labelChild(b.owner(), "Label", e.caption, 34,
+                                          ui::at({0, 0.5f}, 100, -4, w - 112, kEntryH), {}, true);
         label.hAlign = eng::HAlign::Left;
     }
     return opts;

@@ -54,9 +54,8 @@ const std::vector<std::pair<Id, bool>> kRegistered = {
     {UIDlgId::AddSpeedDlg, true},   {UIDlgId::OffLineDlg, true},     {UIDlgId::TimePropDlg, true},
     {UITipId::UnLockTip, false},    {UITipId::FreeLevelUpTip, true}, {UIDlgId::PassDlg, true},
     {UIDlgId::AirDropBoxDlg, true}, {UIDlgId::SettingDlg, true},     {UIDlgId::TaskDlg, true},
-    {UITipId::WingPlaneTip, true},
-    {UITipId::AwardTip, true},      {UITipId::VedioHintTip, true},   {UITipId::WaitingTip, false},
-    {UITipId::ExitTip, true},
+    {UITipId::WingPlaneTip, true},  {UITipId::AwardTip, true},       {UITipId::VedioHintTip, true},
+    {UITipId::WaitingTip, false},   {UITipId::ExitTip, true},
 };
 
 TEST_F(InterfaceBuildersTest, StartUpBuildsNoDialogOrTipAndEachIsBuiltInItsPlaceWhenAskedFor) {

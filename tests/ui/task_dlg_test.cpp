@@ -49,8 +49,8 @@ protected:
         return o && o->activeInHierarchy();
     }
     std::string text(const std::string& path) { return at(path).get<eng::Text>()->text; }
-    void tap(const std::string& path) {
-        const eng::Vec2 c = at(path).get<eng::RectTransform>()->worldCenter();
+    void tap(const std::string& path) { tapAt(at(path).get<eng::RectTransform>()->worldCenter()); }
+    void tapAt(eng::Vec2 c) {
         eng::InputEvent down;
         down.x = c.x;
         down.y = c.y;
@@ -172,7 +172,8 @@ TEST_F(TaskDlgTest, TabsSwitchTheListsAndFinishedRowsGoLast) {
     EXPECT_TRUE(active("TaskDlg/Panel/DayTaskButton/Idle"));
     auto y = [&](int id) { return eng::rectOf(at(row(id))).anchoredPosition.y; };
     const int achievements = TaskMgr::Instance().GetTaskNumber() - 2;
-    EXPECT_EQ(static_cast<int>(at("TaskDlg/Panel/AchievementScroll/Content").children().size()), achievements);
+    EXPECT_EQ(static_cast<int>(at("TaskDlg/Panel/AchievementScroll/Content").children().size()),
+              achievements);
     EXPECT_EQ(y(4), 0);
     EXPECT_GT(y(3), y(TaskMgr::Instance().GetTaskNumber()));
     EXPECT_TRUE(item(3).over->activeSelf());
@@ -183,7 +184,8 @@ TEST_F(TaskDlgTest, TabsSwitchTheListsAndFinishedRowsGoLast) {
     UIMgr::Instance()->HideDlg(UIDlgId::TaskDlg);
     openDialog();
     EXPECT_TRUE(active("TaskDlg/Panel/DayTaskScroll"));
-    EXPECT_EQ(static_cast<int>(at("TaskDlg/Panel/AchievementScroll/Content").children().size()), achievements);
+    EXPECT_EQ(static_cast<int>(at("TaskDlg/Panel/AchievementScroll/Content").children().size()),
+              achievements);
 }
 
 TEST_F(TaskDlgTest, TheSideMenuSlidesOpenOpensItsEntriesAndShowsTheRedPoint) {
@@ -229,7 +231,7 @@ TEST_F(TaskDlgTest, TheSideMenuSlidesOpenOpensItsEntriesAndShowsTheRedPoint) {
     }
     MainWindow::Instance()->OpenTaskOptions();
     s->advance(0.5);
-    tap("TaskOptions/Background");
+    tapAt({650, 640});  // on the dimmed screen beside the panel
     s->advance(0.5);
     EXPECT_EQ(menu.moveState, TaskOptions::MoveState::Start);
     EXPECT_EQ(panelX(), menu.startPos.x);

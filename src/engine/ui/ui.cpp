@@ -218,7 +218,8 @@ float ScrollView::normalizedPosition() const {
     Vec2 viewSize = view->size(), contentSize = rt->size();
     const float range = along(contentSize, vertical) - along(viewSize, vertical);
     if (range <= 0) return 0;
-    return std::clamp(-(along(rt->localRect(), vertical) - along(view->localRect(), vertical)) / range, 0.f, 1.f);
+    return std::clamp(-(along(rt->localRect(), vertical) - along(view->localRect(), vertical)) / range, 0.f,
+                      1.f);
 }
 
 void ScrollView::setNormalizedPosition(float v) {

@@ -265,11 +265,11 @@ using IconPainter = void (*)(Canvas&);
 
 const std::map<std::string_view, IconPainter>& painters() {
     static const std::map<std::string_view, IconPainter> table{
-        {"settings", gear},  {"trash", trash},       {"shop", cart},    {"speed", lightning},
-        {"task", clipboard}, {"signin", calendar},   {"wheel", wheel},  {"cards", cards},
-        {"skin", hanger},    {"play", playTriangle}, {"clock", clock},  {"gift", gift},
-        {"close", closeX},   {"video", videoCamera}, {"lock", padlock},
-        {"sound", speaker},  {"music", musicNote},   {"vibrate", vibratePhone}, {"menu", menuBars},
+        {"settings", gear},   {"trash", trash},          {"shop", cart},     {"speed", lightning},
+        {"task", clipboard},  {"signin", calendar},      {"wheel", wheel},   {"cards", cards},
+        {"skin", hanger},     {"play", playTriangle},    {"clock", clock},   {"gift", gift},
+        {"close", closeX},    {"video", videoCamera},    {"lock", padlock},  {"sound", speaker},
+        {"music", musicNote}, {"vibrate", vibratePhone}, {"menu", menuBars},
     };
     return table;
 }
@@ -277,10 +277,9 @@ const std::map<std::string_view, IconPainter>& painters() {
 }  // namespace
 
 const std::vector<std::string_view>& iconNames() {
-    static const std::vector<std::string_view> names{"settings", "trash", "shop",  "speed", "task",
-                                                     "signin",   "wheel", "cards", "skin",  "play",
-                                                     "clock",    "gift",  "close", "video", "lock",
-                                                     "sound",    "music", "vibrate", "menu"};
+    static const std::vector<std::string_view> names{
+        "settings", "trash", "shop",  "speed", "task", "signin", "wheel", "cards",   "skin", "play",
+        "clock",    "gift",  "close", "video", "lock", "sound",  "music", "vibrate", "menu"};
     return names;
 }
 

@@ -225,7 +225,8 @@ eng::Bitmap paintGradeStar(int size, bool earned) {
     if (earned) {
         c.fillBlurred(star, alpha(Shadow, 0.35f), 3, {0, 3});
         c.stroke(star, 6, GoldDeep, LineCap::Round);
-        c.fill(star, Paint::linear({0, 10}, {0, 92}, {{0, White}, {0.3f, GoldLight}, {0.7f, Gold}, {1, GoldDark}}));
+        c.fill(star,
+               Paint::linear({0, 10}, {0, 92}, {{0, White}, {0.3f, GoldLight}, {0.7f, Gold}, {1, GoldDark}}));
         glint(c, {40, 34}, 7);
     } else {
         c.stroke(star, 6, alpha(GoldDeep, 0.35f), LineCap::Round);
