@@ -195,7 +195,7 @@ void TaskMgr::ComparisonDateTime() {
                            "\", not a date; taken as never reset");
         record = eng::parseDateTime(earliestText());
     }
-    const bool everReset = recordText != earliestText() && *record > *eng::parseDateTime(earliestText());
+    const bool everReset = *record > *eng::parseDateTime(earliestText());
     const std::optional<int64_t> recordDay =
         everReset ? std::optional<int64_t>(dayNumber(*record)) : std::nullopt;
 
