@@ -11,6 +11,8 @@
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "merge/board_group.h"
+#include "merge/board_slot.h"
 #include "progression/task_mgr.h"
 #include "ui/main_window.h"
 #include "ui/task_options.h"
@@ -153,6 +155,39 @@ TEST_F(TaskDlgTest, AClaimPaysItsGradeOnceInOneSaveAndTheNextGradeWaits) {
     EXPECT_TRUE(item(1).isFinish);
     tap(row(1) + "/GetButton");
     EXPECT_EQ(gems(), before + 15);
+}
+
+TEST_F(TaskDlgTest, AMergeIntoLevelFiveCountsForTheDailyMergesAndTheLevelFiveAchievement) {
+    s->prefs().setString("Key_Vantorix_MergeInfo", "4;4;0;0;");
+    s->prefs().setInt("Key_Vantorix_MaxUnlockPlaneLevel", 5);
+    start("0,2,0");
+    MergeGroup* board = at("Board").get<MergeGroup>();
+    ASSERT_NE(board, nullptr);
+    const eng::Vec2 from = board->item(0)->position(), to = board->item(1)->position();
+    using T = eng::InputEvent::Type;
+    auto pointer = [](T type, eng::Vec2 p) {
+        eng::InputEvent e;
+        e.type = type;
+        e.x = p.x;
+        e.y = p.y;
+        return e;
+    };
+    s->frame(1.0 / 60, {pointer(T::PointerDown, from)});
+    for (int i = 1; i <= 10; ++i) {
+        const float k = static_cast<float>(i) / 10;
+        s->frame(1.0 / 60,
+                 {pointer(T::PointerMove, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k})});
+    }
+    s->frame(1.0 / 60, {pointer(T::PointerUp, to)});
+    ASSERT_EQ(s->prefs().getString("Key_Vantorix_MergeInfo"), "0;5;0;0;");
+    const auto& degrees = TaskMgr::Instance().DayTaskDegreeList();
+    EXPECT_EQ(degrees[1], 3);
+    EXPECT_EQ(degrees[2], 1);
+    for (size_t i = 3; i < degrees.size(); ++i) EXPECT_EQ(degrees[i], 0) << i;
+    openDialog();
+    tap("TaskDlg/Panel/AchievementButton");
+    EXPECT_EQ(item(3).progressText->text, "1 / 1");
+    EXPECT_TRUE(active("TaskDlg/Panel/AchievementButton/RedPoint"));
 }
 
 TEST_F(TaskDlgTest, TabsSwitchTheListsAndFinishedRowsGoLast) {
