@@ -15,6 +15,7 @@
 #include "ui/setting_dlg.h"
 #include "ui/sign_in_dlg.h"
 #include "ui/success_dlg.h"
+#include "ui/task_dlg.h"
 #include "ui/turn_table_dlg.h"
 #include "ui/ui_mgr.h"
 #include "ui/wing_plane_tip.h"
@@ -53,6 +54,7 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::PassDlg, element<buildPassDlg>, "Panel/CloseButton");  // plays the next stage
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::TaskDlg, element<buildTaskDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
     mgr.registerDlg(UIDlgId::SignInDlg, element<buildSignInDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::TurnTableDlg, element<buildTurnTableDlg>, "Panel/CloseButton");  // not while it turns

@@ -1,8 +1,11 @@
 #include "progression/task_mgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "core/common.h"
 #include "core/config/game_tables.h"
@@ -133,6 +136,55 @@ void TaskMgr::GetDayTaskData() {
     }
 }
 
+namespace {
+
+std::string dateText(int64_t day) {
+    return eng::formatDateTime(static_cast<double>(day) * 86400.0).substr(0, 10);
+}
+
+std::optional<int64_t> parseDate(std::string_view text) {
+    if (text.size() != 10) return std::nullopt;
+    auto t = eng::parseDateTime(std::string(text) + "T00:00:00");
+    if (!t) return std::nullopt;
+    return dayNumber(*t);
+}
+
+// Runs of dates (first, last), sorted and apart.
+using DayRuns = std::vector<std::pair<int64_t, int64_t>>;
+
+bool contains(const DayRuns& runs, int64_t day) {
+    for (auto [a, b] : runs)
+        if (day >= a && day <= b) return true;
+    return false;
+}
+
+void addDay(DayRuns& runs, int64_t day, size_t maxRuns) {
+    runs.push_back({day, day});
+    std::sort(runs.begin(), runs.end());
+    DayRuns merged;
+    for (auto r : runs) {
+        if (!merged.empty() && r.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    if (merged.size() > maxRuns)
+        merged.erase(merged.begin(), merged.end() - static_cast<std::ptrdiff_t>(maxRuns));
+    runs = std::move(merged);
+}
+
+std::string runsText(const DayRuns& runs) {
+    std::string out;
+    for (auto [a, b] : runs) {
+        if (!out.empty()) out += ',';
+        out += dateText(a);
+        if (b != a) out += ".." + dateText(b);
+    }
+    return out;
+}
+
+}  // namespace
+
 void TaskMgr::ComparisonDateTime() {
     auto tx = GameSession::current().prefs().batch();  // a new day resets every counter together
     eng::PrefsStore& prefs = GameSession::current().prefs();
@@ -143,10 +195,55 @@ void TaskMgr::ComparisonDateTime() {
                            "\", not a date; taken as never reset");
         record = eng::parseDateTime(earliestText());
     }
+    const bool everReset = *record > *eng::parseDateTime(earliestText());
+    const std::optional<int64_t> recordDay =
+        everReset ? std::optional<int64_t>(dayNumber(*record)) : std::nullopt;
+
+    // The dates played so far; a save from before they were kept knows only its last reset.
+    DayRuns runs;
+    const std::string daysText = prefs.getString(Key_Vantorix_DayTaskDays, "");
+    bool badDays = false;
+    for (std::string_view piece : splitPieces(daysText, ',')) {
+        const size_t dots = piece.find("..");
+        auto first = parseDate(piece.substr(0, dots));
+        auto last = dots == std::string_view::npos ? first : parseDate(piece.substr(dots + 2));
+        if (!first || !last || *last < *first) {
+            badDays = true;
+            continue;
+        }
+        runs.push_back({*first, *last});
+    }
+    if (badDays)
+        Debugger::LogError(std::string(Key_Vantorix_DayTaskDays) + " holds \"" + daysText +
+                           "\"; the pieces that are not dates are left out");
+    std::sort(runs.begin(), runs.end());
+    if (recordDay && !contains(runs, *recordDay)) addDay(runs, *recordDay, kMaxDayRuns);
+
+    // The date the game last looked at: stored only when the clock was found behind the last reset.
+    std::optional<int64_t> seen = recordDay;
+    const std::string seenText = prefs.getString(Key_Vantorix_DayTaskSeen, "");
+    if (!seenText.empty()) {
+        if (auto d = parseDate(seenText))
+            seen = d;
+        else
+            Debugger::LogError(std::string(Key_Vantorix_DayTaskSeen) + " holds \"" + seenText +
+                               "\", not a date; the last reset's date counts");
+    }
+
     const double now = GameSession::current().clock().now();
-    // Only a later calendar date starts a new day. A clock set back is not a new day, and the record keeps
-    // the later date, so setting the clock forward again cannot reset the daily tasks a second time.
-    if (dayNumber(now) <= dayNumber(*record)) return;
+    const int64_t today = dayNumber(now);
+    const bool newRound = !contains(runs, today) && (!seen || today > *seen);
+    if (!newRound) {
+        // Remember a clock that is behind, so that only its moving forward again can start a round.
+        const std::string want = recordDay && today == *recordDay ? "" : dateText(today);
+        if (want != seenText) {
+            if (want.empty())
+                prefs.deleteKey(Key_Vantorix_DayTaskSeen);
+            else
+                prefs.setString(Key_Vantorix_DayTaskSeen, want);
+        }
+        return;
+    }
 
     for (int id = 1; id <= 2; ++id) {
         const size_t p = static_cast<size_t>(id - 1);
@@ -159,6 +256,9 @@ void TaskMgr::ComparisonDateTime() {
             for (size_t g = 0; g < _dayTaskStatueList[p].size(); ++g) _dayTaskStatueList[p][g] = false;
     }
     saveStatues();
+    addDay(runs, today, kMaxDayRuns);
+    prefs.setString(Key_Vantorix_DayTaskDays, runsText(runs));
+    if (!seenText.empty()) prefs.deleteKey(Key_Vantorix_DayTaskSeen);
     prefs.setString(Key_Corvane_TimerRecord, eng::formatDateTime(now));
 }
 

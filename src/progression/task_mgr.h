@@ -2,6 +2,11 @@
 // Daily tasks and achievements: one counter per task and one claimed flag per grade of its reward ladder.
 // The two daily tasks (ids 1 and 2: watched videos, merges) start afresh on a new calendar day; the
 // achievements (planes of a level) never reset. Everything is saved at every change.
+//
+// A day's round starts at most once per calendar date and only on a clock that has moved forward since the
+// game last looked: a clock set back (by a day or by a year) starts no round, and on its way forward again
+// passes the dates already played without a second round; a clock that ran ahead and was put right resumes
+// the rounds the next day instead of waiting for the date it had reached.
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +31,14 @@ public:
     static constexpr std::string_view Key_Corvane_TimerRecord = "Key_Corvane_TimerRecord";
     static constexpr std::string_view Key_Corvane_DayTaskDegree = "Key_Corvane_DayTaskDegree";
     static constexpr std::string_view Key_Corvane_DayTaskGetStatue = "Key_Corvane_DayTaskGetStatue";
+    // The calendar dates on which a round started: "YYYY-MM-DD" or runs "YYYY-MM-DD..YYYY-MM-DD", joined by
+    // ","; absent on a save from before it, which counts the date of the last reset.
+    static constexpr std::string_view Key_Vantorix_DayTaskDays = "Key_Vantorix_DayTaskDays";
+    // The date ("YYYY-MM-DD") the last start saw when it was not that of the last reset (a clock set back);
+    // absent otherwise.
+    static constexpr std::string_view Key_Vantorix_DayTaskSeen = "Key_Vantorix_DayTaskSeen";
+    // Runs of dates kept; older ones are forgotten first.
+    static constexpr size_t kMaxDayRuns = 120;
 
     // Start-up: the grade ladders from the session's task table, the saved counters and flags, then the
     // daily check.

@@ -26,6 +26,7 @@
 #include "services/statistics.h"
 #include "ui/earning_dialogs.h"
 #include "ui/play_window.h"
+#include "ui/task_options.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/widgets.h"
 #include "ui/ui_mgr.h"
@@ -161,6 +162,7 @@ void MainWindow::Refresh() {
         taskWaiting = tasks.ShowTaskNumber(id, info) && !tasks.IsFinishTask(id);
     }
     ui::setShown(hintGameobject, taskWaiting);
+    if (_taskOptions) _taskOptions->RefreshRedPoint();
     ui::setShown(grayImageGo, !PlaneMergeMgr::Instance().IsEnoughGold());
     const GuideStep step = GuideMgr::Instance().GetGuideSate();
     const bool early = step == GuideStep::One_FirstPlayGame || step == GuideStep::Two_PlayGame;
@@ -371,6 +373,10 @@ void MainWindow::Btn_OnTurnTableClick() { showDlg(UIDlgId::TurnTableDlg); }
 void MainWindow::Btn_OnTimePropClick() { showDlg(UIDlgId::TimePropDlg); }
 void MainWindow::Btn_OnSignInClick() { showDlg(UIDlgId::SignInDlg); }
 void MainWindow::Btn_OnTaskClick() { showDlg(UIDlgId::TaskDlg); }
+
+void MainWindow::OpenTaskOptions() {
+    if (_taskOptions) _taskOptions->Btn_OnShowOrCloseClick();
+}
 void MainWindow::Btn_OnLuckDrawClick() { showDlg(UIDlgId::LuckDrawDlg); }
 
 void MainWindow::Btn_OnKeyContainerClick() {
@@ -474,8 +480,10 @@ void MainWindow::developerShortcuts() {
     if (!Debugger::isDebug()) return;
     eng::Input& in = input();
     if (in.keyDown(eng::Key::C)) ShowAirdropBox_Free_AD();
-    if (in.keyDown(eng::Key::A))
+    if (in.keyDown(eng::Key::A)) {
         CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, 18000 * PlaneMergeMgr::Instance().TotalGoldEarning());
+        OpenTaskOptions();
+    }
     if (in.keyDown(eng::Key::Num0)) {
         CurrencyMgr::Instance().AddCurrency(CurrencyType::BoxKey, 3);
         showDlg(UIDlgId::LuckDrawDlg);

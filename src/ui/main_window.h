@@ -19,6 +19,7 @@
 namespace vx {
 
 class MergePanel;
+class TaskOptions;
 
 class MainWindow final : public Published<MainWindow> {
 public:
@@ -62,6 +63,7 @@ public:
     eng::SceneObject* featureImage = nullptr;    // the current plane on its pad (opens the feature dialog)
     eng::SceneObject* board = nullptr;
     MergePanel* mergePanel = nullptr;
+    TaskOptions* _taskOptions = nullptr;  // the side menu of the daily rewards
     // Makes the free air-drop box under `parent` (inactive).
     std::function<eng::SceneObject&(eng::SceneObject& parent)> airdropBox_free;
 
@@ -98,6 +100,8 @@ public:
     void TurnFreeHintRefresh();
     void OpenTurnTableTimer();
     void SetMaskGoActive(bool isShow);
+    // Opens the side menu, or closes it when open.
+    void OpenTaskOptions();
     void RevertMainAnimation();
     // The plane on the stand becomes `level`, with a pop.
     void ChangePlaneMaterial(int level);

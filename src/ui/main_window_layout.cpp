@@ -11,6 +11,7 @@
 #include "ui/board_view.h"
 #include "ui/buy_panel.h"
 #include "ui/guide_driver.h"
+#include "ui/task_options.h"
 #include "ui/tween_components.h"
 #include "ui/widgets.h"
 
@@ -247,6 +248,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     mw.fitBoard();
 
     mw.airdropBox_free = freeAirDropBox;
+    // Over the board and the buy panel, under the masks that hold the whole window still.
+    mw._taskOptions = &buildTaskOptions(w);
     mw.maskGo = &ui::inputMask(w, "MaskGo");
     mw.maskGo_2 = &ui::inputMask(w, "MaskGo2");
 

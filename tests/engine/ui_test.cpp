@@ -406,6 +406,27 @@ TEST_F(UiTest, ScrollViewKeepsItsContentWithinBounds) {
     EXPECT_EQ(sv.normalizedPosition(), 0);
 }
 
+TEST_F(UiTest, VerticalScrollViewMovesItsContentUpAndDownOnly) {
+    SceneObject& view = box("View", 0, 0, 200, 400);
+    view.add<RectMask>();
+    ScrollView& sv = view.add<ScrollView>();
+    sv.vertical = true;
+    SceneObject& content = uiElement(view, "Content");
+    rectOf(content).at({0, 0}, 0, 0, 200, 1000);
+    sv.content = &content;
+    auto top = [&] { return rectOf(content).worldRect().y; };
+    auto left = [&] { return rectOf(content).worldRect().x; };
+
+    play({down(100, 300), move(60, 280), move(-300, -700), up(-300, -700)});
+    EXPECT_EQ(top(), -600);
+    EXPECT_EQ(left(), 0);
+    EXPECT_EQ(sv.normalizedPosition(), 1);
+    play({down(100, 100), move(100, 150), move(100, 2000), up(100, 2000)});
+    EXPECT_EQ(top(), 0);
+    sv.setNormalizedPosition(0.5f);
+    EXPECT_EQ(top(), -300);
+}
+
 // ---- One order across canvases ----
 
 // A window canvas with an effect that has a high sorting order of its own (a board's "+N"), and a dialog

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,112 @@ TEST_F(TaskMgrTest, ClockSetBackNeverResetsTwice) {
 
     restartAt(at(2026, 12, 23));
     EXPECT_FALSE(TaskMgr::Instance().IsFinishTask(1));
+}
+
+// Starts of one device, each at a date-time; whether that start began a new round of the daily tasks
+// (their counters and claims wiped). After every start the player plays the day out: five videos and, in
+// the claimed cases, every grade taken; so a second round on one date would show as wiped claims.
+struct DayStep {
+    double when;
+    bool newRound;
+};
+struct DayCase {
+    const char* name;
+    bool claimed;
+    std::vector<DayStep> starts;  // after the first start, on 2026-12-22 at noon
+};
+
+TEST_F(TaskMgrTest, ADailyRoundStartsOncePerDateAndOnlyOnAClockMovingForward) {
+    const std::vector<DayCase> cases = {
+        {"same day later", true, {{at(2026, 12, 22, 23), false}}},
+        {"next day, claimed", true, {{at(2026, 12, 23, 0), true}}},
+        {"next day, unclaimed", false, {{at(2026, 12, 23, 0), true}}},
+        {"a month on, same day of the month", true, {{at(2027, 1, 22), true}}},
+        {"back a day, then the real day again",
+         true,
+         {{at(2026, 12, 21), false}, {at(2026, 12, 22, 20), false}, {at(2026, 12, 23), true}}},
+        {"back a year, then on from there",
+         true,
+         {{at(2025, 12, 22), false},
+          {at(2025, 12, 22, 20), false},
+          {at(2025, 12, 23), true},
+          {at(2025, 12, 23, 20), false}}},
+        {"back a year, then put right the same day",
+         true,
+         {{at(2025, 12, 22), false}, {at(2026, 12, 22, 20), false}}},
+        {"forward a year, then put right: the rounds go on the next day",
+         true,
+         {{at(2027, 12, 22), true},
+          {at(2026, 12, 22, 18), false},
+          {at(2026, 12, 23), true},
+          {at(2026, 12, 24), true},
+          {at(2027, 12, 22, 9), false},
+          {at(2027, 12, 23), true}}},
+        {"a clock gone wild, far ahead and far back",
+         true,
+         {{at(9998, 6, 1), true},
+          {at(2, 1, 2), false},
+          {at(2026, 12, 22, 20), false},
+          {at(2026, 12, 23), true}}},
+        {"forward a year and back, unclaimed",
+         false,
+         {{at(2027, 12, 22), true}, {at(2026, 12, 22, 18), false}, {at(2026, 12, 23), true}}},
+    };
+    for (const DayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.reset();
+        s = GameSession::forTests();
+        prepare();
+        auto playTheDay = [&] {
+            TaskMgr& t = TaskMgr::Instance();
+            for (int i = 0; i < 5; ++i) t.UpdateTaskDegreeData_Day(1);
+            if (c.claimed)
+                for (int g = 0; g < 3; ++g) t.UpdateTaskStatueData(1, g);
+            t.UpdateTaskDegreeData_Achievement(6);  // achievements never reset
+        };
+        TaskMgr::Instance().LoadTaskData();
+        playTheDay();
+        int achievement = 1;
+        for (const DayStep& step : c.starts) {
+            SCOPED_TRACE(eng::formatDateTime(step.when));
+            const int before = TaskMgr::Instance().DayTaskDegreeList()[0];
+            restartAt(step.when);
+            TaskMgr& t = TaskMgr::Instance();
+            EXPECT_EQ(t.DayTaskDegreeList()[0], step.newRound ? 0 : before);
+            EXPECT_EQ(t.IsFinishTask(1), c.claimed && !step.newRound);
+            EXPECT_EQ(t.DayTaskDegreeList()[4], achievement);
+            EXPECT_EQ(errorLines(), 0u);
+            playTheDay();
+            ++achievement;
+        }
+    }
+}
+
+TEST_F(TaskMgrTest, DamagedPlayedDatesAreLeftOutWithOneLine) {
+    auto& p = s->prefs();
+    p.setString(TaskMgr::Key_Corvane_TimerRecord, "2026-12-20T08:00:00");
+    p.setString(TaskMgr::Key_Vantorix_DayTaskDays, "2026-12-20,2026-13-01,soon,2026-12-22..2026-12-21");
+    p.setString(TaskMgr::Key_Vantorix_DayTaskSeen, "yesterday");
+    p.setString(TaskMgr::Key_Corvane_DayTaskDegree, "3,3,3,3,3");
+    TaskMgr::Instance().LoadTaskData();
+    // The readable date and the last reset stand; today is a new date on a clock gone forward.
+    EXPECT_EQ(TaskMgr::Instance().DayTaskDegreeList(), (std::vector<int>{0, 0, 3, 3, 3}));
+    EXPECT_EQ(errorLines(), 2u);
+    EXPECT_EQ(stored(TaskMgr::Key_Vantorix_DayTaskDays), "2026-12-20,2026-12-22");
+    EXPECT_FALSE(s->prefs().hasKey(TaskMgr::Key_Vantorix_DayTaskSeen));
+}
+
+TEST_F(TaskMgrTest, PlayedDatesAreKeptAsRunsAndTheOldestForgottenFirst) {
+    TaskMgr::Instance().LoadTaskData();
+    for (int d = 23; d <= 25; ++d) restartAt(at(2026, 12, d));
+    EXPECT_EQ(stored(TaskMgr::Key_Vantorix_DayTaskDays), "2026-12-22..2026-12-25");
+    // Every other day for longer than the runs kept: the oldest runs go, the newest stay.
+    double day = at(2027, 1, 1);
+    for (size_t i = 0; i < TaskMgr::kMaxDayRuns + 5; ++i, day += 2 * 86400.0) restartAt(day);
+    const std::string days = stored(TaskMgr::Key_Vantorix_DayTaskDays);
+    EXPECT_EQ(std::count(days.begin(), days.end(), ',') + 1, static_cast<long>(TaskMgr::kMaxDayRuns));
+    EXPECT_EQ(days.find("2026-12-22"), std::string::npos);
+    EXPECT_EQ(days.substr(days.size() - 10), eng::formatDateTime(day - 2 * 86400.0).substr(0, 10));
 }
 
 TEST_F(TaskMgrTest, DamagedPiecesReadAsNeutralWithOneLineAndTheSaveKept) {

@@ -167,13 +167,20 @@ void ScrollView::onBeginDrag(PointerEventData&) {
     velocity_ = 0;
 }
 
+namespace {
+float& along(Vec2& v, bool vertical) { return vertical ? v.y : v.x; }
+float along(const RectF& r, bool vertical) { return vertical ? r.y : r.x; }
+}  // namespace
+
 void ScrollView::onDrag(PointerEventData& e) {
     if (!content) return;
     auto* rt = content->get<RectTransform>();
     if (!rt) return;
-    rt->anchoredPosition.x += e.delta.x;
+    Vec2 delta = e.delta;
+    const float d = along(delta, vertical);
+    along(rt->anchoredPosition, vertical) += d;
     const float dt = time().unscaledDeltaTime();
-    if (dt > 0) velocity_ = e.delta.x / dt;
+    if (dt > 0) velocity_ = d / dt;
     clampContent();
 }
 
@@ -184,7 +191,7 @@ void ScrollView::update() {
     auto* rt = content->get<RectTransform>();
     if (!rt) return;
     const float dt = time().unscaledDeltaTime();
-    rt->anchoredPosition.x += velocity_ * dt;
+    along(rt->anchoredPosition, vertical) += velocity_ * dt;
     velocity_ *= std::pow(decelerationRate, dt);
     clampContent();
 }
@@ -193,14 +200,13 @@ void ScrollView::clampContent() {
     auto* rt = content ? content->get<RectTransform>() : nullptr;
     auto* view = owner().get<RectTransform>();
     if (!rt || !view) return;
-    // The content's left edge may go from the view's left edge to (view width - content width).
-    const float viewW = view->size().x, contentW = rt->size().x;
-    const float minX = std::min(0.f, viewW - contentW);
-    const RectF r = rt->localRect(), v = view->localRect();
-    const float left = r.x - v.x;
-    float clamped = std::clamp(left, minX, 0.f);
-    if (clamped != left) {
-        rt->anchoredPosition.x += clamped - left;
+    // The content's leading edge may go from the view's leading edge to (view length - content length).
+    Vec2 viewSize = view->size(), contentSize = rt->size();
+    const float minPos = std::min(0.f, along(viewSize, vertical) - along(contentSize, vertical));
+    const float lead = along(rt->localRect(), vertical) - along(view->localRect(), vertical);
+    float clamped = std::clamp(lead, minPos, 0.f);
+    if (clamped != lead) {
+        along(rt->anchoredPosition, vertical) += clamped - lead;
         velocity_ = 0;
     }
 }
@@ -209,18 +215,21 @@ float ScrollView::normalizedPosition() const {
     auto* rt = content ? content->get<RectTransform>() : nullptr;
     auto* view = owner().get<RectTransform>();
     if (!rt || !view) return 0;
-    const float range = rt->size().x - view->size().x;
+    Vec2 viewSize = view->size(), contentSize = rt->size();
+    const float range = along(contentSize, vertical) - along(viewSize, vertical);
     if (range <= 0) return 0;
-    return std::clamp(-(rt->localRect().x - view->localRect().x) / range, 0.f, 1.f);
+    return std::clamp(-(along(rt->localRect(), vertical) - along(view->localRect(), vertical)) / range, 0.f,
+                      1.f);
 }
 
 void ScrollView::setNormalizedPosition(float v) {
     auto* rt = content ? content->get<RectTransform>() : nullptr;
     auto* view = owner().get<RectTransform>();
     if (!rt || !view) return;
-    const float range = std::max(0.f, rt->size().x - view->size().x);
-    const float left = rt->localRect().x - view->localRect().x;
-    rt->anchoredPosition.x += -std::clamp(v, 0.f, 1.f) * range - left;
+    Vec2 viewSize = view->size(), contentSize = rt->size();
+    const float range = std::max(0.f, along(contentSize, vertical) - along(viewSize, vertical));
+    const float lead = along(rt->localRect(), vertical) - along(view->localRect(), vertical);
+    along(rt->anchoredPosition, vertical) += -std::clamp(v, 0.f, 1.f) * range - lead;
 }
 
 // ---- Builders ----

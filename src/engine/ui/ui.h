@@ -158,17 +158,18 @@ private:
     bool pressed_ = false;
 };
 
-// A horizontal scroll view: dragging moves `content` (a child) sideways, within its bounds, with a
-// little inertia after the finger lets go.
+// A scroll view: dragging moves `content` (a child) sideways, or up and down when `vertical`, within its
+// bounds, with a little inertia after the finger lets go.
 class ScrollView final : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     SceneObject* content = nullptr;
+    bool vertical = false;
     float decelerationRate = 0.135f;  // fraction of speed kept per second
     void onBeginDrag(PointerEventData&) override;
     void onDrag(PointerEventData&) override;
     void onEndDrag(PointerEventData&) override;
     void update() override;
-    // 0 at the left end, 1 at the right end.
+    // 0 at the left (top) end, 1 at the right (bottom) end.
     float normalizedPosition() const;
     void setNormalizedPosition(float v);
 

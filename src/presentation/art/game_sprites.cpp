@@ -61,6 +61,8 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
     registry.add("coin", [] { return paintCoin(kCurrencySpritePx); });
     registry.add("gem", [] { return paintGem(kCurrencySpritePx); });
     registry.add("key", [] { return paintKey(kCurrencySpritePx); });
+    registry.add("grade_star", [] { return paintGradeStar(kCurrencySpritePx, true); });
+    registry.add("grade_star_empty", [] { return paintGradeStar(kCurrencySpritePx, false); });
     registry.add("slot", [] { return paintSlot(kSlotSpritePx, false); });
     registry.add("slot_hi", [] { return paintSlot(kSlotSpritePx, true); });
     registry.add("background", [] { return paintBackground(kBackgroundW, kBackgroundH); });

@@ -206,6 +206,13 @@ void closeX(Canvas& c) {
     part(c, x, kRed, Shade::Plate);
 }
 
+// Three bars: the side menu.
+void menuBars(Canvas& c) {
+    Path bars;
+    for (float y : {14.0f, 40.0f, 66.0f}) bars.add(Path::roundedRect(8, y, 84, 20, 10));
+    part(c, bars, kBlue, Shade::Plate);
+}
+
 void videoCamera(Canvas& c) {
     part(c, Path::roundedPolygon({{66, 46}, {94, 28}, {94, 76}, {66, 58}}, {4}), kBlue, Shade::Plate);
     part(c, Path::roundedRect(6, 24, 64, 56, 12), kBlue, Shade::Plate);
@@ -258,11 +265,11 @@ using IconPainter = void (*)(Canvas&);
 
 const std::map<std::string_view, IconPainter>& painters() {
     static const std::map<std::string_view, IconPainter> table{
-        {"settings", gear},  {"trash", trash},       {"shop", cart},    {"speed", lightning},
-        {"task", clipboard}, {"signin", calendar},   {"wheel", wheel},  {"cards", cards},
-        {"skin", hanger},    {"play", playTriangle}, {"clock", clock},  {"gift", gift},
-        {"close", closeX},   {"video", videoCamera}, {"lock", padlock},
-        {"sound", speaker},  {"music", musicNote},   {"vibrate", vibratePhone},
+        {"settings", gear},   {"trash", trash},          {"shop", cart},     {"speed", lightning},
+        {"task", clipboard},  {"signin", calendar},      {"wheel", wheel},   {"cards", cards},
+        {"skin", hanger},     {"play", playTriangle},    {"clock", clock},   {"gift", gift},
+        {"close", closeX},    {"video", videoCamera},    {"lock", padlock},  {"sound", speaker},
+        {"music", musicNote}, {"vibrate", vibratePhone}, {"menu", menuBars},
     };
     return table;
 }
@@ -270,10 +277,9 @@ const std::map<std::string_view, IconPainter>& painters() {
 }  // namespace
 
 const std::vector<std::string_view>& iconNames() {
-    static const std::vector<std::string_view> names{"settings", "trash", "shop",  "speed", "task",
-                                                     "signin",   "wheel", "cards", "skin",  "play",
-                                                     "clock",    "gift",  "close", "video", "lock",
-                                                     "sound",    "music", "vibrate"};
+    static const std::vector<std::string_view> names{
+        "settings", "trash", "shop",  "speed", "task", "signin", "wheel", "cards",   "skin", "play",
+        "clock",    "gift",  "close", "video", "lock", "sound",  "music", "vibrate", "menu"};
     return names;
 }
 

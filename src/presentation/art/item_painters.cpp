@@ -218,4 +218,21 @@ eng::Bitmap paintSlot(int size, bool highlighted) {
     return c.toBitmap();
 }
 
+// A grade star of a task row: gold once the grade is claimed, a pale socket while it waits.
+eng::Bitmap paintGradeStar(int size, bool earned) {
+    Canvas c = unitCanvas(size, size, 100);
+    Path star = Path::star(50, 52, 44, 20, 5);
+    if (earned) {
+        c.fillBlurred(star, alpha(Shadow, 0.35f), 3, {0, 3});
+        c.stroke(star, 6, GoldDeep, LineCap::Round);
+        c.fill(star,
+               Paint::linear({0, 10}, {0, 92}, {{0, White}, {0.3f, GoldLight}, {0.7f, Gold}, {1, GoldDark}}));
+        glint(c, {40, 34}, 7);
+    } else {
+        c.stroke(star, 6, alpha(GoldDeep, 0.35f), LineCap::Round);
+        c.fill(star, alpha(Shadow, 0.18f));
+    }
+    return c.toBitmap();
+}
+
 }  // namespace vx::art

@@ -20,6 +20,7 @@ eng::Bitmap paintPlane(int level, int size);
 eng::Bitmap paintCoin(int size);
 eng::Bitmap paintGem(int size);
 eng::Bitmap paintKey(int size);
+eng::Bitmap paintGradeStar(int size, bool earned);
 // A supply crate with a parachute harness; `level` picks the band's tint (wood, then steel, then gold).
 eng::Bitmap paintCrate(int size, int level);
 // The nine-box draw: a closed mystery box; the tile an opened box shows its prize on (the top prize's is
