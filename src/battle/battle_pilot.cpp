@@ -16,12 +16,14 @@ namespace {
 
 float lengthOf(eng::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// Where a drifting thing will be after `t` seconds; the side walls turn it back, so its path is mirrored
-// inside them.
+// Where a drifting thing will be after `t` seconds; the side walls turn it back, so its path is folded
+// between them as often as it meets them.
 eng::Vec3 ahead(eng::Vec3 pos, eng::Vec3 vel, float t) {
     eng::Vec3 p = pos + vel * t;
-    if (p.x > BattleField::wallX) p.x = 2 * BattleField::wallX - p.x;
-    if (p.x < -BattleField::wallX) p.x = -2 * BattleField::wallX - p.x;
+    const float w = BattleField::wallX, span = 4 * w;
+    float x = std::fmod(p.x + w, span);
+    if (x < 0) x += span;
+    p.x = x <= 2 * w ? x - w : 3 * w - x;
     return p;
 }
 
