@@ -180,6 +180,45 @@ TEST_F(BattleHintsTest, ANewBattleStartsWithoutTheLastOnesBannersAndIcons) {
     EXPECT_EQ(onScreen(), BuffType::Laser);
 }
 
+TEST_F(BattleHintsTest, BannersAndIconsKeepClearOfTheVirusesEntryAndTheCraftsLaneAndUnderADialog) {
+    fingerDown(true);
+    pick(BuffType::RotateShell);
+    pick(BuffType::Laser);
+    pick(BuffType::AddFirePower);
+    pick(BuffType::AddFireSpeed);
+    s->advance(0.8);  // the first banner has slid in
+    // Viruses come in about 95 units from the top; the craft flies between x 105 and 615 (its box).
+    const float entryBottom = 140;
+    const float laneLeft = 360 - 6.8f / BattleField::unitsPerPixel,
+                laneRight = 360 + 6.8f / BattleField::unitsPerPixel;
+    for (eng::SceneObject* h : hints()) {
+        if (!h->activeInHierarchy()) continue;
+        const eng::RectF r = eng::rectOf(*h).worldRect();
+        EXPECT_GT(r.y, entryBottom);
+    }
+    for (const char* name : {"BuffLeft", "BuffRight", "BuffFirePower", "BuffFireSpeed"}) {
+        ASSERT_TRUE(shown(std::string("PlayWindow/") + name)) << name;
+        const eng::RectF r = eng::rectOf(icon(name).owner()).worldRect();
+        EXPECT_GT(r.y, entryBottom) << name;
+        EXPECT_TRUE(r.x + r.w <= laneLeft || r.x >= laneRight) << name;
+    }
+    // A dialog opened now is drawn over the banner.
+    UIMgr::Instance()->ShowDlg(UIDlgId::ReviveDlg);
+    s->advance(0.3);
+    eng::DrawList dl;
+    eng::Canvas::drawAll(s->world(), dl);
+    int banner = -1, dialog = -1;
+    for (size_t i = 0; i < dl.cmds.size(); ++i) {
+        const eng::DrawCmd& c = dl.cmds[i];
+        if (c.kind == eng::DrawKind::Text && c.text == "Rotate Shell") banner = static_cast<int>(i);
+        if (dialog < 0 && c.kind == eng::DrawKind::Text && c.text == "Continue?")
+            dialog = static_cast<int>(i);
+    }
+    ASSERT_GE(banner, 0);
+    ASSERT_GE(dialog, 0);
+    EXPECT_LT(banner, dialog);
+}
+
 TEST_F(BattleHintsTest, ANoticeOfNoBuffShowsNothing) {
     for (int bad : {0, 8, -3}) BattleNotices::Instance().weaponHint(bad, 0);
     s->advance(0.3);
