@@ -7,6 +7,7 @@
 #include "battle/scene_control.h"
 #include "battle/scene_manager.h"
 #include "battle/spawner.h"
+#include "core/battle_notices.h"
 #include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/scene/world.h"
@@ -51,6 +52,7 @@ Autoplay::Autoplay(GameSession& session, uint64_t seed)
     : session_(session), random_(seed * 2654435761u + 17), pilot_(seed + 1) {
     // A new player looks around the airfield for a little before the first battle.
     nextBattleAt_ = random_.range(20.f, 40.f);
+    boxSub_ = BattleNotices::Instance().weaponHint.subscribe([this](int, int) { tally_.boxes += 1; });
 }
 
 int Autoplay::frames(double seconds) const { return std::max(0, static_cast<int>(seconds / dt_ + 0.5)); }
@@ -380,11 +382,12 @@ std::string Autoplay::summary() const {
            (GuideMgr::Instance().GetGuideSate() == GuideStep::Finish ? "finished" : "not finished") +
            ", plane level " + std::to_string(PlaneMergeMgr::Instance().GetMaxUnlockLevel()) + "; " +
            std::to_string(t.battles) + " battles (" + std::to_string(t.won) + " won, " +
-           std::to_string(t.lost) + " game overs, " + std::to_string(t.revives) + " revives), " +
-           std::to_string(t.buys) + " buys, " + std::to_string(t.merges) + " merges, " +
-           std::to_string(t.sold) + " sold, " + std::to_string(t.crates) + " crates, " +
-           std::to_string(t.ads) + " ads watched, " + std::to_string(t.answered) + " dialog answers, " +
-           std::to_string(t.taps) + " taps, " + std::to_string(t.drags) + " drags";
+           std::to_string(t.lost) + " game overs, " + std::to_string(t.revives) + " revives, " +
+           std::to_string(t.boxes) + " luck boxes), " + std::to_string(t.buys) + " buys, " +
+           std::to_string(t.merges) + " merges, " + std::to_string(t.sold) + " sold, " +
+           std::to_string(t.crates) + " crates, " + std::to_string(t.ads) + " ads watched, " +
+           std::to_string(t.answered) + " dialog answers, " + std::to_string(t.taps) + " taps, " +
+           std::to_string(t.drags) + " drags";
 }
 
 }  // namespace vx

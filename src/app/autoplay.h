@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/battle_pilot.h"
+#include "core/signal.h"
 #include "engine/input/input_event.h"
 #include "engine/time/random.h"
 #include "engine/ui/ui.h"
@@ -26,7 +27,7 @@ public:
     // What the bot did, for the end-of-run summary.
     struct Tally {
         int taps = 0, drags = 0, buys = 0, merges = 0, sold = 0, crates = 0, battles = 0, won = 0, lost = 0,
-            revives = 0, ads = 0, answered = 0;
+            revives = 0, ads = 0, answered = 0, boxes = 0;
     };
 
     Autoplay(GameSession& session, uint64_t seed);
@@ -88,6 +89,7 @@ private:
     int lastPhase_ = -1;                      // the battle's phase last frame
     bool watching_ = false;                   // a full-screen ad is up
     Tally tally_;
+    Subscription boxSub_;  // counts the luck boxes caught
 };
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 
 #include "battle/battle_types.h"
 #include "battle/enemy.h"
+#include "battle/luck_box.h"
 #include "battle/player.h"
 #include "battle/spawner.h"
 
@@ -14,6 +15,17 @@ namespace vx {
 namespace {
 
 float lengthOf(eng::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Where a drifting thing will be after `t` seconds; the side walls turn it back, so its path is folded
+// between them as often as it meets them.
+eng::Vec3 ahead(eng::Vec3 pos, eng::Vec3 vel, float t) {
+    eng::Vec3 p = pos + vel * t;
+    const float w = BattleField::wallX, span = 4 * w;
+    float x = std::fmod(p.x + w, span);
+    if (x < 0) x += span;
+    p.x = x <= 2 * w ? x - w : 3 * w - x;
+    return p;
+}
 
 // The pilot looks one second ahead, in steps a tenth of a second apart.
 constexpr int kLookSteps = 10;
@@ -41,6 +53,11 @@ BattlePilot::View BattlePilot::look(const Spawner& spawner, const Player& player
             lengthOf(body) >= lengthOf(e->enemyCommonVelocity) ? body : e->enemyCommonVelocity;
         v.viruses.push_back({e->owner().worldPosition(), vel, e->hitSize});
     }
+    if (spawner.luckBoxRoot)
+        for (const auto& c : spawner.luckBoxRoot->children()) {
+            const LuckBox* box = c->activeInHierarchy() ? c->get<LuckBox>() : nullptr;
+            if (box && !box->isTrigger) v.boxes.push_back({c->worldPosition(), box->bodyVelocity()});
+        }
     return v;
 }
 
@@ -55,10 +72,7 @@ float BattlePilot::danger(const View& view, eng::Vec3 from, eng::Vec3 to) const 
             const float t = static_cast<float>(i) * kLookStep;
             const float k = travel > 0 ? std::min(1.f, t / travel) : 1.f;
             const eng::Vec3 c = from + d * k;
-            eng::Vec3 p = v.pos + v.vel * t;
-            // The side walls turn a virus back: mirror its path inside them.
-            if (p.x > BattleField::wallX) p.x = 2 * BattleField::wallX - p.x;
-            if (p.x < -BattleField::wallX) p.x = -2 * BattleField::wallX - p.x;
+            const eng::Vec3 p = ahead(v.pos, v.vel, t);
             const float gap = lengthOf(c - p) - reach;
             // Near misses count for more the sooner they come; a touch outweighs everything else.
             const float soon = 1.f - 0.6f * t;
@@ -83,13 +97,38 @@ float BattlePilot::aimX(const View& view) const {
     return std::clamp(target->pos.x + target->vel.x * flight, kMinX, kMaxX);
 }
 
+bool BattlePilot::boxGoal(const View& view, eng::Vec3& goal) const {
+    bool found = false;
+    float soonest = std::numeric_limits<float>::max();
+    for (const Box& b : view.boxes) {
+        // Only a falling box comes down to the craft; one turned upwards by the top wall is left.
+        if (b.vel.y > -0.1f || b.pos.y < kMinY) continue;
+        // Wait for it at the home height if there is time to get under it; else chase it down.
+        const float untilHome = std::max(0.f, (b.pos.y - kHomeY) / -b.vel.y);
+        float t = untilHome;
+        eng::Vec3 meet = ahead(b.pos, b.vel, t);
+        if (lengthOf(meet - view.craft) / kFingerSpeed > untilHome)
+            for (int i = 0; i < 4; ++i) {
+                t = lengthOf(ahead(b.pos, b.vel, t) - view.craft) / kFingerSpeed;
+                meet = ahead(b.pos, b.vel, t);
+            }
+        if (meet.y < kMinY || meet.x < kMinX || meet.x > kMaxX) continue;
+        meet.z = view.craft.z;
+        if (t >= soonest || danger(view, view.craft, meet) >= kSafeForBox) continue;
+        soonest = t;
+        goal = meet;
+        found = true;
+    }
+    return found;
+}
+
 eng::Vec3 BattlePilot::steer(const View& full, float dt) {
     const eng::Vec3 craft = full.craft;
     const float aim = aimX(full);
     // Only the viruses that can come near the heights the craft may fly at within the look-ahead matter.
     float low = craft.y, high = craft.y;
     for (float y : kHeights) low = std::min(low, y), high = std::max(high, y);
-    View view{craft, {}};
+    View view{craft, {}, full.boxes};
     const float horizon = kLookSteps * kLookStep;
     for (const Virus& v : full.viruses) {
         const float reach = v.radius + kCraftReach + 3.f + lengthOf(v.vel) * horizon;
@@ -111,6 +150,8 @@ eng::Vec3 BattlePilot::steer(const View& full, float dt) {
     consider({std::clamp(craft.x, kMinX, kMaxX), std::clamp(craft.y, kMinY, kMaxY), craft.z});
     for (float y : kHeights)
         for (float x = kMinX; x <= kMaxX + 1e-3f; x += kColumnStep) consider({x, y, craft.z});
+    // A box with a clear way to it beats shooting: its buff shoots better than any place does.
+    if (eng::Vec3 meet; boxGoal(view, meet)) best = meet;
     goal_ = best;
     haveGoal_ = true;
     const eng::Vec3 d = best - craft;

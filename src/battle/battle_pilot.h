@@ -1,6 +1,7 @@
 #pragma once
 // A pilot for the craft, as a careful player flies it: stay under the viruses to shoot them, slide out of
-// the way of one that would touch the craft, never leave the field. It reads the battle as the player
+// the way of one that would touch the craft, never leave the field, and catch a falling luck box when the
+// way to it is clear. It reads the battle as the player
 // sees it (where the craft is, where each virus is, how it drifts and how big it is) and answers where the
 // craft should be on the next frame, no faster than a finger slides. The autoplay bot and the ramp tests
 // fly with it. Its only chance is a seeded wobble that breaks ties, so a seed replays the same flight.
@@ -24,9 +25,15 @@ public:
         eng::Vec3 vel;
         float radius = 0.5f;
     };
+    // A luck box as the pilot sees it: centre and drift at full battle speed.
+    struct Box {
+        eng::Vec3 pos;
+        eng::Vec3 vel;
+    };
     struct View {
         eng::Vec3 craft;
         std::vector<Virus> viruses;
+        std::vector<Box> boxes = {};
     };
 
     // The craft's own reach, added to a virus's: the two touch inside the sum.
@@ -35,10 +42,13 @@ public:
     static constexpr float kFingerSpeed = 26.f;
     // The box the craft is kept in (the craft's own limits are a little wider).
     static constexpr float kMinX = -6.8f, kMaxX = 6.8f, kMinY = -19.f, kMaxY = -8.f;
+    // A box is worth going for only while the way there and the wait under it stay this calm (the danger
+    // of a place; a virus passing within about two units is already more).
+    static constexpr float kSafeForBox = 1.5f;
 
     explicit BattlePilot(uint64_t seed = 1) : random_(seed) {}
 
-    // What the player sees of the battle now: the craft and every live virus.
+    // What the player sees of the battle now: the craft, every live virus and every falling luck box.
     static View look(const Spawner& spawner, const Player& player);
     // Where the craft should be after `dt` seconds: toward the best place, at most a finger's slide away.
     eng::Vec3 steer(const View& view, float dt);
@@ -53,6 +63,8 @@ private:
     float danger(const View& view, eng::Vec3 from, eng::Vec3 to) const;
     // Where to sit to hit the virus that matters most (the nearest one above the craft); none: the centre.
     float aimX(const View& view) const;
+    // Where to meet the box that can be caught soonest with nothing dangerous on the way; false: none.
+    bool boxGoal(const View& view, eng::Vec3& goal) const;
 
     eng::Random random_;
     eng::Vec3 goal_{0, -15, 0};

@@ -1,6 +1,7 @@
 #include "ui/play_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -8,11 +9,14 @@
 #include "battle/scene_manager.h"
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
+#include "engine/tween/object_tweens.h"
 #include "merge/merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "services/ads_manager.h"
 #include "services/statistics.h"
+#include "ui/buff_show.h"
 #include "ui/ui_mgr.h"
+#include "ui/weapon_hint.h"
 #include "ui/widgets.h"
 
 namespace vx {
@@ -28,6 +32,8 @@ void PlayWindow::onEnable() {
     ui::setShown(warningGo, false);
     MergeMgr::Instance().ResetPlayTime();
     resetBar();
+    clearHints();
+    for (BuffeShow* b : _buffList) ui::setShown(&b->owner(), false);
     BattleNotices& n = BattleNotices::Instance();
     startSub_ = n.battleStarted.subscribe([this] { resetBar(); });
     fingerSub_ = n.fingerDown.subscribe([this](bool down) { SetPause(!down); });
@@ -43,6 +49,9 @@ void PlayWindow::onEnable() {
     flyOutSub_ = n.flyOutDone.subscribe([] {
         if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::SuccessDlg);
     });
+    hintSub_ = n.weaponHint.subscribe([this](int type, int side) {
+        WeaponAnimation(static_cast<BuffType>(type), static_cast<BuffShowType>(side));
+    });
 }
 
 void PlayWindow::onDisable() {
@@ -54,6 +63,9 @@ void PlayWindow::onDisable() {
     revivedSub_.reset();
     passSub_.reset();
     flyOutSub_.reset();
+    hintSub_.reset();
+    // The hint routine stops with the window; its banner goes at the next opening.
+    hintRunning_ = false;
 }
 
 void PlayWindow::resetBar() {
@@ -135,6 +147,76 @@ void PlayWindow::setFill(float f) {
 }
 
 float PlayWindow::fillAmount() const { return fillImage ? fillImage->fillAmount : 0.f; }
+
+void PlayWindow::WeaponAnimation(BuffType buffType, BuffShowType showType) {
+    const int t = static_cast<int>(buffType);
+    if (t < static_cast<int>(BuffType::PowerShell) || t > static_cast<int>(BuffType::AddFireSpeed)) {
+        Debugger::LogError("No weapon hint for buff " + std::to_string(t));
+        return;
+    }
+    if (weaponHintGo) {
+        eng::SceneObject& hint = weaponHintGo(owner());
+        buffHintList.push_back({buffType, &hint, hint.lifeToken()});
+        if (!hintRunning_) startNextHint();
+    }
+    for (BuffeShow* b : _buffList) {
+        BuffShowInfo& info = b->_info;
+        if (info.showType != showType) continue;
+        if (showType == BuffShowType::Normal && info.buffType != buffType) continue;
+        if (showType != BuffShowType::Normal) info.buffType = buffType;
+        // Off and on again: the icon starts over with its new buff.
+        b->owner().setActive(false);
+        b->owner().setActive(true);
+    }
+}
+
+void PlayWindow::clearHints() {
+    if (hintRunning_) stopRoutine(hintRoutine_);
+    hintRunning_ = false;
+    for (BuffListInfo& e : buffHintList)
+        if (!e.life.expired()) e.obj->destroy();
+    buffHintList.clear();
+}
+
+void PlayWindow::startNextHint() {
+    hintRunning_ = false;
+    while (!buffHintList.empty() && buffHintList.front().life.expired())
+        buffHintList.erase(buffHintList.begin());
+    if (buffHintList.empty()) return;
+    hintRunning_ = true;
+    hintRoutine_ = startRoutine(WeaponHintAni(buffHintList.front()));
+}
+
+eng::Routine PlayWindow::WeaponHintAni(BuffListInfo entry) {
+    eng::SceneObject& hint = *entry.obj;
+    eng::RectTransform& rt = eng::rectOf(hint);
+    auto* group = hint.get<eng::CanvasGroup>();
+    rt.anchoredPosition = {kHintStartX, 0};
+    if (group) group->alpha = 0;
+    hint.transform().scale = {1, 1, 1};
+    hint.setActive(true);
+    if (auto* items = hint.get<WeaponHint>()) items->HintAnimationByType(entry._btType);
+    // The slide: each frame a growing share of the way left (at most a fifth), so it rushes in and settles.
+    for (float t = 0;;) {
+        co_await eng::nextFrame();
+        if (entry.life.expired()) co_return;
+        t = std::min(t + time().deltaTime(), 0.2f);
+        rt.anchoredPosition.x += (0 - rt.anchoredPosition.x) * t;
+        if (group) group->alpha += (1 - group->alpha) * t;
+        if (std::abs(rt.anchoredPosition.x) < 0.1f && (!group || std::abs(1 - group->alpha) < 0.02f)) break;
+    }
+    rt.anchoredPosition = {0, 0};
+    if (group) group->alpha = 1;
+    co_await eng::seconds(0.2);
+    if (!entry.life.expired()) tweens().add(eng::tweenScale(hint, {0, 0, 1}, 0.2f));
+    co_await eng::seconds(0.3);
+    if (!entry.life.expired()) {
+        hint.setActive(false);
+        hint.destroy();
+    }
+    std::erase_if(buffHintList, [&](const BuffListInfo& e) { return e.obj == entry.obj; });
+    startNextHint();
+}
 
 void PlayWindow::OnGameOver() {
     const SceneControl* c = SceneControl::Instance();
@@ -253,6 +335,19 @@ eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot) {
                    palette::White, true);
     warning.setActive(false);
     pw.warningGo = &warning;
+
+    // The running buffs' icons down the field's sides, outside the craft's reach of the field: each wing
+    // weapon on its own side, the power buffs under them.
+    constexpr float kIconY = 640, kIconGap = 100, kLeftX = 52, kRightX = 720 - 52;
+    pw._buffList = {
+        &buildBuffIcon(w, "BuffLeft", {BuffShowType::Left, BuffType::None}, kLeftX, kIconY),
+        &buildBuffIcon(w, "BuffRight", {BuffShowType::Right, BuffType::None}, kRightX, kIconY),
+        &buildBuffIcon(w, "BuffFirePower", {BuffShowType::Normal, BuffType::AddFirePower}, kLeftX,
+                       kIconY + kIconGap),
+        &buildBuffIcon(w, "BuffFireSpeed", {BuffShowType::Normal, BuffType::AddFireSpeed}, kRightX,
+                       kIconY + kIconGap),
+    };
+    pw.weaponHintGo = buildWeaponHint;
     return w;
 }
 

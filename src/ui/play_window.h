@@ -1,20 +1,35 @@
 #pragma once
 // The battle's head-up display (window `Playing`): the stage labels, the progress bar of destroyed viruses,
-// the pause overlay while the finger is lifted and the boss warning. It answers the battle's notices and
+// the pause overlay while the finger is lifted, the boss warning, the banners that name each buff picked
+// (one after another) and the icons of the running buffs. It answers the battle's notices and
 // opens the result dialogs; the field itself is drawn elsewhere, and the craft reads the finger directly,
 // so nothing here catches the pointer.
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "battle/battle_types.h"
 #include "core/game_session.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
 
 namespace vx {
 
+class BuffeShow;
+
+// A weapon hint waiting its turn, or on screen.
+struct BuffListInfo {
+    BuffType _btType = BuffType::None;
+    eng::SceneObject* obj = nullptr;
+    std::weak_ptr<void> life;  // the hint object's; expired once it is gone
+};
+
 class PlayWindow final : public Published<PlayWindow> {
 public:
     static constexpr float kFillTweenSeconds = 0.5f;
     static constexpr float kMaxFillBeforePass = 0.99f;
+    // A hint slides in from the left edge of the screen.
+    static constexpr float kHintStartX = -720;
 
     eng::Text* leftText = nullptr;
     eng::Text* centerText = nullptr;
@@ -24,6 +39,10 @@ public:
     eng::Text* fillText = nullptr;
     eng::SceneObject* pauseGo = nullptr;
     eng::SceneObject* warningGo = nullptr;
+    // The template of one weapon hint (a builder, as every template is), and the buff icons.
+    std::function<eng::SceneObject&(eng::SceneObject&)> weaponHintGo;
+    std::vector<BuffeShow*> _buffList;
+    std::vector<BuffListInfo> buffHintList;
     // The battle field's root, switched on for a battle and off on the way home (set at composition),
     // and what builds the field under it the first time a battle starts.
     eng::SceneObject* battleField = nullptr;
@@ -41,6 +60,9 @@ public:
     void SetPausePanel(bool flag);
     void FireFinish();
     float fillAmount() const;
+    // A luck box was picked: its hint joins the queue, and its icon (re)starts.
+    void WeaponAnimation(BuffType buffType, BuffShowType showType);
+    bool hintRunning() const { return hintRunning_; }
 
     // The main screen's start: the field on, then the battle's start notice (the field prepares its stage).
     // `window` is the battle window's object (not yet shown, so not yet published).
@@ -61,11 +83,16 @@ public:
 
 private:
     bool heldForAd_ = false;
+    bool hintRunning_ = false;
+    eng::RoutineId hintRoutine_{};
     void resetBar();
+    void clearHints();
+    void startNextHint();
+    eng::Routine WeaponHintAni(BuffListInfo entry);
     void setFill(float f);
     void OnGameOver();
     Subscription startSub_, fingerSub_, progressSub_, warningSub_, overSub_, revivedSub_, passSub_,
-        flyOutSub_;
+        flyOutSub_, hintSub_;
     float fillFrom_ = 0, fillTo_ = 0, fillT_ = 1;
 };
 

@@ -95,6 +95,62 @@ TEST(BattlePilot, SitsUnderTheNearestVirusAboveTheCraft) {
     }
 }
 
+// Flies with the viruses drifting in straight lines and the boxes turned by the side walls; answers whether a
+// box came within the pick distance of the craft (as the battle picks it), and the closest any virus came.
+bool catchesABox(BattlePilot& pilot, eng::Vec3 craft, std::vector<BattlePilot::Virus> viruses,
+                 std::vector<BattlePilot::Box> boxes, float seconds, float* closest = nullptr) {
+    float near = 1e9f;
+    for (float t = 0; t < seconds; t += kDt) {
+        craft = pilot.steer({craft, viruses, boxes}, kDt);
+        for (auto& v : viruses) {
+            v.pos = v.pos + v.vel * kDt;
+            near = std::min(near, gapOf(v, craft));
+        }
+        for (auto& b : boxes) {
+            b.pos = b.pos + b.vel * kDt;
+            // The side walls turn a box back.
+            if (std::fabs(b.pos.x) > BattleField::wallX) b.vel.x = -b.vel.x;
+            if (std::hypot(b.pos.x - craft.x, b.pos.y - craft.y) < 0.5f) {
+                if (closest) *closest = near;
+                return true;
+            }
+        }
+    }
+    if (closest) *closest = near;
+    return false;
+}
+
+TEST(BattlePilot, CatchesAFallingBoxWhenNoVirusIsInTheWay) {
+    struct Case {
+        std::string name;
+        eng::Vec3 craft;
+        BattlePilot::Box box;
+    };
+    const std::vector<Case> cases = {
+        {"straight above, drifting right", {0, -15, 0}, {{-2, 4, 0}, {1.2f, -3, 0}}},
+        {"across the field, drifting left", {-5, -15, 0}, {{5, 6, 0}, {-1.5f, -3, 0}}},
+        {"already low beside the craft", {0, -15, 0}, {{4, -13, 0}, {0.4f, -3, 0}}},
+        {"bouncing off the right wall on the way down", {0, -15, 0}, {{7, 2, 0}, {1.5f, -3, 0}}},
+    };
+    for (const Case& c : cases) {
+        BattlePilot pilot(11);
+        EXPECT_TRUE(catchesABox(pilot, c.craft, {}, {c.box}, 8.f)) << c.name;
+    }
+}
+
+TEST(BattlePilot, LeavesABoxWhoseWayIsBlockedByAVirus) {
+    // The box falls past a virus that sits on its line down and drifts along with it: going for the box
+    // means flying into the virus, so the pilot keeps away and lets the box fall.
+    BattlePilot pilot(13);
+    const std::vector<BattlePilot::Virus> guard = {{{3, -11, 0}, {0, -3, 0}, 1.f}};
+    float closest = 0;
+    EXPECT_FALSE(catchesABox(pilot, {-3, -15, 0}, guard, {{{3, -9, 0}, {0, -3, 0}}}, 3.f, &closest));
+    EXPECT_GT(closest, 0.f);
+    // The same box alone is caught: the virus is what held the pilot back.
+    BattlePilot free(13);
+    EXPECT_TRUE(catchesABox(free, {-3, -15, 0}, {}, {{{3, -9, 0}, {0, -3, 0}}}, 3.f));
+}
+
 TEST(BattlePilot, OneSeedFliesOneFlight) {
     const std::vector<BattlePilot::Virus> viruses = {{{-1, -5, 0}, {0.4f, -3, 0}, 1.f},
                                                      {{1, 0, 0}, {-0.5f, -2, 0}, 1.f}};

@@ -61,6 +61,9 @@ eng::Bitmap paintRevengeBurst(int size);
 // Buff icons by `LuckBox.BuffType` (1 PowerShell .. 7 AddFireSpeed); others paint a question-mark badge.
 inline constexpr int kBuffTypes = 7;
 eng::Bitmap paintBuffIcon(int buffType, int size);
+// The ring around a buff icon of the battle screen: a white band (tinted when drawn), cut as a pie by the
+// icon's remaining time.
+eng::Bitmap paintBuffRing(int size);
 
 // The battle field: a vertical strip that tiles seamlessly top to bottom, in kBattleBackgrounds variants.
 inline constexpr int kBattleBackgrounds = 4;

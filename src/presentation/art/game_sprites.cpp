@@ -45,6 +45,7 @@ void registerBattleSprites(eng::SpriteRegistry& registry) {
     registry.add("revenge_burst", [] { return paintRevengeBurst(kHealGlowPx); });
     for (int b = 1; b <= kBuffTypes; ++b)
         registry.add("buff_" + std::to_string(b), [b] { return paintBuffIcon(b, kBuffIconPx); });
+    registry.add("buff_ring", [] { return paintBuffRing(kBuffIconPx); });
     for (int v = 0; v < kBattleBackgrounds; ++v)
         registry.add("battle_bg_" + std::to_string(v),
                      [v] { return paintBattleBackground(v, kBackgroundW, kBackgroundH); });

@@ -41,6 +41,7 @@
 //   weapon_1 .. weapon_5           96 x 96    wing weapon gun pods by `WeaponType`, muzzle up
 //   revenge_burst                 224 x 224   a revenging virus's burst as it dies
 //   buff_1 .. buff_7               96 x 96    buff icons by `LuckBox.BuffType`
+//   buff_ring                      96 x 96    white ring around a buff icon (its time left, tinted)
 //   battle_bg_0 .. battle_bg_3    720 x 1280  the battle field, tiles seamlessly top to bottom
 #include "engine/render/sprite_registry.h"
 

@@ -325,6 +325,15 @@ eng::Bitmap paintBuffIcon(int buffType, int size) {
     return c.toBitmap();
 }
 
+eng::Bitmap paintBuffRing(int size) {
+    Canvas c = unitCanvas(size, size, 100);
+    // A band with soft edges, pure white so that its tint is the colour shown.
+    Path band = Path::circle(50, 50, 47);
+    band.add(Path::circle(50, 50, 39));
+    c.fill(band, White, FillRule::EvenOdd);
+    return c.toBitmap();
+}
+
 }  // namespace vx::art
 
 namespace vx::art {
