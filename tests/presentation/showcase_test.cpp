@@ -84,6 +84,15 @@ TEST(StandRendererTest, LightFallsFromAboveAndGlowingPartsAreNotShaded) {
     EXPECT_GE(centre(showcase::renderStand(under, below)) & 255, 200u);
 }
 
+TEST(StandRendererTest, APictureDoesNotDependOnWhatWasDrawnBefore) {
+    // The renderer keeps its buffers between pictures; a big model before a small one must leave nothing.
+    const eng::Bitmap alone = showcase::renderPlaneStand(1, 30, 240, 136);
+    showcase::renderPlaneStand(40, 75, 240, 136);
+    EXPECT_EQ(showcase::renderPlaneStand(1, 30, 240, 136).pixels, alone.pixels);
+    showcase::renderPlaneStand(12, 0, 100, 50);  // another size in between
+    EXPECT_EQ(showcase::renderPlaneStand(1, 30, 240, 136).pixels, alone.pixels);
+}
+
 // ---- The plane models ----
 
 TEST(PlaneMeshTest, EveryLevelHasAModelThatFillsThePictureAndTurns) {

@@ -58,9 +58,14 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
         registry.add("plane_" + std::to_string(level), [level] { return paintPlane(level, kPlaneSpritePx); });
         registry.add("crate_" + std::to_string(level), [level] { return paintCrate(kCrateSpritePx, level); });
         for (int step = 0; step < kStandSteps; ++step)
-            registry.add("stand_" + std::to_string(level) + "_" + std::to_string(step), [level, step] {
-                return showcase::renderPlaneStand(level, 360.f * static_cast<float>(step) / kStandSteps, kStandW, kStandH);
-            });
+            // Sixty a level and about a millisecond each: painted when first shown, never kept on disk.
+            registry.add(
+                "stand_" + std::to_string(level) + "_" + std::to_string(step),
+                [level, step] {
+                    return showcase::renderPlaneStand(level, 360.f * static_cast<float>(step) / kStandSteps, kStandW,
+                                                      kStandH);
+                },
+                false);
     }
     registry.add("crate", [] { return paintCrate(kCrateSpritePx, 1); });
     registry.add("coin", [] { return paintCoin(kCurrencySpritePx); });

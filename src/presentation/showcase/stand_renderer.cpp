@@ -19,6 +19,7 @@ struct Scratch {
     std::vector<float> zbuf;
     std::vector<uint32_t> col;
     std::vector<uint16_t> part;
+    int width = 0, usedFrom = 0, usedTo = 0;  // rows [usedFrom, usedTo) hold the last picture
 };
 
 struct Projected {
@@ -63,9 +64,19 @@ eng::Bitmap renderStand(const Mesh& mesh, const StandShot& shot) {
     // Scratch buffers kept between pictures: a turn renders many of the same size.
     thread_local Scratch scratch;
     const size_t samples = static_cast<size_t>(W) * H;
-    scratch.zbuf.assign(samples, 0);  // 1 / depth; 0 is empty
-    scratch.col.assign(samples, 0);
-    scratch.part.assign(samples, 0);
+    if (scratch.zbuf.size() != samples || scratch.width != W) {
+        scratch.zbuf.assign(samples, 0);  // 1 / depth; 0 is empty
+        scratch.col.assign(samples, 0);   // read only where a part is drawn
+        scratch.part.assign(samples, 0);
+        scratch.width = W;
+    } else {
+        // Only the rows the last picture drew on need clearing.
+        const size_t from = static_cast<size_t>(scratch.usedFrom) * W,
+                     to = static_cast<size_t>(scratch.usedTo) * W;
+        std::fill(scratch.zbuf.begin() + from, scratch.zbuf.begin() + to, 0.f);
+        std::fill(scratch.part.begin() + from, scratch.part.begin() + to, uint16_t{0});
+    }
+    scratch.usedFrom = scratch.usedTo = 0;
     std::vector<float>& zbuf = scratch.zbuf;
     std::vector<uint32_t>& col = scratch.col;
     std::vector<uint16_t>& part = scratch.part;
@@ -129,6 +140,7 @@ eng::Bitmap renderStand(const Mesh& mesh, const StandShot& shot) {
             maxY = std::max(maxY, y1);
     }
     if (maxX < 0) return out;
+    scratch.usedFrom = minY, scratch.usedTo = maxY + 1;
     // The outline reaches two samples beyond the model; the picture's pixels are whole blocks of samples.
     minX = std::max(0, (minX - 3) / kSuper * kSuper), minY = std::max(0, (minY - 3) / kSuper * kSuper);
     maxX = std::min(W - 1, maxX + 3), maxY = std::min(H - 1, maxY + 3);
