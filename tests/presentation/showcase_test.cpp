@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "presentation/art/plane_parts.h"
+#include "presentation/real_time.h"
 #include "presentation/showcase/show_stand.h"
 #include "presentation/showcase/stand_renderer.h"
 
@@ -304,6 +305,17 @@ TEST(CameraMgrTest, TheShowcaseCameraIsOffInBattleAndBackWhenAsked) {
     EXPECT_FALSE(cam.activeSelf());
     mgr.SetMergeCameraState(true);
     EXPECT_TRUE(cam.activeSelf());
+}
+
+TEST(RealTimeTest, TheUnscaledClockRunsOnWhileTheGameIsSlowedOrPaused) {
+    auto s = GameSession::forTests(1);
+    s->world().time().setTimeScale(0.05f);
+    s->advance(1.0);
+    EXPECT_NEAR(RealTime::time(), 1.0, 1e-3);
+    EXPECT_NEAR(RealTime::deltaTime(), 1.0 / 60, 1e-4);
+    s->world().time().setTimeScale(0);
+    s->advance(0.5);
+    EXPECT_NEAR(RealTime::time(), 1.5, 1e-3);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ void ShowStand::update() {
     }
     turnAndZoom(dt, in.multiTouchEnabled(), touches, moved, axis);
     if (clipSpeed != 0) {
-        clipTime += clipSpeed * time().unscaledDeltaTime();
+        clipTime += clipSpeed * time().unscaledDeltaTime();  // the real clock: a slowed game still flies
         if (clipTime >= clipLength || clipTime <= 0) {
             clipTime = std::clamp(clipTime, 0.f, clipLength);
             clipSpeed = 0;
