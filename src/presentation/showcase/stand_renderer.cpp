@@ -19,6 +19,7 @@ struct Scratch {
     std::vector<float> zbuf;
     std::vector<uint32_t> col;
     std::vector<uint16_t> part;
+    std::vector<float> cover, tmp, blur;      // the picture's coverage and the aura's blur passes
     int width = 0, usedFrom = 0, usedTo = 0;  // rows [usedFrom, usedTo) hold the last picture
 };
 
@@ -105,6 +106,8 @@ eng::Bitmap renderStand(const Mesh& mesh, const StandShot& shot) {
         // Edge functions, stepped along each row.
         const float e0x = -(p2.y - p1.y) * inv, e1x = -(p0.y - p2.y) * inv;
         bool drew = false;
+        // 1 / depth is linear across the picture: stepped along the row with the edge functions.
+        const float dz0 = p0.invZ - p2.invZ, dz1 = p1.invZ - p2.invZ, dzx = e0x * dz0 + e1x * dz1;
         for (int y = y0; y <= y1; ++y) {
             const float py = static_cast<float>(y) + 0.5f, px0 = static_cast<float>(x0) + 0.5f;
             float w0 = ((p1.x - px0) * (p2.y - py) - (p1.y - py) * (p2.x - px0)) * inv;
@@ -124,10 +127,9 @@ eng::Bitmap renderStand(const Mesh& mesh, const StandShot& shot) {
             const int from = x0 + static_cast<int>(tMin), to = x0 + static_cast<int>(tMax);
             w0 += e0x * tMin, w1 += e1x * tMin;
             size_t i = static_cast<size_t>(y) * W + from;
-            for (int x = from; x <= to; ++x, ++i, w0 += e0x, w1 += e1x) {
-                const float w2 = 1 - w0 - w1;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                const float iz = w0 * p0.invZ + w1 * p1.invZ + w2 * p2.invZ;
+            float iz = p2.invZ + w0 * dz0 + w1 * dz1;
+            for (int x = from; x <= to; ++x, ++i, w0 += e0x, w1 += e1x, iz += dzx) {
+                if (w0 < 0 || w1 < 0 || w0 + w1 > 1) continue;
                 if (iz <= zbuf[i]) continue;
                 zbuf[i] = iz;
                 col[i] = shade;
@@ -170,7 +172,8 @@ eng::Bitmap renderStand(const Mesh& mesh, const StandShot& shot) {
     };
 
     // Down to the picture's size, averaging colour by coverage.
-    std::vector<float> cover(out.pixels.size(), 0);
+    std::vector<float>& cover = scratch.cover;
+    cover.assign(out.pixels.size(), 0);
     for (int y = minY / kSuper; y <= std::min(out.height - 1, maxY / kSuper); ++y) {
         for (int x = minX / kSuper; x <= std::min(out.width - 1, maxX / kSuper); ++x) {
             float r = 0, g = 0, b = 0, a = 0;
@@ -199,7 +202,10 @@ eng::Bitmap renderStand(const Mesh& mesh, const StandShot& shot) {
         const int by0 = std::max(0, minY / kSuper - R - 1),
                   by1 = std::min(out.height - 1, maxY / kSuper + R + 1);
         const int bw = bx1 - bx0 + 1, bh = by1 - by0 + 1;
-        std::vector<float> tmp(static_cast<size_t>(bw) * bh, 0), blur(tmp.size(), 0);
+        std::vector<float>& tmp = scratch.tmp;
+        std::vector<float>& blur = scratch.blur;
+        tmp.assign(static_cast<size_t>(bw) * bh, 0);
+        blur.assign(tmp.size(), 0);
         const float norm = 1.f / static_cast<float>(2 * R + 1);
         auto cov = [&](int x, int y) { return cover[static_cast<size_t>(y) * out.width + x]; };
         for (int y = 0; y < bh; ++y) {
