@@ -21,6 +21,10 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "full_board.h"
+#include "presentation/art/game_sprites.h"
+#include "presentation/showcase/plane_mesh.h"
+#include "presentation/showcase/show_stand.h"
+#include "presentation/showcase/stand_renderer.h"
 
 namespace {
 
@@ -53,6 +57,56 @@ void BM_MainScreenDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainScreenDraw)->Unit(benchmark::kMicrosecond);
+
+// The showcase: one picture of a plane model on its turntable, drawn by our renderer (the cost of a frame
+// that reaches a new angle), by level.
+void BM_ShowcasePicture(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    vx::showcase::planeMesh(level);
+    int step = 0;
+    for (auto _ : state) {
+        eng::Bitmap b = vx::showcase::renderPlaneStand(level, 6.f * static_cast<float>(step++ % 60), vx::art::kStandW,
+                                                       vx::art::kStandH);
+        benchmark::DoNotOptimize(b.pixels.data());
+    }
+}
+BENCHMARK(BM_ShowcasePicture)->Arg(1)->Arg(12)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// A main-screen frame with the level-40 model turning on the stand during its first turn: the frame's
+// update plus the pictures of the angles it reaches, painted on first use as the renderer asks for them.
+void BM_ShowcaseTurningFrame(benchmark::State& state) {
+    MainScreen m;
+    vx::ShowStand* stand = vx::ShowStand::Instance;
+    if (!stand) {
+        state.SkipWithError("no showcase on the main screen");
+        return;
+    }
+    stand->ReplacePlaneMode(40, false);
+    auto sprites = std::make_unique<eng::SpriteRegistry>();
+    vx::art::registerGameSprites(*sprites);
+    int frames = 0;
+    const int turn = static_cast<int>(360 / stand->rotateSpeed * 60);
+    for (auto _ : state) {
+        m.update();
+        benchmark::DoNotOptimize(sprites->get(stand->picture->sprite));
+        if (++frames == turn) {
+            // A fresh turn paints every picture again.
+            state.PauseTiming();
+            sprites = std::make_unique<eng::SpriteRegistry>();
+            vx::art::registerGameSprites(*sprites);
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_ShowcaseTurningFrame)->Unit(benchmark::kMicrosecond);
+
+// Building all forty plane models (done once a run, on first use of each).
+void BM_ShowcaseModelsAll(benchmark::State& state) {
+    for (auto _ : state)
+        for (int level = 1; level <= 40; ++level) benchmark::DoNotOptimize(vx::showcase::buildPlaneMesh(level).faces.data());
+}
+BENCHMARK(BM_ShowcaseModelsAll)->Unit(benchmark::kMillisecond);
 
 // CPU seconds (user and system) spent so far by the child processes that have ended.
 double childCpuSeconds() {

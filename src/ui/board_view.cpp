@@ -144,8 +144,8 @@ void BoardView::wire(MergeGroup& g) {
         if (auto* fx = UIEffectMgr::Instance())
             fx->MainWindowGoldAnimation_Delete(EffectNode::MainWindow, CurrencyType::Gold);
     };
-    // The rotating showcase comes with the presentation work; until then the drop only changes the plane
-    // flown (the board's FeatureDrop calls PlaneMergeMgr::SwitchPlane itself).
+    // The main screen puts the dropped plane on its showcase (the board's FeatureDrop switches the plane
+    // flown itself).
     h.showcasePlane = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
+#include "presentation/showcase/show_stand.h"
 #include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
 #include "progression/sign_in_mgr.h"
@@ -69,6 +70,7 @@ void MainWindow::awake() {
 }
 
 void MainWindow::onEnable() {
+    if (CameraMgr::Instance) CameraMgr::Instance->SetMergeCameraState(true);
     if (SoundSys* sound = GameSession::current().published<SoundSys>()) sound->StopBGMusic();
     if (!firstRun_) {
         firstRun_ = true;
@@ -173,12 +175,12 @@ void MainWindow::Refresh() {
     if (tryOut) JudgeGuideStageCondition(GuideStageType::HightPlaneTest);
     ui::setShown(signInRedPoint, !SignInMgr::Instance().GetState());
     refreshAirBoxBadge();
-    if (featureImage) {
-        if (auto* img = featureImage->get<eng::Image>())
-            img->sprite = "plane_" + std::to_string(std::clamp(PlaneMergeMgr::Instance().GetCurPlaneLevel(), 1, 40));
-        // A model on the stand shows the stand's effects, never its battle ones.
+    // The stand shows the current plane; a change of plane elsewhere puts its model on the stand.
+    if (showStand_ && showStand_->curModes != PlaneMergeMgr::Instance().GetCurPlaneLevel())
+        showStand_->ReplacePlaneMode(PlaneMergeMgr::Instance().GetCurPlaneLevel(), false);
+    // A model on the stand shows the stand's effects, never its battle ones.
+    if (featureImage)
         if (auto* effects = featureImage->get<PlaneModeParticleControl>()) effects->ParticleControl(ShowParticleType::ShowStand);
-    }
     setText(keyText, std::to_string(CurrencyMgr::Instance().GetBoxKey()) + "/3");
 }
 
@@ -432,11 +434,15 @@ void MainWindow::ShowFeatureDlg() {
 eng::Routine MainWindow::leaveRoutine() {
     co_await eng::nextFrame();
     playMainAnimation(true);
+    if (showStand_) showStand_->ForwardPlayAnimation();
     co_await eng::seconds(kLeaveSeconds);
     showDlg(UIDlgId::FeatureDlg);
 }
 
-void MainWindow::RevertMainAnimation() { playMainAnimation(false); }
+void MainWindow::RevertMainAnimation() {
+    if (away_ && showStand_) showStand_->BackPlayAnimation();
+    playMainAnimation(false);
+}
 
 void MainWindow::playMainAnimation(bool forward) {
     // Backwards only from where a forward run sent the controls; the rest places are taken at rest.
@@ -464,13 +470,11 @@ void MainWindow::playMainAnimation(bool forward) {
 }
 
 void MainWindow::ChangePlaneMaterial(int level) {
-    if (!featureImage) return;
-    if (auto* img = featureImage->get<eng::Image>()) img->sprite = "plane_" + std::to_string(std::clamp(level, 1, 40));
-    featureImage->transform().scale = {0.3f, 0.3f, 1};
-    auto seq = std::make_shared<eng::Sequence>();
-    seq->append(eng::tweenScale(*featureImage, {1.25f, 1.25f, 1}, 0.25f)).append(eng::tweenScale(*featureImage, {1, 1, 1}, 0.15f));
-    seq->bindTo(featureImage->lifeToken());
-    world().tweens().add(seq);
+    if (showStand_) showStand_->ReplacePlaneMode(level, true);
+}
+
+void MainWindow::SetRotateStatue(bool on) {
+    if (showStand_) showStand_->SetTouchActive(on);
 }
 
 // ---- Developer keys ----

@@ -19,6 +19,7 @@
 namespace vx {
 
 class MergePanel;
+class ShowStand;
 class TaskOptions;
 
 class MainWindow final : public Published<MainWindow> {
@@ -61,6 +62,7 @@ public:
     eng::SceneObject* maskGo = nullptr;          // covers the screen during the key animation
     eng::SceneObject* maskGo_2 = nullptr;        // covers the screen when the board asks
     eng::SceneObject* featureImage = nullptr;    // the current plane on its pad (opens the feature dialog)
+    ShowStand* showStand_ = nullptr;             // the turning model on the stand
     eng::SceneObject* board = nullptr;
     MergePanel* mergePanel = nullptr;
     TaskOptions* _taskOptions = nullptr;  // the side menu of the daily rewards
@@ -105,6 +107,8 @@ public:
     void RevertMainAnimation();
     // The plane on the stand becomes `level`, with a pop.
     void ChangePlaneMaterial(int level);
+    // Finger control of the showcase (the feature dialog turns it on while a finger is down).
+    void SetRotateStatue(bool on);
     // The board's income per second with the boosts that run now.
     static int64_t CurrentEarning();
 

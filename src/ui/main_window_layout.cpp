@@ -7,7 +7,9 @@
 #include "core/plane_particles.h"
 #include "engine/scene/world.h"
 #include "merge/board_group.h"
+#include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
+#include "presentation/showcase/show_stand.h"
 #include "ui/board_view.h"
 #include "ui/buy_panel.h"
 #include "ui/guide_driver.h"
@@ -20,6 +22,9 @@
 namespace vx {
 
 namespace {
+
+// How far the leave animation slides the stand up, and the showcase camera with it.
+constexpr float kStandSlide = 600;
 
 constexpr eng::Color kPill{18, 34, 74, 210};
 
@@ -184,17 +189,20 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     eng::SceneObject& pad = eng::uiElement(showcase, "Pad");
     ui::place(pad, ui::centered(0, 50, 100, 16));
     ui::rect(pad, palette::Shadow.withAlpha(0.25f), 9).raycastTarget = false;
-    // Low enough that its bob never lifts it over the apron's frame line.
-    eng::Image& plane = ui::imageChild(showcase, "Plane", "plane_1", ui::centered(0, 4, 104, 104));
-    plane.preserveAspect = true;
+    // The showcase camera's node ("Plane": zoomed and flown) holds the model's picture, which bobs on its pad.
+    eng::SceneObject& camera = eng::uiElement(showcase, "Plane");
+    ui::place(camera, ui::centered(0, 2, 200, 108));
+    eng::Image& plane = ui::imageChild(camera, "Model", ShowStand::pictureName(1, -150),
+                                       ui::centered(0, -4, ShowStand::kPictureW, ShowStand::kPictureH));
+    plane.raycastTarget = false;
     auto& bob = plane.owner().add<CurveTweenPosition>();
-    bob.fromPos = {0, 10, 0};
-    bob.toPos = {0, -2, 0};
+    bob.fromPos = {0, 4, 0};
+    bob.toPos = {0, -5, 0};
     bob.factor = 1.4f;
     bob._playType = PlayStyle::Ping_Pong;
-    mw.featureImage = &plane.owner();
+    mw.featureImage = &camera;
     // The plane model's effects: glints on the stand; its battle trails stay hidden here.
-    auto& effects = plane.owner().add<PlaneModeParticleControl>();
+    auto& effects = camera.add<PlaneModeParticleControl>();
     eng::Image& sparkle = ui::imageChild(plane.owner(), "Sparkle", "stand_sparkle", ui::centered(0, 0, 150, 150));
     sparkle.raycastTarget = false;
     sparkle.owner().add<Lumet_Glinting>().color = palette::White;
@@ -205,6 +213,25 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
         trail.raycastTarget = false;
         effects.gamePlayList.push_back(&trail.owner());
     }
+    eng::Image& levelUp = ui::imageChild(camera, "LevelUpEffect", "burst", ui::centered(0, -6, 200, 200));
+    levelUp.raycastTarget = false;
+    levelUp.owner().setActive(false);
+    auto& stand3d = showcase.add<ShowStand>();
+    stand3d.camera = &camera;
+    stand3d.controlTrans = &plane.owner();
+    stand3d.picture = &plane;
+    stand3d.particles = &effects;
+    stand3d.effect = &levelUp.owner();
+    stand3d.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
+    stand3d.switchPlane = [](int level) {
+        if (PlaneMergeMgr::Instance().GetCurPlaneLevel() != level) PlaneMergeMgr::Instance().SwitchPlane(level);
+    };
+    mw.showStand_ = &stand3d;
+    // The camera flies with the controls' slide: it keeps up with the stand as it slides away and brings
+    // the plane, nearer, to the middle of the screen, where the feature dialog shows it.
+    stand3d.clipLength = MainWindow::kLeaveSeconds;
+    stand3d.flyOffsetY = kStandSlide + (640 - (kStandTop + 62));
+    showcase.add<CameraMgr>().mergeCamera = &camera;
     effects.ParticleControl(ShowParticleType::ShowStand);
     showcase.add<UIButtonScale>();
     showcase.add<eng::Button>().addListener([self] { self->ShowFeatureDlg(); });
@@ -242,6 +269,9 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     if (auto* group = mw.board->get<MergeGroup>()) {
         BoardView::attachBuyPanel(*group, *mw.mergePanel);
         group->hooks.gridLaidOut = [self] { self->fitBoard(); };
+        group->hooks.showcasePlane = [self](int level) {
+            if (self->showStand_) self->showStand_->ReplacePlaneMode(level, false);
+        };
     }
     mw.grayImageGo = mw.mergePanel->grayImageGo;
     mw.mergePanel->addEarningImage = &speedIcon.owner();
@@ -255,7 +285,7 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
 
     // What the leave animation slides away, and where to.
     for (auto [name, away] : {std::pair{"TopBar", eng::Vec2{0, -220}}, std::pair{"InfoBar", eng::Vec2{0, -260}},
-                              std::pair{"Hub", eng::Vec2{0, -320}}, std::pair{"Stand", eng::Vec2{0, -600}},
+                              std::pair{"Hub", eng::Vec2{0, -320}}, std::pair{"Stand", eng::Vec2{0, -kStandSlide}},
                               std::pair{"Board", eng::Vec2{0, 900}}, std::pair{"BuyPanel", eng::Vec2{0, 240}}})
         if (eng::SceneObject* o = w.find(name)) mw.slides_.push_back({o, {}, away});
     return w;

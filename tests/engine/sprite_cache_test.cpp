@@ -21,12 +21,16 @@ class SpriteCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override { fs::remove_all(dir); }
-    const std::string dir = (fs::temp_directory_path() / ("vx_sprite_cache_" + std::to_string(::getpid()))).string();
+    const std::string dir =
+        (fs::temp_directory_path() / ("vx_sprite_cache_" + std::to_string(::getpid()))).string();
 };
 
 TEST_F(SpriteCacheTest, ASecondStartReadsWhatTheFirstPainted) {
     int paints = 0;
-    auto painter = [&] { ++paints; return checker(16); };
+    auto painter = [&] {
+        ++paints;
+        return checker(16);
+    };
     SpriteRegistry first;
     first.setCacheDir(dir);
     first.add("plane_1", painter);
@@ -42,6 +46,25 @@ TEST_F(SpriteCacheTest, ASecondStartReadsWhatTheFirstPainted) {
     EXPECT_EQ(read->pixels, painted.pixels);
 }
 
+TEST_F(SpriteCacheTest, PicturesKeptOffTheDiskArePaintedEachStartAndLeaveNoFile) {
+    int paints = 0;
+    auto painter = [&] {
+        ++paints;
+        return checker(16);
+    };
+    for (int start = 0; start < 2; ++start) {
+        SpriteRegistry r;
+        r.setCacheDir(dir);
+        r.add("stand_1_0", painter, false);
+        r.add("plane_1", painter);
+        ASSERT_NE(r.get("stand_1_0"), nullptr);
+        ASSERT_NE(r.get("plane_1"), nullptr);
+    }
+    EXPECT_EQ(paints, 3);  // the kept plane once, the other on both starts
+    EXPECT_FALSE(fs::exists(dir + "/stand_1_0.sprite"));
+    EXPECT_TRUE(fs::exists(dir + "/plane_1.sprite"));
+}
+
 TEST_F(SpriteCacheTest, ADamagedCacheFileIsPaintedAfresh) {
     SpriteRegistry first;
     first.setCacheDir(dir);
@@ -51,7 +74,10 @@ TEST_F(SpriteCacheTest, ADamagedCacheFileIsPaintedAfresh) {
     int paints = 0;
     SpriteRegistry second;
     second.setCacheDir(dir);
-    second.add("coin", [&] { ++paints; return checker(8); });
+    second.add("coin", [&] {
+        ++paints;
+        return checker(8);
+    });
     EXPECT_EQ(second.get("coin")->pixels, checker(8).pixels);
     EXPECT_EQ(paints, 1);
 }

@@ -17,6 +17,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/sprites.h"
+#include "presentation/showcase/show_stand.h"
 #include "progression/air_box_mgr.h"
 #include "services/ads_manager.h"
 #include "ui/ui_effect_mgr.h"
@@ -447,6 +448,35 @@ TEST_F(MainScreenTest, ThePlaneOnTheStandShowsTheStandsEffectsAndNotItsBattleOne
     ASSERT_FALSE(fx->gamePlayList.empty());
     for (const eng::SceneObject* o : fx->showStandList) EXPECT_TRUE(o->activeInHierarchy()) << o->name();
     for (const eng::SceneObject* o : fx->gamePlayList) EXPECT_FALSE(o->activeInHierarchy()) << o->name();
+}
+
+TEST_F(MainScreenTest, TheStandTurnsTheCurrentPlanesModelAndALevelUpPutsTheNewOneOnWithItsEffect) {
+    s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 9);
+    start();
+    ShowStand* stand = ShowStand::Instance;
+    ASSERT_NE(stand, nullptr);
+    const int level = PlaneMergeMgr::Instance().GetCurPlaneLevel();
+    EXPECT_EQ(stand->curModes, level);
+    eng::SceneObject* model = find("MainWindow/Stand/Showcase/Plane/Model");
+    ASSERT_NE(model, nullptr);
+    const std::string before = model->get<eng::Image>()->sprite;
+    EXPECT_EQ(before.rfind("stand_" + std::to_string(level) + "_", 0), 0u) << before;
+    s->advance(1.0);
+    EXPECT_NE(model->get<eng::Image>()->sprite, before) << "the model turns";
+    EXPECT_FALSE(shown("MainWindow/Stand/Showcase/Plane/LevelUpEffect"));
+
+    mw->ChangePlaneMaterial(9);
+    EXPECT_EQ(stand->curModes, 9);
+    EXPECT_EQ(PlaneMergeMgr::Instance().GetCurPlaneLevel(), 9);
+    EXPECT_TRUE(shown("MainWindow/Stand/Showcase/Plane/LevelUpEffect"));
+    EXPECT_EQ(model->get<eng::Image>()->sprite, ShowStand::pictureName(9, -150));
+    s->advance(1.0);
+    EXPECT_FALSE(shown("MainWindow/Stand/Showcase/Plane/LevelUpEffect")) << "the effect plays once";
+
+    // A plane switched elsewhere (the gallery, the try-out's end) reaches the stand at the next refresh.
+    PlaneMergeMgr::Instance().SwitchPlane(4);
+    mw->Refresh();
+    EXPECT_EQ(stand->curModes, 4);
 }
 
 TEST_F(MainScreenTest, WithoutTheFeatureDialogTheControlsStayAndTheGapIsLogged) {

@@ -8,8 +8,8 @@
 
 namespace eng {
 
-void SpriteRegistry::add(std::string name, Painter painter) {
-    entries_[std::move(name)] = Entry{std::move(painter), {}, false};
+void SpriteRegistry::add(std::string name, Painter painter, bool keepOnDisk) {
+    entries_[std::move(name)] = Entry{std::move(painter), {}, false, keepOnDisk};
     ++generation_;
 }
 
@@ -21,12 +21,12 @@ const Bitmap* SpriteRegistry::get(std::string_view name) {
     Entry& e = it->second;
     if (!e.painted) {
         const std::string key(name);
-        if (readCache(key, e.bitmap)) {
+        if (e.keepOnDisk && readCache(key, e.bitmap)) {
             ++cached_;
         } else if (e.painter) {
             e.bitmap = e.painter();
             ++painted_;
-            writeCache(key, e.bitmap);
+            if (e.keepOnDisk) writeCache(key, e.bitmap);
         }
         e.painted = true;
     }

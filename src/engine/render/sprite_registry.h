@@ -14,8 +14,9 @@ class SpriteRegistry {
 public:
     using Painter = std::function<Bitmap()>;
 
-    // A later registration under the same name replaces the earlier one (and drops its pixels).
-    void add(std::string name, Painter painter);
+    // A later registration under the same name replaces the earlier one (and drops its pixels). Pictures
+    // that are cheap to paint and many (`keepOnDisk` false) stay out of the cache folder.
+    void add(std::string name, Painter painter, bool keepOnDisk = true);
     bool has(std::string_view name) const;
     // The pixels of `name`, painted on first use; nothing for an unknown name.
     const Bitmap* get(std::string_view name);
@@ -34,6 +35,7 @@ private:
         Painter painter;
         Bitmap bitmap;
         bool painted = false;
+        bool keepOnDisk = true;
     };
     bool readCache(const std::string& name, Bitmap& out) const;
     void writeCache(const std::string& name, const Bitmap& b) const;

@@ -5,6 +5,7 @@
 #include "presentation/art/battle_sprites.h"
 #include "presentation/art/palette.h"
 #include "presentation/art/sprites.h"
+#include "presentation/showcase/stand_renderer.h"
 
 namespace vx::art {
 
@@ -57,6 +58,15 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
     for (int level = 1; level <= kMaxPlaneLevel; ++level) {
         registry.add("plane_" + std::to_string(level), [level] { return paintPlane(level, kPlaneSpritePx); });
         registry.add("crate_" + std::to_string(level), [level] { return paintCrate(kCrateSpritePx, level); });
+        for (int step = 0; step < kStandSteps; ++step)
+            // Sixty a level and about a millisecond each: painted when first shown, never kept on disk.
+            registry.add(
+                "stand_" + std::to_string(level) + "_" + std::to_string(step),
+                [level, step] {
+                    return showcase::renderPlaneStand(level, 360.f * static_cast<float>(step) / kStandSteps, kStandW,
+                                                      kStandH);
+                },
+                false);
     }
     registry.add("crate", [] { return paintCrate(kCrateSpritePx, 1); });
     registry.add("coin", [] { return paintCoin(kCurrencySpritePx); });

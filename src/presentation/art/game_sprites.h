@@ -4,6 +4,8 @@
 //
 //   name                          size (px)   what
 //   plane_1 .. plane_40           160 x 160   the plane of that level, nose up, transparent around it
+//   stand_<l>_<s>                 240 x 136   the 3-D model of plane level l on the showcase, turned to
+//                                             step s (0..59) of its turntable, 6 degrees a step
 //   crate_1 .. crate_40           128 x 128   the supply crate a plane of that level arrives in; the tint
 //                                             changes every five levels (wood, steel, dark steel and gold)
 //   crate                         128 x 128   the same as crate_1, for places that show "a crate"
@@ -49,6 +51,7 @@ namespace vx::art {
 
 inline constexpr int kPlaneSpritePx = 160;
 inline constexpr int kCrateSpritePx = 128;
+inline constexpr int kStandSteps = 60, kStandW = 240, kStandH = 136;
 inline constexpr int kCurrencySpritePx = 96;
 inline constexpr int kSlotSpritePx = 160;
 inline constexpr int kIconSpritePx = 96;
