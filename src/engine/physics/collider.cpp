@@ -91,21 +91,22 @@ void Collider::readTransform(PhysicsWorld& p) {
     o.worldPlace(pos, scale);
     worldOffset_ = {center.x * scale.x, center.y * scale.y};
     z_ = pos.z;
-    p.setPosition(body_, Vec2f{pos.x, pos.y} + worldOffset_);
-    p.setShape(body_, worldShape(scale));
+    Vec2f v;
     if (rigidbody_) {
-        const Vec3 v = rigidbody_->velocity();
-        p.setMoving(body_, true);
-        p.setVelocity(body_, {v.x, v.y});
-    } else {
-        p.setMoving(body_, false);
-        p.setVelocity(body_, {});
+        const Vec3 rv = rigidbody_->velocity();
+        v = {rv.x, rv.y};
     }
+    p.setPlace(body_, Vec2f{pos.x, pos.y} + worldOffset_, worldShape(scale), rigidbody_ != nullptr, v);
 }
 
 void Collider::writeTransform(const PhysicsWorld& p) {
     const Vec2f at = p.position(body_) - worldOffset_;
     owner().setWorldPosition({at.x, at.y, z_});
+}
+
+void Collider::writeTransform(const PhysicsWorld& p, const Vec3& parentPos, const Vec3& parentScale) {
+    const Vec2f at = p.position(body_) - worldOffset_;
+    owner().setWorldPositionUnder({at.x, at.y, z_}, parentPos, parentScale);
 }
 
 Shape CircleCollider::worldShape(Vec3 s) const {

@@ -56,6 +56,8 @@ private:
     PhysicsDriver* findDriver() const;
     void readTransform(PhysicsWorld& physics);
     void writeTransform(const PhysicsWorld& physics);
+    // The same, given the world place of the object's parent.
+    void writeTransform(const PhysicsWorld& physics, const Vec3& parentPos, const Vec3& parentScale);
     void release();
 
     std::weak_ptr<PhysicsWorld> physics_;

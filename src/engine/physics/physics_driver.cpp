@@ -31,16 +31,53 @@ void PhysicsDriver::setTimeScale(float s) {
 
 void PhysicsDriver::fixedUpdate() { step(static_cast<float>(Time::fixedDeltaTime) * timeScale_); }
 
+// The colliders and their objects lie all over memory: each loop over the bodies asks for the ones a few
+// places ahead before it needs them.
+namespace {
+constexpr size_t kAheadCollider = 16, kAheadObject = 8;
+
+inline void prefetchAhead(const PhysicsWorld& p, size_t i, size_t n) {
+    if (i + kAheadCollider < n) __builtin_prefetch(p.enabledUser(i + kAheadCollider));
+    if (i + kAheadObject < n) {
+        const auto* c = static_cast<const Collider*>(p.enabledUser(i + kAheadObject));
+        const char* o = reinterpret_cast<const char*>(&c->owner());
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 64);
+        if (const Rigidbody* rb = c->attachedRigidbody()) __builtin_prefetch(rb);
+    }
+}
+}  // namespace
+
 void PhysicsDriver::step(float dt) {
     // Kept alive for the whole step, whatever the notices do to this driver.
     const std::shared_ptr<PhysicsWorld> keep = physics_;
     PhysicsWorld& p = *keep;
-    p.forEachEnabled([&p](BodyHandle, void* user) { static_cast<Collider*>(user)->readTransform(p); });
+    const size_t n = p.enabledCount();
+    for (size_t i = 0; i < n; ++i) {
+        prefetchAhead(p, i, n);
+        static_cast<Collider*>(p.enabledUser(i))->readTransform(p);
+    }
     p.step(dt);
-    p.forEachEnabled([&p](BodyHandle, void* user) {
-        auto* c = static_cast<Collider*>(user);
-        if (c->rigidbody_) c->writeTransform(p);
-    });
+    // Bodies of one parent (the bullets under their root) mostly come together: its world place is found
+    // once for the run of them. The places given back are its children's, which never move it.
+    const SceneObject* parent = nullptr;
+    Vec3 parentPos, parentScale;
+    for (size_t i = 0; i < n; ++i) {
+        prefetchAhead(p, i, n);
+        auto* c = static_cast<Collider*>(p.enabledUser(i));
+        if (!c->rigidbody_) continue;
+        const SceneObject* up = c->owner().parent();
+        if (!up) {
+            c->writeTransform(p);
+            parent = nullptr;  // a top-level object may hold the parent in hand
+            continue;
+        }
+        if (up != parent) {
+            up->worldPlace(parentPos, parentScale);
+            parent = up;
+        }
+        c->writeTransform(p, parentPos, parentScale);
+    }
     p.deliverEnters([&p](BodyHandle a, BodyHandle b) {
         tell(p, a, b);
         tell(p, b, a);

@@ -201,6 +201,21 @@ void* PhysicsWorld::user(BodyHandle h) const {
     return d == kFree ? nullptr : cold_[d].user;
 }
 
+void PhysicsWorld::setPlace(BodyHandle h, Vec2f p, Shape s, bool moving, Vec2f v) {
+    Hot* b = find(h);
+    if (!b) return;
+    if (std::isfinite(p.x) && std::isfinite(p.y)) {
+        b->px = p.x;
+        b->py = p.y;
+    }
+    b->kind = s.kind;
+    b->hx = sizeOf(s.halfX);
+    b->hy = s.kind == ShapeKind::Circle ? b->hx : sizeOf(s.halfY);
+    b->moving = moving;
+    b->vx = finiteOr(v.x, 0);
+    b->vy = finiteOr(v.y, 0);
+}
+
 void PhysicsWorld::setCellSize(float size) {
     if (std::isfinite(size) && size > 1e-4f) cellSize_ = size;
 }

@@ -107,6 +107,9 @@ public:
     void setMoving(BodyHandle h, bool moving);
     bool moving(BodyHandle h) const;
     void* user(BodyHandle h) const;
+    // All of a body's place at once, as the setters above would set it (one look-up rather than four: the
+    // physics driver sets every body's place each step).
+    void setPlace(BodyHandle h, Vec2f position, Shape s, bool moving, Vec2f velocity);
 
     LayerMatrix& layers() { return layers_; }
     const LayerMatrix& layers() const { return layers_; }
@@ -140,6 +143,8 @@ public:
         for (size_t i = 0; i < enabledCount_; ++i)
             fn(BodyHandle{cold_[i].slot, slots_[cold_[i].slot].generation}, cold_[i].user);
     }
+    // The user of the i-th enabled body (i < enabledCount()), in the order forEachEnabled visits them.
+    void* enabledUser(size_t i) const { return cold_[i].user; }
 
 private:
     // What a step reads, packed for the sweep.

@@ -69,17 +69,22 @@ public:
                 if (kept(t)) merged_.push_back(t);
             merged_.insert(merged_.end(), incoming_.begin(), incoming_.end());
             std::sort(merged_.begin(), merged_.end(), before);
+            for (size_t i = 0; i < merged_.size(); ++i)
+                hookSlot(*merged_[i], which_) = {static_cast<uint32_t>(i), ListSlot::Main};
         } else {
+            // Each entry's slot is set as it goes in: one visit of each component, not two.
+            auto push = [this](T* t) {
+                hookSlot(*t, which_) = {static_cast<uint32_t>(merged_.size()), ListSlot::Main};
+                merged_.push_back(t);
+            };
             auto b = incoming_.begin();
             for (T* t : items_) {
                 if (!kept(t)) continue;
-                while (b != incoming_.end() && before(*b, t)) merged_.push_back(*b++);
-                merged_.push_back(t);
+                while (b != incoming_.end() && before(*b, t)) push(*b++);
+                push(t);
             }
-            merged_.insert(merged_.end(), b, incoming_.end());
+            while (b != incoming_.end()) push(*b++);
         }
-        for (size_t i = 0; i < merged_.size(); ++i)
-            hookSlot(*merged_[i], which_) = {static_cast<uint32_t>(i), ListSlot::Main};
         items_.swap(merged_);
         incoming_.clear();
         stale_ = unordered_ = false;

@@ -66,6 +66,10 @@ void SceneObject::setWorldPosition(Vec3 p) {
     }
     Vec3 pp, ps;
     parent_->worldPlace(pp, ps);
+    setWorldPositionUnder(p, pp, ps);
+}
+
+void SceneObject::setWorldPositionUnder(Vec3 p, const Vec3& pp, const Vec3& ps) {
     auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
     transform_.position = {div(p.x - pp.x, ps.x), div(p.y - pp.y, ps.y), div(p.z - pp.z, ps.z)};
 }

@@ -48,6 +48,8 @@ public:
     // turns leaves such as spinners and propellers).
     Vec3 worldPosition() const;
     void setWorldPosition(Vec3 p);
+    // The same, given the parent's world place (as its worldPlace gives it): for many siblings at once.
+    void setWorldPositionUnder(Vec3 p, const Vec3& parentPos, const Vec3& parentScale);
     Vec3 worldScale() const;
     // Both at once, in one walk up the parents.
     void worldPlace(Vec3& position, Vec3& scale) const;

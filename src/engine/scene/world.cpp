@@ -180,7 +180,13 @@ template <class Call>
 void World::runHook(Hook hook, uint64_t frame, Call call) {
     HookList<Behaviour>& list = hooks_[static_cast<int>(hook)];
     const std::vector<Behaviour*>& items = list.items();  // newcomers go aside: this does not move
+    // Thousands of components lie all over memory: each and its object are asked for a few places ahead.
+    constexpr size_t kAheadComponent = 16, kAheadObject = 8;
     for (size_t i = 0; i < items.size(); ++i) {
+        if (i + kAheadComponent < items.size()) __builtin_prefetch(items[i + kAheadComponent]);
+        if (i + kAheadObject < items.size())
+            if (const Behaviour* ahead = items[i + kAheadObject])
+                __builtin_prefetch(&ahead->owner_->inHierarchy_);
         Behaviour* b = items[i];
         if (!live(b, frame)) continue;
         call(*b);
