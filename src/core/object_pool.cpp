@@ -28,6 +28,7 @@ eng::SceneObject* ObjectPool::make(const std::string& templateName, eng::SceneOb
     if (!p) p = &o->add<PoolObject>();
     p->templateName = templateName;
     p->templateScale = o->transform().scale;
+    p->queue_ = &dictQueueObject[templateName];  // the map's nodes stay where they are
     return o;
 }
 
@@ -85,16 +86,20 @@ eng::SceneObject* ObjectPool::FetchParticleSystem(const std::string& templateNam
 bool ObjectPool::ReturnObject(PoolObject* poolObj) {
     if (!poolObj) return false;
     eng::SceneObject& o = poolObj->owner();
-    auto it = dictQueueObject.find(poolObj->templateName);
-    if (it == dictQueueObject.end()) {
-        o.destroy();
-        return false;
+    std::deque<Entry>* queue = poolObj->queue_;
+    if (!queue) {
+        auto it = dictQueueObject.find(poolObj->templateName);
+        if (it == dictQueueObject.end()) {
+            o.destroy();
+            return false;
+        }
+        queue = &it->second;
     }
     // Parked: an inactive object is in none of the frame's schedules, so it costs nothing until fetched.
     o.setActive(false);
     if (!poolObj->queued_) {
         poolObj->queued_ = true;
-        it->second.push_back({&o, o.lifeToken()});
+        queue->push_back({&o, o.lifeToken()});
     }
     return true;
 }

@@ -11,6 +11,12 @@
 namespace vx {
 
 // Marks an instance as pooled, and remembers the template it came from.
+// A parked instance in its template's queue.
+struct PoolEntry {
+    eng::SceneObject* obj;
+    std::weak_ptr<void> life;  // a scene change may have destroyed a queued instance
+};
+
 class PoolObject final : public eng::Behaviour {
 public:
     std::string templateName;
@@ -20,6 +26,7 @@ public:
 private:
     friend class ObjectPool;
     bool queued_ = false;  // waiting in its queue (a return need not search the queue)
+    std::deque<PoolEntry>* queue_ = nullptr;  // its template's queue, once the pool made it (no look-up on return)
 };
 
 // Gives its object back to the pool `dieTime` seconds (scaled) after it was enabled.
@@ -57,10 +64,7 @@ public:
     size_t queued(const std::string& templateName) const;
 
 private:
-    struct Entry {
-        eng::SceneObject* obj;
-        std::weak_ptr<void> life;  // a scene change may have destroyed a queued instance
-    };
+    using Entry = PoolEntry;
     eng::SceneObject* make(const std::string& templateName, eng::SceneObject* parent);
     std::map<std::string, std::deque<Entry>> dictQueueObject;
     // Where each template's instances were made ready: one made later, when the queue runs dry, joins them
