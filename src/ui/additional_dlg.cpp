@@ -39,9 +39,9 @@ AdditionalDlg& buildAdditionalDlg(eng::SceneObject& parent) {
     using T = AdditionalMgr::GoToType;
     eng::SceneObject* p = nullptr;
     AdditionalDlg& dlg =
-        look::dialogShell<AdditionalDlg>(parent, "AdditionalDlg", UIDlgId::AdditionalDlg, 600, 720,
+        look::dialogShell<AdditionalDlg>(parent, "AdditionalDlg", UIDlgId::AdditionalDlg, 600, 640,
                                          "More Coins", palette::Gold, palette::GoldDark, p);
-    look::panelText(*p, "Message", "Not enough coins? Get more here:", 30, ui::centered(0, -250, 520, 50),
+    look::panelText(*p, "Message", "Not enough coins? Get more here:", 30, ui::centered(0, -215, 520, 50),
                     look::InkSoft);
     struct Entry {
         const char* name;
@@ -61,7 +61,7 @@ AdditionalDlg& buildAdditionalDlg(eng::SceneObject& parent) {
         const Entry& e = kEntries[i];
         const int id = static_cast<int>(e.type);
         look::iconButton(*p, e.name, e.sprite, e.icon, e.caption,
-                         ui::centered(0, -150 + 120 * static_cast<float>(i), 460, 100),
+                         ui::centered(0, -120 + 120 * static_cast<float>(i), 460, 100),
                          [self, id] { self->Btn_OnGoToTypeClick(id); });
     }
     return dlg;
