@@ -15,18 +15,18 @@ namespace {
 
 // By hint type; 6 (the trash) has no tip of its own.
 constexpr std::array<GuideHintTip::Texts, 12> kTexts{{
-    {"Quest Completed!", "Go to claim rewards!"},
-    {"Not enough resources!", "Free gifts in Lucky Roll!"},
-    {"Use Diamonds exchange coins!", "Time boosters in shop!"},
-    {"Don't give up!", "Free Items could help you pass levels!"},
-    {"Free planes in Shop!", "Don't miss items!"},
-    {"When there is not engough Coin,", "Use coin to speed up!"},
-    {"", ""},
-    {"Plane level too low", "Merge plane to level 20!"},
-    {"Plane level too low", "Merge plane to level 27!"},
-    {"Plane level too low", "Merge plane to level 30!"},
-    {"Plane level too low", "Merge plane to level 33!"},
-    {"Plane level too low", "Merge plane to level 37!"},
+    {"Quest Completed!", "Go to claim rewards!", "icon_task"},
+    {"Not enough resources!", "Free gifts in Lucky Roll!", "icon_wheel"},
+    {"Use Diamonds exchange coins!", "Time boosters in shop!", "icon_clock"},
+    {"Don't give up!", "Free Items could help you pass levels!", "icon_play"},
+    {"Free planes in Shop!", "Don't miss items!", "icon_shop"},
+    {"When there is not engough Coin,", "Use coin to speed up!", "icon_speed"},
+    {"", "", ""},
+    {"Plane level too low", "Merge plane to level 20!", "icon_play"},
+    {"Plane level too low", "Merge plane to level 27!", "icon_play"},
+    {"Plane level too low", "Merge plane to level 30!", "icon_play"},
+    {"Plane level too low", "Merge plane to level 33!", "icon_play"},
+    {"Plane level too low", "Merge plane to level 37!", "icon_play"},
 }};
 
 }  // namespace
@@ -63,6 +63,7 @@ void GuideHintTip::SetType(int type) {
     if (!t) return;
     if (hintText_1) hintText_1->text = std::string(t->title);
     if (hintText_2) hintText_2->text = std::string(t->message);
+    if (iconImage) iconImage->sprite = std::string(t->icon);
 }
 
 void GuideHintTip::Btn_OnSureClick() {
@@ -81,10 +82,10 @@ eng::SceneObject& buildGuideHintTip(eng::SceneObject& uiRoot) {
     eng::SceneObject* panel = nullptr;
     GuideHintTip& tip =
         tipShell<GuideHintTip>(uiRoot, "GuideHintTip", UITipId::GuideHintTip, 600, 420, panel);
-    look::picture(*panel, "Bulb", "icon_task", ui::centered(0, -130, 96, 96));
+    tip.iconImage = &look::picture(*panel, "Icon", "icon_task", ui::centered(0, -135, 96, 96));
     tip.hintText_1 =
-        &look::panelText(*panel, "Title", "", 38, ui::centered(0, -40, 540, 60), look::Ink, true);
-    tip.hintText_2 = &look::panelText(*panel, "Message", "", 30, ui::centered(0, 30, 540, 60), look::InkSoft);
+        &look::panelText(*panel, "Title", "", 34, ui::centered(0, -45, 540, 90), look::Ink, true);
+    tip.hintText_2 = &look::panelText(*panel, "Message", "", 28, ui::centered(0, 40, 540, 60), look::InkSoft);
     GuideHintTip* self = &tip;
     ui::button(*panel, "SureButton", "button_green", "OK", ui::centered(0, 130, 260, 92),
                [self] { self->Btn_OnSureClick(); });

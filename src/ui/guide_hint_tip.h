@@ -15,13 +15,14 @@ class NewUITip;
 class GuideHintTip final : public eng::Behaviour {
 public:
     struct Texts {
-        std::string_view title, message;
+        std::string_view title, message, icon;
     };
     // The title and message of a hint; nothing for a type that has none (the texts then stay as they are).
     static const Texts* TextsFor(int type);
 
     eng::Text* hintText_1 = nullptr;  // title
     eng::Text* hintText_2 = nullptr;  // message
+    eng::Image* iconImage = nullptr;  // what the hint is about
     int _type = -1;
 
     void awake() override;
