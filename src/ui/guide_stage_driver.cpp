@@ -44,7 +44,7 @@ GuideStageDriver& addGuideStageDriver(eng::SceneObject& button, GuideStageType t
     eng::SceneObject& glow = eng::uiElement(button, "Glow");
     const eng::Vec2 size = eng::rectOf(button).sizeDelta;
     ui::place(glow, ui::centered(0, 0, size.x + 16, size.y + 16));
-    ui::rect(glow, palette::GoldLight.withAlpha(0.45f), 24).raycastTarget = false;
+    ui::rect(glow, palette::Gold.withAlpha(0.6f), 24).raycastTarget = false;
     glow.setActive(false);
     GuideStageDriver& d = button.add<GuideStageDriver>();
     d._type = type;

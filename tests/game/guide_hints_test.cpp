@@ -162,6 +162,48 @@ TEST_F(GuideHintsTest, LevelLimitTipsAreNeverMarked) {
     EXPECT_EQ(*GuideMgr::Instance().stageGuideList(), before);
 }
 
+// A hint target lights for its own hint only and marks it seen, except the trash's, which may come back;
+// another hint or a press of the button itself puts the glow out.
+TEST_F(GuideHintsTest, HintTargetsGlowForTheirOwnHintAndMarkAllButTheTrash) {
+    closeHint();
+    eng::SceneObject& pad = eng::uiElement(*s->world().find("BuyPanel"), "TrashPad");
+    eng::rectOf(pad).sizeDelta = {100, 100};
+    pad.add<eng::Button>();
+    addGuideStageDriver(pad, GuideStageType::Trash);
+    s->advance(0.1);
+    struct Case {
+        GuideStageType type;
+        const char* glow;
+        bool marked;
+    };
+    const Case cases[] = {
+        {GuideStageType::FirstShopBuy, "ShopButton/Glow", true},
+        {GuideStageType::GoldAddSpeed, "SpeedButton/Glow", true},
+        {GuideStageType::LuckyTurnTable, "Hub/WheelButton/Glow", true},
+        {GuideStageType::Trash, "BuyPanel/TrashPad/Glow", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.glow);
+        GuideMgr::Instance().OnStageGuideEvent(c.type);
+        s->advance(0.1);
+        EXPECT_TRUE(shown(c.glow));
+        EXPECT_EQ(GuideMgr::Instance().IsFinishGuideStage(c.type), c.marked);
+        for (const Case& other : cases) {
+            if (other.type != c.type) {
+                EXPECT_FALSE(shown(other.glow)) << other.glow;
+            }
+        }
+        GuideMgr::Instance().OnStageGuideEvent(GuideStageType::FirstFinishTask);
+        s->advance(0.1);
+        EXPECT_FALSE(shown(c.glow)) << "another hint";
+    }
+    GuideMgr::Instance().OnStageGuideEvent(GuideStageType::Trash);
+    s->advance(0.1);
+    ASSERT_TRUE(shown("BuyPanel/TrashPad/Glow"));
+    pad.get<eng::Button>()->click();
+    EXPECT_FALSE(shown("BuyPanel/TrashPad/Glow")) << "its own press";
+}
+
 // Each gold source the dialog offers: the jump shows its marker while it runs and opens the source.
 TEST_F(GuideHintsTest, GoldSourcesJumpToTheirPlaceWithAMarker) {
     using T = AdditionalMgr::GoToType;
