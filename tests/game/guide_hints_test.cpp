@@ -3,10 +3,13 @@
 // of the gold-sources dialog with their markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/config/game_tables.h"
 #include "engine/store/prefs_store.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -236,6 +239,25 @@ TEST_F(GuideHintsTest, GoldSourcesJumpToTheirPlaceWithAMarker) {
         if (mw()._taskOptions->moveState == TaskOptions::MoveState::End) mw().OpenTaskOptions();
         s->advance(1.0);
     }
+}
+
+// The defeat dialog's hint is one of the shipped hint sentences, and over several defeats not always the
+// same one.
+TEST_F(GuideHintsTest, DefeatDialogShowsAHintSentenceFromTheTable) {
+    closeHint();
+    const std::vector<std::string>& list = s->tables().tips.list();
+    ASSERT_GT(list.size(), 1u);
+    std::set<std::string> seen;
+    for (int i = 0; i < 12; ++i) {
+        UIMgr::Instance()->ShowDlg(UIDlgId::DefeateDlg);
+        s->advance(0.1);
+        const std::string hint = text("DefeateDlg/Panel/HintText");
+        EXPECT_NE(std::find(list.begin(), list.end(), hint), list.end()) << hint;
+        seen.insert(hint);
+        UIMgr::Instance()->HideDlg(UIDlgId::DefeateDlg);
+        s->advance(0.5);
+    }
+    EXPECT_GT(seen.size(), 1u);
 }
 
 // A player past stage four sees the medium-rectangle ad under the hint tip and the gold-sources dialog,
