@@ -2,11 +2,13 @@
 
 #include <type_traits>
 
+#include "ui/additional_dlg.h"
 #include "ui/air_drop_dlg.h"
 #include "ui/board_tips.h"
 #include "ui/defeate_dlg.h"
 #include "ui/earning_dialogs.h"
 #include "ui/generic_tips.h"
+#include "ui/guide_hint_tip.h"
 #include "ui/guide_tip.h"
 #include "ui/key_container_tip.h"
 #include "ui/luck_draw_dlg.h"
@@ -59,6 +61,8 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::SignInDlg, element<buildSignInDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::TurnTableDlg, element<buildTurnTableDlg>, "Panel/CloseButton");  // not while it turns
     mgr.registerTip(UITipId::TurnTableInfoTip, element<buildTurnTableInfoTip>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::AdditionalDlg, element<buildAdditionalDlg>, "Panel/CloseButton");
+    mgr.registerTip(UITipId::GuideHintTip, element<buildGuideHintTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::KeyContainerTip, element<buildKeyContainerTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::WingPlaneTip, element<buildWingPlaneTip>, "Panel/SureButton");
     mgr.registerTip(UITipId::AwardTip, element<buildAwardTip>, "Panel/CloseButton");

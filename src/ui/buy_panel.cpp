@@ -21,7 +21,9 @@
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
+#include "ui/additional_dlg.h"
 #include "ui/guide_driver.h"
+#include "ui/guide_stage_driver.h"
 #include "services/advertise_mgr.h"
 #include "ui/main_window.h"
 #include "ui/tween_components.h"
@@ -289,6 +291,8 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     ui::labelChild(free, "Text", "FREE", 20, ui::centered(0, 0, 76, 34), palette::White, true).outline = palette::GreenDark;
     free.setActive(false);
     panel.freeIconGo = &free;
+    addGuideStageDriver(shop.owner(), GuideStageType::FirstShopBuy);
+    addAdditionalGuide(shop.owner(), AdditionalMgr::GoToType::Shop);
 
     // The hint finger slides over the whole screen, from a plane to the trash.
     eng::SceneObject& layer = eng::uiElement(parent, "TrashHint");

@@ -379,6 +379,38 @@ void MainWindow::Btn_OnTaskClick() { showDlg(UIDlgId::TaskDlg); }
 void MainWindow::OpenTaskOptions() {
     if (_taskOptions) _taskOptions->Btn_OnShowOrCloseClick();
 }
+
+void MainWindow::GoToGoldDlgWay(AdditionalMgr::GoToType type) { startRoutine(goToGoldRoutine(type)); }
+
+eng::Routine MainWindow::goToGoldRoutine(AdditionalMgr::GoToType type) {
+    using T = AdditionalMgr::GoToType;
+    co_await eng::nextFrame();
+    if (maskGo) maskGo->setActive(true);
+    AdditionalMgr::Instance().OnShowGuideEvent(type, true);
+    switch (type) {
+        case T::TimeProp:
+            OpenTaskOptions();
+            co_await eng::seconds(1);
+            if (_taskOptions) _taskOptions->Btn_OnTimePropClick();
+            break;
+        case T::TurnTable:
+            co_await eng::seconds(1);
+            showDlg(UIDlgId::TurnTableDlg);
+            break;
+        case T::EarningAddSpeed:
+            co_await eng::seconds(1);
+            showDlg(UIDlgId::AddSpeedDlg);
+            break;
+        case T::Shop:
+            co_await eng::seconds(1);
+            showDlg(UIDlgId::ShopDlg);
+            break;
+        default:
+            break;
+    }
+    AdditionalMgr::Instance().OnShowGuideEvent(type, false);
+    if (maskGo) maskGo->setActive(false);
+}
 void MainWindow::Btn_OnLuckDrawClick() { showDlg(UIDlgId::LuckDrawDlg); }
 
 void MainWindow::Btn_OnKeyContainerClick() {

@@ -14,6 +14,7 @@
 #include "core/signal.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "progression/additional_mgr.h"
 #include "progression/guide_mgr.h"
 
 namespace vx {
@@ -104,6 +105,8 @@ public:
     void SetMaskGoActive(bool isShow);
     // Opens the side menu, or closes it when open.
     void OpenTaskOptions();
+    // The jump of the gold-sources dialog to a place that gives coins, with its marker shown meanwhile.
+    void GoToGoldDlgWay(AdditionalMgr::GoToType type);
     void RevertMainAnimation();
     // The plane on the stand becomes `level`, with a pop.
     void ChangePlaneMaterial(int level);
@@ -136,6 +139,7 @@ private:
     void playMainAnimation(bool forward);
     eng::Routine countRoutine(CurrencyType type, int64_t target);
     eng::Routine leaveRoutine();
+    eng::Routine goToGoldRoutine(AdditionalMgr::GoToType type);
 
     std::vector<Slide> slides_;
     std::vector<eng::TweenPtr> slideTweens_;

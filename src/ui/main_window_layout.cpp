@@ -12,7 +12,9 @@
 #include "presentation/showcase/show_stand.h"
 #include "ui/board_view.h"
 #include "ui/buy_panel.h"
+#include "ui/additional_dlg.h"
 #include "ui/guide_driver.h"
+#include "ui/guide_stage_driver.h"
 #include "ui/task_options.h"
 #include "ui/tween_components.h"
 #include "ui/widgets.h"
@@ -137,6 +139,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     ui::labelChild(plus, "Text", "+", 32, ui::centered(0, -2, 40, 40), palette::White, true).outline = palette::GreenDark;
     speed.add<UIButtonScale>();
     speed.add<eng::Button>().addListener([self] { self->Btn_OnAddSpeedDlgClick(); });
+    addGuideStageDriver(speed, GuideStageType::GoldAddSpeed);
+    addAdditionalGuide(speed, AdditionalMgr::GoToType::EarningAddSpeed);
 
     // The hub on the runway: one round button per reward system and collection.
     eng::SceneObject& hub = eng::uiElement(w, "Hub");
@@ -161,6 +165,12 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
         ui::iconButton(hub, h.name, h.icon, h.caption, ui::at({0, 0}, 24 + 116.f * static_cast<float>(i), 8, 76, 76),
                        [self, click] { (self->*click)(); });
     }
+    // The buttons the one-time hints and the gold-sources dialog point at.
+    addGuideStageDriver(*hub.find("TaskButton"), GuideStageType::FirstFinishTask);
+    addGuideStageDriver(*hub.find("WheelButton"), GuideStageType::LuckyTurnTable);
+    addGuideStageDriver(*hub.find("TimePropButton"), GuideStageType::TimeProp);
+    addAdditionalGuide(*hub.find("WheelButton"), AdditionalMgr::GoToType::TurnTable);
+    addAdditionalGuide(*hub.find("TimePropButton"), AdditionalMgr::GoToType::TimeProp);
     mw.hintGameobject = &ui::marker(*hub.find("TaskButton"), "Hint");
     mw.signInRedPoint = &ui::marker(*hub.find("SignInButton"), "RedPoint");
     eng::SceneObject& wheel = *hub.find("WheelButton");
@@ -238,6 +248,7 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     eng::SceneObject& tryOut = ui::pill(showcase, "TryOut", ui::at({1, 0}, 16, 4, 96, 34), palette::Purple);
     ui::labelChild(tryOut, "Text", "TRY", 20, ui::centered(0, 0, 96, 34), palette::White, true).outline = palette::PurpleDark;
     tryOut.add<eng::Button>().addListener([self] { self->ShowSkinDlg(); });
+    addGuideStageDriver(tryOut, GuideStageType::HightPlaneTest);
     tryOut.setActive(false);
     mw.maxLevelTestGo = &tryOut;
 

@@ -6,7 +6,9 @@
 #include "core/ui_layers.h"
 #include "presentation/art/palette.h"
 #include "progression/task_mgr.h"
+#include "ui/additional_dlg.h"
 #include "ui/dialog_look.h"
+#include "ui/guide_stage_driver.h"
 #include "ui/ui_mgr.h"
 #include "ui/widgets.h"
 
@@ -170,6 +172,10 @@ TaskOptions& buildTaskOptions(eng::SceneObject& window) {
                                           ui::at({0, 0.5f}, 100, -4, w - 112, kEntryH), {}, true);
         label.hAlign = eng::HAlign::Left;
     }
+    // The task and time-prop hints open this menu and light their entry.
+    addGuideStageDriver(*side.find("TaskEntry"), GuideStageType::FirstFinishTask);
+    addGuideStageDriver(*side.find("TimePropEntry"), GuideStageType::TimeProp);
+    addAdditionalGuide(*side.find("TimePropEntry"), AdditionalMgr::GoToType::TimeProp);
     return opts;
 }
 

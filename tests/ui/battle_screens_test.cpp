@@ -33,6 +33,7 @@ protected:
     void start(int stage = 3, const DeveloperSettings& dev = {}) {
         s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
         s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        s->prefs().setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");  // the one-time hints seen
         s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
         s->prefs().setInt(SceneManager::Key_curLevel, stage);
         Launch& l = buildGameScene(s->world(), dev);

@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
         s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        s->prefs().setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");  // the one-time hints seen
         s->prefs().setString("Key_Vantorix_MergeInfo", "6;0;0;0;");
         s->prefs().setString(UIMgr::Key_OffLineEarning, eng::formatDateTime(s->clock().now() - 60));
         // Today's round has started already, so the counters below stand.
