@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/config/plane_merge_config.h"
 #include "core/game_session.h"
 #include "engine/tween/object_tweens.h"
-#include "core/config/plane_merge_config.h"
 #include "merge/plane_merge_mgr.h"
 #include "merge/shop_rules.h"
 #include "services/advertise_mgr.h"
@@ -24,7 +24,9 @@ void PageScroller::onEnable() {
     currentItemIndex = -1;
 }
 
-float PageScroller::position() const { return rect ? rect->normalizedPosition() : horizontalNormalizedPosition; }
+float PageScroller::position() const {
+    return rect ? rect->normalizedPosition() : horizontalNormalizedPosition;
+}
 
 void PageScroller::ResetPos(int count) {
     posList = shop::PagePositions(count);

@@ -1,10 +1,10 @@
 #include "ui/shop_dlg.h"
 
 #include "core/common.h"
+#include "core/config/plane_merge_config.h"
 #include "core/params.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
-#include "core/config/plane_merge_config.h"
 #include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "merge/shop_rules.h"
@@ -113,7 +113,8 @@ void PlaneItem::update() {
     const bool videoLevel = PlaneMergeMgr::Instance().GetBuyPlaneType(index) == BuyPlaneType::Vedio;
     const bool cooling = videoLevel && !MergePanel::isShopFree();
     ui::setShown(CDImageGo, cooling);
-    if (cooling) setText(countDownText, TimerMgr::Instance().GetCruTimerData(std::string(MergePanel::shopFreeBuy)));
+    if (cooling)
+        setText(countDownText, TimerMgr::Instance().GetCruTimerData(std::string(MergePanel::shopFreeBuy)));
 }
 
 void PlaneItem::RegistEvent() {
@@ -170,8 +171,9 @@ void PlaneItem::VedioCallBack(bool isSuccess) {
     if (isSuccess) {
         AirBoxMgr::Instance().BuyAirBox({index, AirBoxType::VedioBuyBox});
         if (UIMgr* ui = UIMgr::Instance())
-            ui->ShowTip(UITipId::VedioHintTip, Params::Factory::Create(std::any(VedioAwardInfo{
-                                                   boardPlaneSprite(index), "AirPlane x 1", VedioAwardType::None})));
+            ui->ShowTip(UITipId::VedioHintTip,
+                        Params::Factory::Create(std::any(
+                            VedioAwardInfo{boardPlaneSprite(index), "AirPlane x 1", VedioAwardType::None})));
     }
     // Watched or not, the next free purchase is a full wait away.
     TimerMgr& timers = TimerMgr::Instance();
@@ -214,8 +216,9 @@ void ShopGroup::create() {
         o->transform().scale = {1, 1, 1};
         const int k = i - 1;
         auto& rt = eng::rectOf(*o);
-        rt.anchoredPosition = {static_cast<float>((k % shop::kColumns - 1) * shop::kGridWidth / shop::kColumns),
-                               static_cast<float>(k / shop::kColumns * shop::kCardPitch + 6)};
+        rt.anchoredPosition = {
+            static_cast<float>((k % shop::kColumns - 1) * shop::kGridWidth / shop::kColumns),
+            static_cast<float>(k / shop::kColumns * shop::kCardPitch + 6)};
         _itemList.push_back(item);
     }
     auto& content = eng::rectOf(owner());
@@ -314,7 +317,8 @@ eng::SceneObject& buildPlaneItem(eng::World& world, eng::SceneObject* parent) {
     roundRect(o, "Well", palette::White.withAlpha(0.7f), 24, ui::at({0.5f, 0}, 0, 46, kCardW - 24, 130));
     item.icon = &picture(o, "Icon", boardPlaneSprite(1), ui::at({0.5f, 0}, 0, 50, 122, 122));
     item.icon->preserveAspect = true;
-    item.questionGo = &panelText(o, "Question", "?", 86, ui::at({0.5f, 0}, 0, 58, 120, 110), InkSoft, true).owner();
+    item.questionGo =
+        &panelText(o, "Question", "?", 86, ui::at({0.5f, 0}, 0, 58, 120, 110), InkSoft, true).owner();
     item.questionGo->setActive(false);
 
     PlaneItem* self = &item;
@@ -325,17 +329,21 @@ eng::SceneObject& buildPlaneItem(eng::World& world, eng::SceneObject* parent) {
     item.brightGo = item.button;
     item.goldGo = &picture(b.owner(), "Coin", "coin", ui::at({0, 0.5f}, 12, -3, 40, 40)).owner();
     item.jewelGo = &picture(b.owner(), "Gem", "gem", ui::at({0, 0.5f}, 12, -3, 40, 40)).owner();
-    item.currencyText = &ui::labelChild(b.owner(), "Price", "0", 28, ui::at({0, 0.5f}, 54, -3, 112, 60), {}, true);
-    eng::Text& video = ui::labelChild(b.owner(), "Video", "Free", 28, ui::at({0, 0.5f}, 54, -3, 112, 60), {}, true);
+    item.currencyText =
+        &ui::labelChild(b.owner(), "Price", "0", 28, ui::at({0, 0.5f}, 54, -3, 112, 60), {}, true);
+    eng::Text& video =
+        ui::labelChild(b.owner(), "Video", "Free", 28, ui::at({0, 0.5f}, 54, -3, 112, 60), {}, true);
     picture(video.owner(), "Icon", "icon_video", ui::at({0, 0.5f}, -44, 0, 40, 40));
     item.vedioGo = &video.owner();
     // Not affordable or not for sale: a grey veil; the press still reaches the button and is refused.
-    item.darkGo = &roundRect(b.owner(), "Dark", eng::Color{120, 124, 132, 190}, 30,
-                             ui::centered(0, 0, kCardW - 16, 76)).owner();
-    item.norUnlockText = &ui::labelChild(b.owner(), "NorUnlock", "unLock", 28, ui::centered(0, -3, kCardW - 20, 60),
-                                         palette::White, true);
+    item.darkGo =
+        &roundRect(b.owner(), "Dark", eng::Color{120, 124, 132, 190}, 30, ui::centered(0, 0, kCardW - 16, 76))
+             .owner();
+    item.norUnlockText = &ui::labelChild(b.owner(), "NorUnlock", "unLock", 28,
+                                         ui::centered(0, -3, kCardW - 20, 60), palette::White, true);
     // The video level's cooldown: a cover over the card with the time left.
-    eng::Image& cd = roundRect(o, "CDImage", eng::Color{20, 30, 50, 170}, 26, ui::centered(0, 0, kCardW, kCardH));
+    eng::Image& cd =
+        roundRect(o, "CDImage", eng::Color{20, 30, 50, 170}, 26, ui::centered(0, 0, kCardW, kCardH));
     item.CDImageGo = &cd.owner();
     item.countDownText = &ui::labelChild(cd.owner(), "CountDown", "00:00", 34, ui::centered(0, 0, kCardW, 60),
                                          palette::White, true);
@@ -347,10 +355,11 @@ eng::SceneObject& buildPlaneItem(eng::World& world, eng::SceneObject* parent) {
 
 eng::SceneObject& buildShopDlg(eng::SceneObject& uiRoot) {
     eng::World& world = uiRoot.world();
-    if (!world.hasTemplate(ShopGroup::kItemTemplate)) world.addTemplate(ShopGroup::kItemTemplate, buildPlaneItem);
+    if (!world.hasTemplate(ShopGroup::kItemTemplate))
+        world.addTemplate(ShopGroup::kItemTemplate, buildPlaneItem);
     eng::SceneObject* p = nullptr;
-    ShopDlg& dlg = dialogShell<ShopDlg>(uiRoot, "ShopDlg", UIDlgId::ShopDlg, kDlgW, kDlgH, "Shop", palette::Blue,
-                                        palette::BlueDark, p);
+    ShopDlg& dlg = dialogShell<ShopDlg>(uiRoot, "ShopDlg", UIDlgId::ShopDlg, kDlgW, kDlgH, "Shop",
+                                        palette::Blue, palette::BlueDark, p);
     eng::SceneObject& view = eng::uiElement(*p, "Scroll");
     const float viewH = kDlgH - kViewTop - 30;
     ui::place(view, ui::at({0.5f, 0}, 0, kViewTop, shop::kGridWidth + 20, viewH));

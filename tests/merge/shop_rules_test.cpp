@@ -8,7 +8,8 @@ namespace {
 TEST(ShopRules, OnlyAReadyVideoSellsForAVideo) {
     EXPECT_EQ(CardSaleKind(BuyPlaneType::Vedio, true), BuyPlaneType::Vedio);
     EXPECT_EQ(CardSaleKind(BuyPlaneType::Vedio, false), BuyPlaneType::Gold);
-    for (BuyPlaneType t : {BuyPlaneType::Gold, BuyPlaneType::Jewel, BuyPlaneType::NotBuy, BuyPlaneType::NotUnLock})
+    for (BuyPlaneType t :
+         {BuyPlaneType::Gold, BuyPlaneType::Jewel, BuyPlaneType::NotBuy, BuyPlaneType::NotUnLock})
         EXPECT_EQ(CardSaleKind(t, false), t);
 }
 

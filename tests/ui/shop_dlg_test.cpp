@@ -48,7 +48,8 @@ struct ShopScene {
     }
     bool floatingText(const std::string& t) const {
         for (auto& c : fx->owner().children())
-            if (auto* txt = c->getInChildren<eng::Text>(); txt && txt->text == t && !c->destroyed()) return true;
+            if (auto* txt = c->getInChildren<eng::Text>(); txt && txt->text == t && !c->destroyed())
+                return true;
         return false;
     }
     // Planes bought so far: crates on the board and crates still queued.
@@ -65,11 +66,16 @@ struct ShopScene {
 
 char kindOf(BuyPlaneType t) {
     switch (t) {
-        case BuyPlaneType::Gold: return 'G';
-        case BuyPlaneType::Vedio: return 'V';
-        case BuyPlaneType::Jewel: return 'J';
-        case BuyPlaneType::NotBuy: return 'N';
-        case BuyPlaneType::NotUnLock: return 'L';
+        case BuyPlaneType::Gold:
+            return 'G';
+        case BuyPlaneType::Vedio:
+            return 'V';
+        case BuyPlaneType::Jewel:
+            return 'J';
+        case BuyPlaneType::NotBuy:
+            return 'N';
+        case BuyPlaneType::NotUnLock:
+            return 'L';
     }
     return '?';
 }
@@ -82,8 +88,8 @@ TEST(ShopCards, EachLevelBandSellsByItsRule) {
         bool videoReady;
         const char* kinds;
     } cases[] = {
-        {1, true, "GLLLLLLLLLLLLL"},  {3, true, "GGGLLLLLLLLLLL"},  {4, true, "GGGVLLLLLLLLLL"},
-        {7, true, "GGGVJJNLLLLLLL"},  {7, false, "GGGGJJNLLLLLLL"}, {8, true, "GGGVJJNNLLLLLL"},
+        {1, true, "GLLLLLLLLLLLLL"},  {3, true, "GGGLLLLLLLLLLL"},   {4, true, "GGGVLLLLLLLLLL"},
+        {7, true, "GGGVJJNLLLLLLL"},  {7, false, "GGGGJJNLLLLLLL"},  {8, true, "GGGVJJNNLLLLLL"},
         {10, true, "GGGGGVJJNNLLLL"}, {10, false, "GGGGGGJJNNLLLL"}, {14, true, "GGGGGGGGGVJJNN"},
     };
     for (const Case& c : cases) {
