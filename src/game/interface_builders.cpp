@@ -15,6 +15,7 @@
 #include "ui/pass_dlg.h"
 #include "ui/revive_dlg.h"
 #include "ui/setting_dlg.h"
+#include "ui/shop_dlg.h"
 #include "ui/sign_in_dlg.h"
 #include "ui/success_dlg.h"
 #include "ui/task_dlg.h"
@@ -56,6 +57,7 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::PassDlg, element<buildPassDlg>, "Panel/CloseButton");  // plays the next stage
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::ShopDlg, element<buildShopDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::TaskDlg, element<buildTaskDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
     mgr.registerDlg(UIDlgId::SignInDlg, element<buildSignInDlg>, "Panel/CloseButton");
