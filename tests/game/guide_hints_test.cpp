@@ -17,6 +17,7 @@
 #include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
+#include "support/reopen.h"
 #include "ui/additional_dlg.h"
 #include "ui/guide_hint_tip.h"
 #include "ui/guide_stage_driver.h"
@@ -42,20 +43,7 @@ protected:
     }
     // The game is closed and opened again on what it saved.
     void restart() {
-        s->world().notifyQuit();
-        const auto saved = dynamic_cast<eng::MemoryPrefs&>(s->prefs()).durableEntries();
-        const double now = s->clock().now();
-        s.reset();
-        s = GameSession::forTests();
-        s->manualClock()->set(now);
-        for (const eng::PrefEntry& e : saved) {
-            if (e.kind == eng::PrefKind::Int)
-                s->prefs().setInt(e.key, std::stoi(e.value));
-            else if (e.kind == eng::PrefKind::Float)
-                s->prefs().setFloat(e.key, std::stof(e.value));
-            else
-                s->prefs().setString(e.key, e.value);
-        }
+        test::reopen(s);
         boot();
     }
 

@@ -16,6 +16,7 @@
 #include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "progression/guide_mgr.h"
+#include "support/reopen.h"
 #include "support/scene_helpers.h"
 #include "ui/guide_driver.h"
 #include "ui/guide_tip.h"
@@ -40,20 +41,7 @@ protected:
     }
     // The game is closed and opened again `away` seconds later, on what it saved.
     void restart(double away = 0) {
-        s->world().notifyQuit();  // the player quits: the leave time is written
-        const auto saved = dynamic_cast<eng::MemoryPrefs&>(s->prefs()).durableEntries();
-        const double now = s->clock().now() + away;
-        s.reset();
-        s = GameSession::forTests();
-        s->manualClock()->set(now);
-        for (const eng::PrefEntry& e : saved) {
-            if (e.kind == eng::PrefKind::Int)
-                s->prefs().setInt(e.key, std::stoi(e.value));
-            else if (e.kind == eng::PrefKind::Float)
-                s->prefs().setFloat(e.key, std::stof(e.value));
-            else
-                s->prefs().setString(e.key, e.value);
-        }
+        test::reopen(s, away);
         boot();
     }
 
