@@ -10,9 +10,10 @@
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "presentation/showcase/show_stand.h"
+#include "ui/additional_dlg.h"
 #include "ui/board_view.h"
 #include "ui/buy_panel.h"
-#include "ui/additional_dlg.h"
+#include "ui/gold_rain.h"
 #include "ui/guide_driver.h"
 #include "ui/guide_stage_driver.h"
 #include "ui/task_options.h"
@@ -289,6 +290,10 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     mw.fitBoard();
 
     mw.airdropBox_free = freeAirDropBox;
+    // The five-fold boost's coin rain, over the board and under the side menu; it takes no taps.
+    eng::SceneObject& rain = eng::uiElement(w, "GoldRain");
+    eng::rectOf(rain).stretch();
+    rain.add<GoldRain>();
     // Over the board and the buy panel, under the masks that hold the whole window still.
     mw._taskOptions = &buildTaskOptions(w);
     mw.maskGo = &ui::inputMask(w, "MaskGo");
