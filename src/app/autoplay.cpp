@@ -213,6 +213,12 @@ void Autoplay::mainFrame() {
         tutorialFrame();
         return;
     }
+    // The rewards side menu (a hint may open it): a look at it, then a tap on the dim beside it closes it.
+    if (eng::SceneObject* dim = session_.world().find("TaskOptions/Background"); dim && dim->activeInHierarchy()) {
+        tap({BattleField::screenW - 80, BattleField::screenH / 2});
+        pause(0.6, 1.2);
+        return;
+    }
     if (clock_ >= nextBattleAt_) {
         tapPath("Stand/BattleButton");
         // Refused (the plane gate) or not, the next try waits.

@@ -13,8 +13,10 @@
 #include "core/game_session.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
+#include "ui/main_window.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -24,7 +26,7 @@ class AutoplayScene : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("vx_autoplay_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+              ("vx_autoplay_scene_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
         // The local ad network as the game installs it: videos run their five seconds.
         ASSERT_FALSE(installLocalServices(dir.string(), {}));
@@ -89,6 +91,18 @@ TEST_F(AutoplayScene, ARevivePaidByAVideoWaitsForTheVideoToClose) {
     playUntil([] { return false; }, 0.1);
     EXPECT_TRUE(SceneManager::Instance().isPlaying);
     EXPECT_TRUE(phaseIs(SceneControl::Phase::Playing));
+}
+
+TEST_F(AutoplayScene, ClosesTheRewardsSideMenuAHintOpened) {
+    GuideMgr::Instance().SetGuideState(GuideStep::Finish);
+    UIMgr::Instance()->HideTip(UITipId::GuidanceTip);
+    playUntil([] { return MainWindow::Instance() != nullptr; }, 2);
+    ASSERT_NE(MainWindow::Instance(), nullptr);
+    MainWindow::Instance()->OpenTaskOptions();
+    playUntil([] { return false; }, 0.5);
+    eng::SceneObject* dim = s->world().find("TaskOptions/Background");
+    ASSERT_TRUE(dim && dim->activeInHierarchy());
+    EXPECT_TRUE(playUntil([&] { return !dim->activeInHierarchy(); }, 5));
 }
 
 }  // namespace
