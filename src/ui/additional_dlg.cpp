@@ -68,11 +68,7 @@ AdditionalDlg& buildAdditionalDlg(eng::SceneObject& parent) {
 }
 
 AdditionalGuide& addAdditionalGuide(eng::SceneObject& target, AdditionalMgr::GoToType type) {
-    eng::SceneObject& marker = eng::uiElement(target, "GuideMarker");
-    const eng::Vec2 size = eng::rectOf(target).sizeDelta;
-    ui::place(marker, ui::centered(0, 0, size.x + 20, size.y + 20));
-    ui::rect(marker, palette::Green.withAlpha(0.5f), 26).raycastTarget = false;
-    marker.setActive(false);
+    eng::SceneObject& marker = ui::halo(target, "GuideMarker", palette::Green.withAlpha(0.5f), 10, 26);
     AdditionalGuide& g = target.add<AdditionalGuide>();
     g.goToType = type;
     g.guideGo = &marker;

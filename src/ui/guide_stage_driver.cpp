@@ -41,11 +41,7 @@ void GuideStageDriver::setGlow(bool on) {
 }
 
 GuideStageDriver& addGuideStageDriver(eng::SceneObject& button, GuideStageType type) {
-    eng::SceneObject& glow = eng::uiElement(button, "Glow");
-    const eng::Vec2 size = eng::rectOf(button).sizeDelta;
-    ui::place(glow, ui::centered(0, 0, size.x + 16, size.y + 16));
-    ui::rect(glow, palette::Gold.withAlpha(0.6f), 24).raycastTarget = false;
-    glow.setActive(false);
+    eng::SceneObject& glow = ui::halo(button, "Glow", palette::Gold.withAlpha(0.6f), 8, 24);
     GuideStageDriver& d = button.add<GuideStageDriver>();
     d._type = type;
     d.effectGo = &glow;

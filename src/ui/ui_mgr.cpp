@@ -153,7 +153,7 @@ void UIMgr::ShowDlg(UIDlgId id) {
     Register();
     if (NewUIDlg* d = dlg(id))
         d->Show();
-    else if (missingReported_.insert(-static_cast<int>(id) - 1).second)  // once a run: the gap is the news
+    else if (missingDlgs_.insert(id).second)  // once a run: the gap is the news
         Debugger::LogError("no dialog registered as " + std::to_string(static_cast<int>(id)));
 }
 
@@ -166,7 +166,7 @@ void UIMgr::ShowTip(UITipId id, std::shared_ptr<Params> p) {
     Register();
     NewUITip* t = tip(id);
     if (!t) {
-        if (missingReported_.insert(static_cast<int>(id)).second)
+        if (missingTips_.insert(id).second)
             Debugger::LogError("no tip registered as " + std::to_string(static_cast<int>(id)));
         return;
     }

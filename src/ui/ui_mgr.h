@@ -106,8 +106,9 @@ public:
     void onApplicationQuit() override;
 
 private:
-    // Dialogs (as -1 - id) and tips (as id) asked for without being registered, logged once each.
-    std::set<int> missingReported_;
+    // Dialogs and tips asked for without being registered: each is logged once a run.
+    std::set<UIDlgId> missingDlgs_;
+    std::set<UITipId> missingTips_;
     void Register();
     void StartupDecision();
     void RecordLeaveTime();

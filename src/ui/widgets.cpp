@@ -149,4 +149,13 @@ eng::TweenPtr tweenTurn(eng::SceneObject& o, float toDegrees, float duration) {
                            toDegrees, duration, o.lifeToken());
 }
 
+eng::SceneObject& halo(eng::SceneObject& target, const std::string& name, eng::Color c, float pad, float radius) {
+    eng::SceneObject& o = eng::uiElement(target, name);
+    const eng::Vec2 size = eng::rectOf(target).sizeDelta;
+    place(o, centered(0, 0, size.x + 2 * pad, size.y + 2 * pad));
+    rect(o, c, radius).raycastTarget = false;
+    o.setActive(false);
+    return o;
+}
+
 }  // namespace vx::ui

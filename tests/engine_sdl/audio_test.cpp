@@ -16,6 +16,7 @@
 
 #include "engine/audio/sdl_audio.h"
 #include "engine/platform/platform.h"
+#include "support/recorded_audio.h"
 
 namespace eng {
 namespace {
@@ -160,17 +161,7 @@ TEST(SdlAudioDevice, NoDeviceMeansSilenceAndOneLine) {
     EXPECT_EQ(plog.count("No sound device; playing silently."), 1);
 }
 
-size_t loudSamples(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t n = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        int16_t s;
-        std::memcpy(&s, &bytes[i], 2);
-        n += std::abs(s) > 1000 ? 1 : 0;
-    }
-    return n;
-}
+using vx::test::loudSamples;
 
 TEST(SdlAudioDevice, ABeepReachesTheRecordedMix) {
     const std::string file = ::testing::TempDir() + "/vx_disk_mix.raw";

@@ -15,21 +15,12 @@
 #include "engine/audio/sdl_audio.h"
 #include "presentation/sound_manager.h"
 #include "presentation/sound_sys.h"
+#include "support/recorded_audio.h"
 
 namespace vx {
 namespace {
 
-size_t loudSamples(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t n = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        int16_t s;
-        std::memcpy(&s, &bytes[i], 2);
-        n += std::abs(s) > 1000 ? 1 : 0;
-    }
-    return n;
-}
+using test::loudSamples;
 
 TEST(SoundDevice, AnEffectIsHeardInTheRecordedMixAndNothingWhileSoundIsOff) {
     const std::string file = ::testing::TempDir() + "/vx_game_mix.raw";
