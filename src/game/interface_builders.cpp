@@ -17,6 +17,7 @@
 #include "ui/setting_dlg.h"
 #include "ui/shop_dlg.h"
 #include "ui/sign_in_dlg.h"
+#include "ui/skin_dlg.h"
 #include "ui/success_dlg.h"
 #include "ui/task_dlg.h"
 #include "ui/turn_table_dlg.h"
@@ -58,6 +59,7 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::ShopDlg, element<buildShopDlg>, "Panel/CloseButton");
+    mgr.registerDlg(UIDlgId::SkinDlg, element<buildSkinDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::TaskDlg, element<buildTaskDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
     mgr.registerDlg(UIDlgId::SignInDlg, element<buildSignInDlg>, "Panel/CloseButton");
