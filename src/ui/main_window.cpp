@@ -88,14 +88,6 @@ void MainWindow::onEnable() {
     // Entering shows the amounts as they are: no roll on entry.
     beforeGold = CurrencyMgr::Instance().GetGold();
     beforeJewel = CurrencyMgr::Instance().GetJewel();
-    AdvertiseMgr& ads = AdvertiseMgr::Instance();
-    if (ads.GetUseTryPlaneState()) {
-        // Back from a try-out battle (or restarted before it): the player flies the best own plane again,
-        // and the refresh below puts it on the stand.
-        auto tx = prefs().batch();
-        ads.SetFreeUsePlaneState(false);
-        PlaneMergeMgr::Instance().SwitchPlane(PlaneMergeMgr::Instance().GetMaxUnlockLevel());
-    }
     Refresh();
 
     // The countdowns outlive the window: each reaction checks that the window is still there.
@@ -118,6 +110,12 @@ void MainWindow::onEnable() {
         timers.AddTimerItem(turnName, kTurnTableSeconds, turnTable);
     TurnFreeHintRefresh();
 
+    AdvertiseMgr& ads = AdvertiseMgr::Instance();
+    if (ads.GetUseTryPlaneState()) {
+        // Back from a try-out battle: the player flies the best own plane again.
+        ads.SetFreeUsePlaneState(false);
+        PlaneMergeMgr::Instance().SwitchPlane(PlaneMergeMgr::Instance().GetMaxUnlockLevel());
+    }
     JudgeTaskGuideCondition(GuideStageType::FirstFinishTask);
     if (stage > 5) JudgeGuideStageCondition(GuideStageType::TimeProp);
     refreshBoostLabels();

@@ -4,6 +4,7 @@
 
 #include "core/config/plane_merge_config.h"
 #include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "merge/plane_merge_mgr.h"
 #include "merge/shop_rules.h"
@@ -133,7 +134,9 @@ void ScrollPlaneItem::fade(const char* to, float alpha) {
     state = to;
     eng::CanvasGroup* g = owner().get<eng::CanvasGroup>();
     if (!g) g = &owner().add<eng::CanvasGroup>();
-    eng::tweenFade(*g, alpha, 0.1f);
+    // A page turned again before its fade ended fades from where it is to the new state.
+    if (fade_) fade_->kill();
+    fade_ = world().tweens().add(eng::tweenFade(*g, alpha, 0.1f));
 }
 
 void ScrollPlaneItem::FadeIn() { fade("FadeIn", 1); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/signal.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
 namespace vx {
@@ -65,6 +66,7 @@ public:
 
 private:
     void fade(const char* to, float alpha);
+    eng::TweenPtr fade_;
 };
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/config/plane_merge_config.h"
+#include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/showcase/show_stand.h"
@@ -205,11 +206,19 @@ void SkinDlg::ItemChange(int index) {
     const bool current = level == planes.GetCurPlaneLevel();
     ui::setShown(btnEnterGo, reached && !current);
     ui::setShown(vedioBtnGo, tryOut && !current);
+    ui::setShown(tryTagGo, tryOut && !current);
     ui::setShown(curTextGo, current);
     ui::setShown(lockGo, !reached && !tryOut && !current);
     setText(lockText, "Merge up to Lv." + std::to_string(level) + " to unlock");
     ui::setShown(leftArrow, index > 0);
     ui::setShown(rightArrow, index < count - 1);
+}
+
+void SkinDlg::update() {
+    // On a computer the arrow keys page too, as the keys K and L of the pager do.
+    eng::Input& in = input();
+    if (in.keyDown(eng::Key::Left)) Btn_OnLeftClick();
+    if (in.keyDown(eng::Key::Right)) Btn_OnRightClick();
 }
 
 void SkinDlg::Btn_OnLeftClick() {
@@ -316,10 +325,10 @@ eng::SceneObject& buildPlanePage(eng::World& world, eng::SceneObject* parent) {
 
     eng::Image& card = roundRect(o, "Card", kCard, 32, ui::centered(0, 0, kCardW, kCardH));
     eng::SceneObject& c = card.owner();
-    roundRect(c, "Sky", palette::SkyLight.withAlpha(0.45f), 26, ui::at({0.5f, 0}, 0, 12, kCardW - 24, 204));
+    roundRect(c, "Sky", palette::SkyLight.withAlpha(0.8f), 26, ui::at({0.5f, 0}, 0, 12, kCardW - 24, 204));
     eng::SceneObject& load = eng::uiElement(c, "Load");
     eng::rectOf(load).stretch();
-    roundRect(load, "Halo", palette::White.withAlpha(0.75f), 90, ui::centered(0, -28, 180, 180));
+    roundRect(load, "Halo", palette::White.withAlpha(0.6f), 90, ui::centered(0, -28, 180, 180));
     item.planeIcon = &picture(load, "Icon", "", ui::centered(0, -28, 200, 200));
     item.planeIcon->preserveAspect = true;
     item.loadGo = &load;
@@ -426,14 +435,20 @@ eng::SceneObject& buildSkinDlg(eng::SceneObject& uiRoot) {
 
     // The foot: select, or the try-out for a video, or the mark of the plane flown, or what unlocks it.
     const float footY = kButtonsTop - kDlgH / 2;
-    dlg.btnEnterGo = iconButton(*p, "SelectButton", "button_green", "icon_play", "Select",
-                                ui::centered(0, footY, 300, 88), [self] { self->OnSelecedClick(); })
-                         .owner()
-                         .parent();
+    dlg.btnEnterGo =
+        &ui::button(*p, "SelectButton", "button_green", "Select", ui::centered(0, footY, 300, 88), [self] {
+             self->OnSelecedClick();
+         }).owner();
     dlg.vedioBtnGo = iconButton(*p, "VideoButton", "button_orange", "icon_video", "Fly it once",
                                 ui::centered(0, footY, 340, 88), [self] { self->Btn_OnFreePlaneTryClick(); })
                          .owner()
                          .parent();
+    // The try-out level wears the main screen's TRY tag on its card.
+    eng::SceneObject& tag =
+        ui::pill(*p, "TryTag", ui::at({0.5f, 0}, 150, kPagerTop - 6, 96, 36), palette::Purple);
+    ui::labelChild(tag, "Text", "TRY", 22, ui::centered(0, 0, 96, 36), palette::White, true).outline =
+        palette::PurpleDark;
+    dlg.tryTagGo = &tag;
     eng::SceneObject& current =
         ui::pill(*p, "CurrentMark", ui::centered(0, footY, 300, 64), palette::GreenDark);
     ui::labelChild(current, "Text", "\u2713 Flying now", 30, ui::centered(0, -1, 300, 64), palette::White,
@@ -444,7 +459,7 @@ eng::SceneObject& buildSkinDlg(eng::SceneObject& uiRoot) {
     picture(lock, "Icon", "icon_lock", ui::at({0, 0.5f}, 30, 0, 50, 50));
     dlg.lockText = &panelText(lock, "Text", "", 26, ui::at({0, 0.5f}, 90, -1, 450, 60), InkSoft, true);
     dlg.lockGo = &lock;
-    for (eng::SceneObject* o : {dlg.btnEnterGo, dlg.vedioBtnGo, dlg.curTextGo, dlg.lockGo})
+    for (eng::SceneObject* o : {dlg.btnEnterGo, dlg.vedioBtnGo, dlg.tryTagGo, dlg.curTextGo, dlg.lockGo})
         o->setActive(false);
     return dlg.owner();
 }

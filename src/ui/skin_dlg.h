@@ -71,6 +71,7 @@ public:
     eng::SceneObject* lockGo = nullptr;      // what a locked level needs
     eng::Text* lockText = nullptr;
     eng::SceneObject* vedioBtnGo = nullptr;  // the try-out for a video
+    eng::SceneObject* tryTagGo = nullptr;    // ... and its tag on the card
     eng::SceneObject* curTextGo = nullptr;   // "this is the plane flown"
     eng::SceneObject* leftArrow = nullptr;
     eng::SceneObject* rightArrow = nullptr;
@@ -81,6 +82,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void update() override;
 
     void OnSelecedClick();
     void Btn_OnFreePlaneTryClick();

@@ -163,6 +163,10 @@ TEST_F(GalleryTest, OpensOnTheCurrentPlaneOrOnTheOfferedTryOutLevelInTheMiddleOf
         ASSERT_EQ(dlg.items.size(), 42u);
         EXPECT_EQ(dlg.curItem, dlg.items[static_cast<size_t>(c.opensOn)]) << where;
         EXPECT_EQ(dlg.curItem->state, "FadeIn");
+        // The page in focus stands out at full strength, its neighbours at half.
+        EXPECT_FLOAT_EQ(dlg.curItem->owner().get<eng::CanvasGroup>()->alpha, 1.f) << where;
+        EXPECT_FLOAT_EQ(dlg.items[static_cast<size_t>(c.opensOn - 1)]->owner().get<eng::CanvasGroup>()->alpha,
+                        0.5f);
         // The page in focus is the one the player sees in the middle of the strip.
         const eng::Vec2 card = dlg.curItem->owner().find("Card")->get<eng::RectTransform>()->worldCenter();
         EXPECT_NEAR(card.x, centre("SkinDlg/Panel/Pager").x, 3) << where;
@@ -211,9 +215,17 @@ TEST_F(GalleryTest, ArrowsKeysAndSwipesTurnOnePageAndTheLastPlaneIsTheEnd) {
     EXPECT_EQ(dlg.curIndex, 2);
     key(eng::Key::K);
     EXPECT_EQ(dlg.curIndex, 1);
+    key(eng::Key::Right);
+    EXPECT_EQ(dlg.curIndex, 2);
+    key(eng::Key::Left);
+    EXPECT_EQ(dlg.curIndex, 1);
     tap("SkinDlg/Panel/LeftButton");
     s->advance(0.5);
     EXPECT_EQ(dlg.curIndex, 0);
+    // Every page visited has faded back.
+    for (size_t i = 2; i <= 3; ++i)
+        EXPECT_FLOAT_EQ(dlg.items[i]->owner().get<eng::CanvasGroup>()->alpha, 0.5f) << i;
+    EXPECT_FLOAT_EQ(dlg.items[1]->owner().get<eng::CanvasGroup>()->alpha, 1.f);
 
     swipe(-140);  // finger to the left: the next plane comes in
     EXPECT_EQ(dlg.curIndex, 1);
@@ -229,8 +241,7 @@ TEST_F(GalleryTest, ArrowsKeysAndSwipesTurnOnePageAndTheLastPlaneIsTheEnd) {
     EXPECT_EQ(dlg.curIndex, 39);
     EXPECT_EQ(dlg.planeName->text, PlaneMergeMgr::Instance().GetPlaneMergeInfo(40)->name);
     EXPECT_FALSE(open("SkinDlg/Panel/RightButton"));
-    dlg.Btn_OnRightClick();
-    key(eng::Key::L);
+    for (eng::Key k : {eng::Key::L, eng::Key::Right}) key(k);
     s->advance(0.5);
     EXPECT_EQ(dlg.curIndex, 39);
     const eng::Vec2 card = dlg.curItem->owner().find("Card")->get<eng::RectTransform>()->worldCenter();
@@ -382,11 +393,12 @@ TEST_F(GalleryTest, TheTryOutFliesOneBattleForAWatchedVideoThenTheBestOwnPlaneCo
     tap("ReviveDlg/Panel/NextButton");
     s->advance(1.0);
     tap("DefeateDlg/Panel/ReturnButton");
-    s->advance(1.0);
+    for (int i = 0; i < 60 && !ui().JudgeWindowActive(UIWindowID::Main); ++i) s->frame(kFrame);
     ASSERT_TRUE(ui().JudgeWindowActive(UIWindowID::Main));
-    // Home: the highest plane reached, not the lower one chosen before the try-out.
+    // Home, from the first frame: the highest plane reached, not the lower one chosen before the try-out.
     EXPECT_EQ(curPlane(), 9);
     EXPECT_EQ(onStand(), 9);
+    s->advance(1.0);
     EXPECT_EQ(s->prefs().getInt(AdvertiseMgr::Key_Vantorix_TryPlaneStatue, -1), 0);
     EXPECT_FALSE(tryOutOffered());  // one defeat since the try-out began
 }
