@@ -246,7 +246,8 @@ void SkinDlg::OnSelecedClick() {
 }
 
 void SkinDlg::Btn_OnFreePlaneTryClick() {
-    if (_closing || _videoPending) return;
+    // A tap while no video is ready asks again: nothing answers a request the network could not serve.
+    if (_closing) return;
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
     if (!AdvertiseMgr::Instance().IsShowMaxLevelPlane() || curIndex + 1 != planes.TryOutPlaneLevel()) return;
     videoLevel_ = curIndex + 1;

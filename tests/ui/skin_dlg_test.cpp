@@ -364,7 +364,13 @@ TEST_F(GalleryTest, TheTryOutFliesOneBattleForAWatchedVideoThenTheBestOwnPlaneCo
     ASSERT_TRUE(tryOutOffered());
     SkinDlg& dlg = openGallery("MainWindow/Stand/Showcase/TryOut");
     ASSERT_EQ(dlg.curIndex, 11);
+    // No video ready: the request goes unanswered and the waiting tip gives up; a second tap asks again.
     tap("SkinDlg/Panel/VideoButton");
+    EXPECT_TRUE(open("WaitingTip"));
+    s->advance(3.5);
+    ASSERT_FALSE(open("WaitingTip"));
+    tap("SkinDlg/Panel/VideoButton");
+    EXPECT_TRUE(open("WaitingTip"));
     video(false);  // closed early: nothing starts
     s->advance(0.5);
     EXPECT_TRUE(open("SkinDlg"));
