@@ -202,7 +202,9 @@ void SkinDlg::ItemChange(int index) {
         if (dlgAnimation) dlgAnimation->CalculPercentAndShow(index, planeMergeConfig);
     }
     const bool reached = level <= planes.GetMaxUnlockLevel();
-    const bool tryOut = AdvertiseMgr::Instance().IsShowMaxLevelPlane() && level == planes.TryOutPlaneLevel();
+    // The try-out level is capped at the top plane: once that is reached there is nothing to try.
+    const bool tryOut =
+        !reached && AdvertiseMgr::Instance().IsShowMaxLevelPlane() && level == planes.TryOutPlaneLevel();
     const bool current = level == planes.GetCurPlaneLevel();
     ui::setShown(btnEnterGo, reached && !current);
     ui::setShown(vedioBtnGo, tryOut && !current);
@@ -249,8 +251,11 @@ void SkinDlg::Btn_OnFreePlaneTryClick() {
     // A tap while no video is ready asks again: nothing answers a request the network could not serve.
     if (_closing) return;
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
-    if (!AdvertiseMgr::Instance().IsShowMaxLevelPlane() || curIndex + 1 != planes.TryOutPlaneLevel()) return;
-    videoLevel_ = curIndex + 1;
+    const int level = curIndex + 1;
+    if (!AdvertiseMgr::Instance().IsShowMaxLevelPlane() || level != planes.TryOutPlaneLevel() ||
+        level <= planes.GetMaxUnlockLevel())
+        return;
+    videoLevel_ = level;
     requestVideo(AdLocation::FreeTryHightPlane);
 }
 

@@ -145,7 +145,8 @@ TEST_F(GalleryTest, OpensOnTheCurrentPlaneOrOnTheOfferedTryOutLevelInTheMiddleOf
         {9, 7, 1, 7, "CurrentMark"},   // one defeat offers nothing yet
         {9, 7, 2, 12, "VideoButton"},  // three above the highest level reached
         {38, 38, 2, 40, "VideoButton"},
-        {40, 40, 3, 40, "CurrentMark"},  // the top plane is its own try-out level: nothing to try
+        {40, 40, 3, 40, "CurrentMark"},   // the top plane is its own try-out level: nothing to try
+        {40, 30, 2, 40, "SelectButton"},  // ... and it is already the player's to choose
         {1, 1, 0, 1, "CurrentMark"},
     };
     for (const Case& c : cases) {
