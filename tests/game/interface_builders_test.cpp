@@ -53,7 +53,7 @@ protected:
 const std::vector<std::pair<Id, bool>> kRegistered = {
     {UIDlgId::AddSpeedDlg, true},   {UIDlgId::OffLineDlg, true},     {UIDlgId::TimePropDlg, true},
     {UITipId::UnLockTip, false},    {UITipId::FreeLevelUpTip, true}, {UIDlgId::PassDlg, true},
-    {UIDlgId::AirDropBoxDlg, true}, {UIDlgId::SettingDlg, true},       {UIDlgId::TaskDlg, true},
+    {UIDlgId::FeatureDlg, true},    {UIDlgId::AirDropBoxDlg, true}, {UIDlgId::SettingDlg, true},       {UIDlgId::TaskDlg, true},
     {UIDlgId::SignInDlg, true},     {UIDlgId::TurnTableDlg, true},     {UITipId::TurnTableInfoTip, true},
     {UITipId::WingPlaneTip, true},  {UITipId::AwardTip, true},         {UITipId::VedioHintTip, true},
     {UITipId::WaitingTip, false},   {UITipId::ExitTip, true},
