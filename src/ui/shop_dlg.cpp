@@ -9,6 +9,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/shop_rules.h"
 #include "progression/air_box_mgr.h"
+#include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
@@ -42,8 +43,16 @@ void highlight(eng::Image* img, bool on) {
     if (img) img->color = on ? palette::White : eng::Color{190, 190, 190, 255};
 }
 
-const char* shortOf(CurrencyType type) {
-    return type == CurrencyType::Jewel ? "Not enough gems!" : "Not enough coins!";
+// The refusal of a price not covered, with the way to more: free gems, or the gold sources once the
+// speed-up hint has shown them (as the buy button does).
+void refuseShort(CurrencyType type) {
+    if (type == CurrencyType::Jewel) {
+        showNotEnoughGems();
+        return;
+    }
+    showNotice("Not enough coins!");
+    if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
+        if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
 }
 
 }  // namespace
@@ -136,7 +145,7 @@ void PlaneItem::Btn_OnBuyClick() {
             bool paid = false;
             ExpendMgr::Instance().Buy(_currencyType, currencyNumber, [&paid](bool ok) { paid = ok; });
             if (!paid) {
-                showNotice(shortOf(_currencyType));
+                refuseShort(_currencyType);
                 return;
             }
             const int level = index;
