@@ -60,10 +60,11 @@ eng::SceneObject& notice(eng::SceneObject& parent, bool withWay) {
     ui::place(o, ui::centered(0, y + kNoticeRise, withWay ? 660 : 600, height));
     ui::rect(o, palette::Shadow.withAlpha(0.82f), kNoticeHeight / 2).raycastTarget = false;
     auto& show = o.add<ShowTipText>();
-    show.tipText = &ui::labelChild(o, "Text", "", 30, ui::centered(0, withWay ? -20 : 0, 580, kNoticeHeight - 4),
-                                   palette::White, true);
+    const ui::Placement line = ui::centered(0, withWay ? -20 : 0, 580, kNoticeHeight - 4);
+    show.tipText = &ui::labelChild(o, "Text", "", 30, line, palette::White, true);
     if (withWay)
-        show.wayText = &ui::labelChild(o, "Way", "", 24, ui::centered(0, 28, 640, 40), palette::GoldLight, true);
+        show.wayText =
+            &ui::labelChild(o, "Way", "", 24, ui::centered(0, 28, 640, 40), palette::GoldLight, true);
     auto& group = o.add<eng::CanvasGroup>();
     group.blocksRaycasts = false;
     // It rises a little into place, holds, then fades and goes.

@@ -85,7 +85,7 @@ inline void showNotice(const std::string& text) {
 }
 
 // Where a player short of gems gets them free, in the names the main screen's buttons carry.
-inline constexpr char kFreeGemsWay[] = "Free gems every day: Sign in, Tasks and Wheel!";
+inline constexpr char kFreeGemsWay[] = "Get free gems: Sign in, Tasks, Wheel!";
 
 // The gem refusal of every gem price, with the way to free gems under it.
 inline void showNotEnoughGems() {
