@@ -139,7 +139,7 @@ void PlaneItem::Btn_OnBuyClick() {
         case BuyPlaneType::Gold:
         case BuyPlaneType::Jewel: {
             if (boardIsFull()) {
-                showNotice("Airport is full!");
+                showAirportFull();
                 return;
             }
             bool paid = false;
@@ -161,7 +161,7 @@ void PlaneItem::Btn_OnBuyClick() {
         }
         case BuyPlaneType::Vedio:
             if (boardIsFull()) {
-                showNotice("Airport is full!");
+                showAirportFull();
                 return;
             }
             AdControl::Instance().ShowAd(AdLocation::ShopBuyForVedio);

@@ -92,4 +92,11 @@ inline void showNotEnoughGems() {
     if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText("Not enough gems!", kFreeGemsWay);
 }
 
+// A plane bought with every slot taken: how a slot is freed, in the name the trash's button carries.
+inline constexpr char kMakeRoomWay[] = "Merge planes or Sell one to make room!";
+
+inline void showAirportFull() {
+    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText("Airport is full!", kMakeRoomWay);
+}
+
 }  // namespace vx

@@ -1,5 +1,5 @@
-// A refused price says why and where to get more: every gem price points at the free gems, and the shop's
-// coin price at the gold sources once the player has learnt of them.
+// A refusal says why and where to get more: every gem price points at the free gems, the shop's coin price
+// at the gold sources once the player has learnt of them, a full airfield at the ways to make room.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,15 +22,15 @@ constexpr double kFrame = 1.0 / 60;
 // and level 5 for gems), with the game's own dialogs.
 class RefusalTest : public ::testing::Test {
 protected:
-    void start(const char* stageGuide) {
+    void start(const char* stageGuide, const char* board = "0;0;0;0;", const char* gold = "10") {
         eng::PrefsStore& p = s->prefs();
         p.setInt(Launch::Key_Corvane_FirstEnterGame, 1);
         p.setString("Key_Corvane_GuideStatue", "5");
         p.setString("Key_Corvane_StageGuide", stageGuide);
-        p.setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
+        p.setString("Key_Vantorix_MergeInfo", board);
         p.setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 6);
         p.setInt(PlaneMergeMgr::Key_Vantorix_CurPlaneLevel, 6);
-        p.setString("Key_Vantorix_GoldNumber", "10");
+        p.setString("Key_Vantorix_GoldNumber", gold);
         p.setString("Key_Vantorix_JewelNumber", "0");
         p.setString(UIMgr::Key_OffLineEarning, eng::formatDateTime(s->clock().now() - 60));
         Launch& l = buildGameScene(s->world(), {});
@@ -120,6 +120,24 @@ TEST_F(RefusalTest, TheShopsCoinPriceOffersTheGoldSourcesOnceTheSpeedUpHintIsSee
         EXPECT_FALSE(open(UIDlgId::AdditionalDlg));
         EXPECT_TRUE(open(UIDlgId::ShopDlg));
     }
+}
+
+TEST_F(RefusalTest, AFullAirfieldSaysHowToMakeRoom) {
+    start("1,1,1,1,1,1,1,", "1;1;1;1;", "100000");
+    for (const char* button :
+         {"UIRoot/MainWindow/BuyPanel/BuyButton", "UIRoot/ShopDlg/Panel/Scroll/Content/Item3/BuyButton"}) {
+        if (std::string(button).find("ShopDlg") != std::string::npos) {
+            mgr->ShowDlg(UIDlgId::ShopDlg);
+            s->advance(0.6);
+        }
+        tap(button);
+        EXPECT_EQ(notice(), std::make_pair(std::string("Airport is full!"), std::string(kMakeRoomWay)))
+            << button;
+        EXPECT_EQ(CurrencyMgr::Instance().GetGold(), 100000) << button;
+    }
+    const std::string sell =
+        s->world().find("UIRoot/MainWindow/BuyPanel/Trash/Caption")->get<eng::Text>()->text;
+    EXPECT_NE(std::string(kMakeRoomWay).find(sell), std::string::npos) << sell;
 }
 
 }  // namespace
