@@ -43,14 +43,15 @@ void highlight(eng::Image* img, bool on) {
     if (img) img->color = on ? palette::White : eng::Color{190, 190, 190, 255};
 }
 
-// The refusal of a price not covered, with the way to more: free gems, or the gold sources once the
-// speed-up hint has shown them (as the buy button does).
+// The refusal of a price not covered, with the way to more: free gems; for coins, as the buy button does,
+// the speed-up hint the first time and the gold sources once it has been seen.
 void refuseShort(CurrencyType type) {
     if (type == CurrencyType::Jewel) {
         showNotEnoughGems();
         return;
     }
     showNotice("Not enough coins!");
+    if (MainWindow* mw = MainWindow::Instance()) mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
     if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
         if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
 }

@@ -97,7 +97,7 @@ TEST_F(RefusalTest, EveryGemPriceNotCoveredPointsAtTheFreeGems) {
     }
 }
 
-TEST_F(RefusalTest, TheShopsCoinPriceOffersTheGoldSourcesOnceTheSpeedUpHintIsSeen) {
+TEST_F(RefusalTest, TheShopsCoinPriceShowsTheSpeedUpHintThenOffersTheGoldSources) {
     struct Case {
         const char* stageGuide;
         bool offered;
@@ -112,6 +112,10 @@ TEST_F(RefusalTest, TheShopsCoinPriceOffersTheGoldSourcesOnceTheSpeedUpHintIsSee
         s->advance(0.5);
         EXPECT_EQ(notice().first, "Not enough coins!") << c.stageGuide;
         EXPECT_EQ(open(UIDlgId::AdditionalDlg), c.offered) << c.stageGuide;
+        // Before, the speed-up hint tells of the gold sources.
+        EXPECT_EQ(mgr->built(UITipId::GuideHintTip) && mgr->tip(UITipId::GuideHintTip)->owner().activeSelf(),
+                  !c.offered)
+            << c.stageGuide;
         EXPECT_TRUE(open(UIDlgId::ShopDlg));
         if (!c.offered) continue;
         // Its shop entry leads back to the shop, which is still open under it.
