@@ -96,7 +96,7 @@ eng::SceneObject& buildFeatureDlg(eng::SceneObject& uiRoot) {
                     ui::at({0.5f, 1}, 0, -(kInfoBottom - 10), kInfoW + 6, kInfoH + 6));
     eng::Image& info = look::roundRect(p, "Info", palette::PanelCream, 34,
                                        ui::at({0.5f, 1}, 0, -kInfoBottom, kInfoW, kInfoH));
-    eng::Text& mes = look::panelText(info.owner(), "MesText", "", 30, ui::centered(0, -24, kInfoW - 60, 170));
+    eng::Text& mes = look::panelText(info.owner(), "MesText", "", 28, ui::centered(0, -24, kInfoW - 44, 170));
     mes.hAlign = eng::HAlign::Left;
     eng::Text& hint = look::panelText(info.owner(), "TurnHint", "Drag the plane to turn it around", 24,
                                       ui::at({0.5f, 1}, 0, -18, kInfoW - 60, 36), look::InkSoft);
