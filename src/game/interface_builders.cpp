@@ -7,6 +7,7 @@
 #include "ui/board_tips.h"
 #include "ui/defeate_dlg.h"
 #include "ui/earning_dialogs.h"
+#include "ui/feature_dlg.h"
 #include "ui/generic_tips.h"
 #include "ui/guide_hint_tip.h"
 #include "ui/guide_tip.h"
@@ -56,6 +57,7 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::DefeateDlg, element<buildDefeateDlg>, "Panel/CloseButton");  // takes the prize home
     mgr.registerDlg(UIDlgId::SuccessDlg, element<buildSuccessDlg>, "Panel/CloseButton");  // collects, once it may
     mgr.registerDlg(UIDlgId::PassDlg, element<buildPassDlg>, "Panel/CloseButton");  // plays the next stage
+    mgr.registerDlg(UIDlgId::FeatureDlg, element<buildFeatureDlg>, "Panel/CloseButton");  // the controls come back
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::ShopDlg, element<buildShopDlg>, "Panel/CloseButton");

@@ -60,7 +60,7 @@ void AirDropBoxDlg::Btn_OnGetAwardClick() {
     bool paid = false;
     ExpendMgr::Instance().Buy(CurrencyType::Jewel, kJewelPrice, [&paid](bool ok) { paid = ok; });
     if (!paid) {
-        showNotice("Not enough gems!");
+        showNotEnoughGems();
         return;
     }
     grant();

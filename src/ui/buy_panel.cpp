@@ -107,7 +107,7 @@ void MergePanel::Btn_OnFastBuyClick() {
     MergeMgr& board = MergeMgr::Instance();
     board.GetPlaneList();
     if (board.IsFullVacancy()) {
-        floatingText("Airport is full!");
+        showAirportFull();
         return;
     }
     bool paid = false;

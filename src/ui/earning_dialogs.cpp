@@ -109,7 +109,7 @@ void AddSpeedDlg::Btn_OnJewelClick() {
         if (ok)
             Grant();
         else
-            showNotice("Not enough gems!");
+            showNotEnoughGems();
     });
 }
 
@@ -291,7 +291,7 @@ void TimePropDlg::Buy(TimePropItem& item) {
     if (!info) return;
     ExpendMgr::Instance().Buy(CurrencyType::Jewel, item.jewelNum, [&item, info](bool ok) {
         if (!ok) {
-            showNotice("Not enough gems!");
+            showNotEnoughGems();
             return;
         }
         CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, item.goldNum);

@@ -302,7 +302,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     // What the leave animation slides away, and where to.
     for (auto [name, away] : {std::pair{"TopBar", eng::Vec2{0, -220}}, std::pair{"InfoBar", eng::Vec2{0, -260}},
                               std::pair{"Hub", eng::Vec2{0, -320}}, std::pair{"Stand", eng::Vec2{0, -kStandSlide}},
-                              std::pair{"Board", eng::Vec2{0, 900}}, std::pair{"BuyPanel", eng::Vec2{0, 240}}})
+                              std::pair{"Board", eng::Vec2{0, 900}}, std::pair{"BuyPanel", eng::Vec2{0, 240}},
+                              std::pair{"TaskOptions/MenuButton", eng::Vec2{-160, 0}}})
         if (eng::SceneObject* o = w.find(name)) mw.slides_.push_back({o, {}, away});
     return w;
 }

@@ -9,6 +9,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/shop_rules.h"
 #include "progression/air_box_mgr.h"
+#include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
@@ -42,8 +43,17 @@ void highlight(eng::Image* img, bool on) {
     if (img) img->color = on ? palette::White : eng::Color{190, 190, 190, 255};
 }
 
-const char* shortOf(CurrencyType type) {
-    return type == CurrencyType::Jewel ? "Not enough gems!" : "Not enough coins!";
+// The refusal of a price not covered, with the way to more: free gems; for coins, as the buy button does,
+// the speed-up hint the first time and the gold sources once it has been seen.
+void refuseShort(CurrencyType type) {
+    if (type == CurrencyType::Jewel) {
+        showNotEnoughGems();
+        return;
+    }
+    showNotice("Not enough coins!");
+    if (MainWindow* mw = MainWindow::Instance()) mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
+    if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
+        if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
 }
 
 }  // namespace
@@ -130,13 +140,13 @@ void PlaneItem::Btn_OnBuyClick() {
         case BuyPlaneType::Gold:
         case BuyPlaneType::Jewel: {
             if (boardIsFull()) {
-                showNotice("Airport is full!");
+                showAirportFull();
                 return;
             }
             bool paid = false;
             ExpendMgr::Instance().Buy(_currencyType, currencyNumber, [&paid](bool ok) { paid = ok; });
             if (!paid) {
-                showNotice(shortOf(_currencyType));
+                refuseShort(_currencyType);
                 return;
             }
             const int level = index;
@@ -152,7 +162,7 @@ void PlaneItem::Btn_OnBuyClick() {
         }
         case BuyPlaneType::Vedio:
             if (boardIsFull()) {
-                showNotice("Airport is full!");
+                showAirportFull();
                 return;
             }
             AdControl::Instance().ShowAd(AdLocation::ShopBuyForVedio);

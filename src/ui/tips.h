@@ -139,6 +139,7 @@ T& tipShell(eng::SceneObject& root, const char* name, UITipId id, float w, float
 class ShowTipText final : public eng::Behaviour {
 public:
     eng::Text* tipText = nullptr;
+    eng::Text* wayText = nullptr;  // where to get more, under a refusal (absent on a plain notice)
     void WriteTipText(const std::string& text) {
         if (tipText) tipText->text = text;
     }

@@ -194,7 +194,7 @@ void TurnTableDlg::Btn_OnBuyForJewelClick() {
         if (ok)
             StartSpin();
         else
-            showNotice("Not enough gems!");
+            showNotEnoughGems();
     });
 }
 

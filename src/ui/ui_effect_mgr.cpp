@@ -50,21 +50,27 @@ constexpr float kNoticeRise = 24;
 // notice goes to the middle of that space, over the dialog's words rather than its buttons.
 constexpr float kNoticeOverAdY = (kClearOfAdTop + kClearOfAdBottom) / 2 - eng::kCanvasHeight / 2;
 
-eng::SceneObject& tipText(eng::SceneObject& parent) {
+// A notice: one line, or the refusal with a second, smaller line that says where to get more, held longer
+// so that both can be read.
+eng::SceneObject& notice(eng::SceneObject& parent, bool withWay) {
+    const float height = withWay ? kNoticeHeight + 44 : kNoticeHeight;
     eng::SceneObject& o = eng::uiElement(parent, "TipText");
     o.setActive(false);
     const float y = AdsManager::Instance().isMRecShowing() ? kNoticeOverAdY : kNoticeY;
-    ui::place(o, ui::centered(0, y + kNoticeRise, 600, kNoticeHeight));
+    ui::place(o, ui::centered(0, y + kNoticeRise, withWay ? 660 : 600, height));
     ui::rect(o, palette::Shadow.withAlpha(0.82f), kNoticeHeight / 2).raycastTarget = false;
     auto& show = o.add<ShowTipText>();
-    show.tipText =
-        &ui::labelChild(o, "Text", "", 30, ui::centered(0, 0, 580, kNoticeHeight - 4), palette::White, true);
+    const ui::Placement line = ui::centered(0, withWay ? -20 : 0, 580, kNoticeHeight - 4);
+    show.tipText = &ui::labelChild(o, "Text", "", 30, line, palette::White, true);
+    if (withWay)
+        show.wayText =
+            &ui::labelChild(o, "Way", "", 24, ui::centered(0, 28, 640, 40), palette::GoldLight, true);
     auto& group = o.add<eng::CanvasGroup>();
     group.blocksRaycasts = false;
     // It rises a little into place, holds, then fades and goes.
     auto seq = std::make_shared<eng::Sequence>();
     seq->append(eng::tweenAnchored(eng::rectOf(o), {0, y}, 0.3f))
-        .appendInterval(0.8f)
+        .appendInterval(withWay ? 2.2f : 0.8f)
         .append(eng::tweenFade(group, 0.f, 0.4f));
     eng::SceneObject* self = &o;
     seq->appendCallback([self] { self->destroy(); });
@@ -72,6 +78,8 @@ eng::SceneObject& tipText(eng::SceneObject& parent) {
     o.world().tweens().add(seq);
     return o;
 }
+
+eng::SceneObject& tipText(eng::SceneObject& parent) { return notice(parent, false); }
 
 eng::SceneObject& airDropHint(eng::SceneObject& parent) {
     eng::SceneObject& o = eng::uiElement(parent, "AirDropAwardHint");
@@ -224,15 +232,24 @@ void UIEffectMgr::DestroyEffect(EffectNode node) {
     it->second.clear();
 }
 
-void UIEffectMgr::CreateShowTipText(const std::string& textStr) {
+void UIEffectMgr::CreateShowTipText(const std::string& textStr) { showTip(textStr, {}); }
+
+void UIEffectMgr::CreateShowTipText(const std::string& textStr, const std::string& wayText) {
+    showTip(textStr, wayText);
+}
+
+void UIEffectMgr::showTip(const std::string& textStr, const std::string& wayText) {
     // A second notice replaces the first at once: two would stack into unreadable ghosts.
     if (!notice_.life.expired()) notice_.object->destroy();
-    eng::SceneObject& o = tipTextTemplate(owner());
+    eng::SceneObject& o = wayText.empty() ? tipTextTemplate(owner()) : notice(owner(), true);
     notice_ = {&o, o.lifeToken()};
     ++noticesShown_;
     o.transform().scale = {1, 1, 1};
     o.transform().rotation = {};
-    if (auto* show = o.getInChildren<ShowTipText>()) show->WriteTipText(textStr);
+    if (auto* show = o.getInChildren<ShowTipText>()) {
+        show->WriteTipText(textStr);
+        if (show->wayText) show->wayText->text = wayText;
+    }
     o.setActive(true);
 }
 

@@ -51,6 +51,8 @@ public:
     void DestroyEffect(EffectNode node);
     // A floating notice in the free band above the buy panel; it replaces one still showing.
     void CreateShowTipText(const std::string& textStr);
+    // A refusal with a second line under it that says where to get more.
+    void CreateShowTipText(const std::string& textStr, const std::string& wayText);
     size_t noticesShown() const { return noticesShown_; }  // since the interface came up
     // "Your progress can't be saved: <reason>", floated like the other notices but in smaller type, since a
     // reason can be long. Shown for the first failed save of a run of them.
@@ -70,6 +72,7 @@ private:
         eng::SceneObject* object;
         std::weak_ptr<void> life;  // the scene may take the object first
     };
+    void showTip(const std::string& textStr, const std::string& wayText);
     void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size);
     std::map<EffectNode, std::vector<Listed>> effectDic;
     Listed notice_{nullptr, {}};  // the floating notice showing, if any
@@ -79,6 +82,21 @@ private:
 // A floating notice over the screen; quiet where the effects layer is not built (scene tests).
 inline void showNotice(const std::string& text) {
     if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText(text);
+}
+
+// Where a player short of gems gets them free, in the names the main screen's buttons carry.
+inline constexpr char kFreeGemsWay[] = "Get free gems: Sign in, Tasks, Wheel!";
+
+// The gem refusal of every gem price, with the way to free gems under it.
+inline void showNotEnoughGems() {
+    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText("Not enough gems!", kFreeGemsWay);
+}
+
+// A plane bought with every slot taken: how a slot is freed, in the name the trash's button carries.
+inline constexpr char kMakeRoomWay[] = "Merge planes or Sell one to make room!";
+
+inline void showAirportFull() {
+    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->CreateShowTipText("Airport is full!", kMakeRoomWay);
 }
 
 }  // namespace vx

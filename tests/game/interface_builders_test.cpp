@@ -53,8 +53,8 @@ protected:
 const std::vector<std::pair<Id, bool>> kRegistered = {
     {UIDlgId::AddSpeedDlg, true},   {UIDlgId::OffLineDlg, true},     {UIDlgId::TimePropDlg, true},
     {UITipId::UnLockTip, false},    {UITipId::FreeLevelUpTip, true}, {UIDlgId::PassDlg, true},
-    {UIDlgId::AirDropBoxDlg, true}, {UIDlgId::SettingDlg, true},       {UIDlgId::SkinDlg, true},
-    {UIDlgId::TaskDlg, true},
+    {UIDlgId::FeatureDlg, true},    {UIDlgId::AirDropBoxDlg, true},  {UIDlgId::SettingDlg, true},
+    {UIDlgId::SkinDlg, true},       {UIDlgId::TaskDlg, true},
     {UIDlgId::SignInDlg, true},     {UIDlgId::TurnTableDlg, true},     {UITipId::TurnTableInfoTip, true},
     {UITipId::WingPlaneTip, true},  {UITipId::AwardTip, true},         {UITipId::VedioHintTip, true},
     {UITipId::WaitingTip, false},   {UITipId::ExitTip, true},

@@ -176,7 +176,13 @@ void ShowStand::present() {
         t = t * t * t;
         const float s = zoom() * (1 + (flyScale - 1) * t);
         camera->transform().scale = {s, s, 1};
-        camera->transform().position = {0, flyOffsetY * t, 0};
+        // An interface camera node is placed by its rect, which the flight moves from where it rests.
+        if (auto* rt = camera->get<eng::RectTransform>()) {
+            if (!cameraRestKnown_) cameraRest_ = rt->anchoredPosition, cameraRestKnown_ = true;
+            rt->anchoredPosition = {cameraRest_.x, cameraRest_.y + flyOffsetY * t};
+        } else {
+            camera->transform().position = {0, flyOffsetY * t, 0};
+        }
     }
 }
 

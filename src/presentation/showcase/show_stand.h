@@ -9,10 +9,7 @@
 #include "core/signal.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
-
-namespace eng {
-class Image;
-}
+#include "engine/ui/ui.h"
 
 namespace vx {
 
@@ -79,6 +76,8 @@ private:
         float x = 0, y = 0;
     };
     TouchPoint oldTouch1, oldTouch2, lastSingle;
+    eng::Vec2 cameraRest_;
+    bool cameraRestKnown_ = false;
 };
 
 // Switches the merge board's camera off while a battle runs; here the camera is the showcase's, which

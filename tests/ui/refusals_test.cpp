@@ -1,0 +1,148 @@
+// A refusal says why and where to get more: every gem price points at the free gems, the shop's coin price
+// at the gold sources once the player has learnt of them, a full airfield at the ways to make room.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/currency_mgr.h"
+#include "engine/scene/world.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
+#include "merge/plane_merge_mgr.h"
+#include "ui/tips.h"
+#include "ui/ui_effect_mgr.h"
+#include "ui/ui_mgr.h"
+
+namespace vx {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A returning player with no gems and few coins, highest plane level 6 (the shop sells level 3 for coins
+// and level 5 for gems), with the game's own dialogs.
+class RefusalTest : public ::testing::Test {
+protected:
+    void start(const char* stageGuide, const char* board = "0;0;0;0;", const char* gold = "10") {
+        eng::PrefsStore& p = s->prefs();
+        p.setInt(Launch::Key_Corvane_FirstEnterGame, 1);
+        p.setString("Key_Corvane_GuideStatue", "5");
+        p.setString("Key_Corvane_StageGuide", stageGuide);
+        p.setString("Key_Vantorix_MergeInfo", board);
+        p.setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 6);
+        p.setInt(PlaneMergeMgr::Key_Vantorix_CurPlaneLevel, 6);
+        p.setString("Key_Vantorix_GoldNumber", gold);
+        p.setString("Key_Vantorix_JewelNumber", "0");
+        p.setString(UIMgr::Key_OffLineEarning, eng::formatDateTime(s->clock().now() - 60));
+        Launch& l = buildGameScene(s->world(), {});
+        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
+        ASSERT_TRUE(l.finished());
+        s->advance(kFrame);
+        mgr = UIMgr::Instance();
+        ASSERT_NE(mgr, nullptr);
+    }
+    void tap(const std::string& path) {
+        eng::SceneObject* o = s->world().find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+        eng::InputEvent e;
+        e.pointer = 0;
+        const eng::Vec2 c = eng::rectOf(*o).worldCenter();
+        e.x = c.x;
+        e.y = c.y;
+        e.type = eng::InputEvent::Type::PointerDown;
+        s->frame(kFrame, {e});
+        e.type = eng::InputEvent::Type::PointerUp;
+        s->frame(kFrame, {e});
+    }
+    // The floating notice showing now: its line and the line under it ("" for none).
+    std::pair<std::string, std::string> notice() const {
+        eng::SceneObject* o = s->world().find("UIRoot/Effects/TipText");
+        ShowTipText* t = o && !o->destroyed() ? o->getInChildren<ShowTipText>() : nullptr;
+        if (!t || !t->tipText) return {};
+        return {t->tipText->text, t->wayText ? t->wayText->text : ""};
+    }
+    bool open(UIDlgId id) { return mgr->built(id) && mgr->dlg(id)->owner().activeSelf(); }
+
+    std::unique_ptr<GameSession> s = GameSession::forTests();
+    UIMgr* mgr = nullptr;
+};
+
+TEST_F(RefusalTest, EveryGemPriceNotCoveredPointsAtTheFreeGems) {
+    start("1,1,1,1,1,1,1,");
+    struct Case {
+        UIDlgId dlg;
+        const char* button;
+    };
+    for (Case c : {Case{UIDlgId::AddSpeedDlg, "UIRoot/AddSpeedDlg/Panel/JewelButton"},
+                   Case{UIDlgId::TimePropDlg, "UIRoot/TimePropDlg/Panel/ItemGroup/Item1/BuyButton"},
+                   Case{UIDlgId::TurnTableDlg, "UIRoot/TurnTableDlg/Panel/JewelButton"},
+                   Case{UIDlgId::AirDropBoxDlg, "UIRoot/AirDropBoxDlg/Panel/JewelButton"},
+                   Case{UIDlgId::ShopDlg, "UIRoot/ShopDlg/Panel/Scroll/Content/Item5/BuyButton"}}) {
+        mgr->ShowDlg(c.dlg);
+        s->advance(0.6);
+        tap(c.button);
+        EXPECT_EQ(notice(), std::make_pair(std::string("Not enough gems!"), std::string(kFreeGemsWay)))
+            << c.button;
+        EXPECT_EQ(CurrencyMgr::Instance().GetJewel(), 0) << c.button;
+        EXPECT_TRUE(open(c.dlg)) << c.button << ": the dialog stays for another choice";
+        mgr->HideDlg(c.dlg);
+        s->advance(3.5);  // the notice goes
+        EXPECT_EQ(notice().first, "") << c.button;
+    }
+    // The way names buttons the main screen has.
+    for (const char* button : {"Hub/SignInButton", "Hub/TaskButton", "Hub/WheelButton"}) {
+        eng::SceneObject* caption = s->world().find(std::string("UIRoot/MainWindow/") + button + "/Caption");
+        ASSERT_NE(caption, nullptr) << button;
+        const std::string name = caption->get<eng::Text>()->text;
+        EXPECT_NE(std::string(kFreeGemsWay).find(name), std::string::npos) << name;
+    }
+}
+
+TEST_F(RefusalTest, TheShopsCoinPriceShowsTheSpeedUpHintThenOffersTheGoldSources) {
+    struct Case {
+        const char* stageGuide;
+        bool offered;
+    };
+    for (Case c : {Case{"0,0,0,0,0,0,0,", false}, Case{"0,0,0,0,0,1,0,", true}}) {
+        s.reset();  // one fresh game per case
+        s = GameSession::forTests();
+        start(c.stageGuide);
+        mgr->ShowDlg(UIDlgId::ShopDlg);
+        s->advance(0.6);
+        tap("UIRoot/ShopDlg/Panel/Scroll/Content/Item3/BuyButton");
+        s->advance(0.5);
+        EXPECT_EQ(notice().first, "Not enough coins!") << c.stageGuide;
+        EXPECT_EQ(open(UIDlgId::AdditionalDlg), c.offered) << c.stageGuide;
+        // Before, the speed-up hint tells of the gold sources.
+        EXPECT_EQ(mgr->built(UITipId::GuideHintTip) && mgr->tip(UITipId::GuideHintTip)->owner().activeSelf(),
+                  !c.offered)
+            << c.stageGuide;
+        EXPECT_TRUE(open(UIDlgId::ShopDlg));
+        if (!c.offered) continue;
+        // Its shop entry leads back to the shop, which is still open under it.
+        tap("UIRoot/AdditionalDlg/Panel/ShopEntry");
+        s->advance(1.6);
+        EXPECT_FALSE(open(UIDlgId::AdditionalDlg));
+        EXPECT_TRUE(open(UIDlgId::ShopDlg));
+    }
+}
+
+TEST_F(RefusalTest, AFullAirfieldSaysHowToMakeRoom) {
+    start("1,1,1,1,1,1,1,", "1;1;1;1;", "100000");
+    for (const char* button :
+         {"UIRoot/MainWindow/BuyPanel/BuyButton", "UIRoot/ShopDlg/Panel/Scroll/Content/Item3/BuyButton"}) {
+        if (std::string(button).find("ShopDlg") != std::string::npos) {
+            mgr->ShowDlg(UIDlgId::ShopDlg);
+            s->advance(0.6);
+        }
+        tap(button);
+        EXPECT_EQ(notice(), std::make_pair(std::string("Airport is full!"), std::string(kMakeRoomWay)))
+            << button;
+        EXPECT_EQ(CurrencyMgr::Instance().GetGold(), 100000) << button;
+    }
+    const std::string sell =
+        s->world().find("UIRoot/MainWindow/BuyPanel/Trash/Caption")->get<eng::Text>()->text;
+    EXPECT_NE(std::string(kMakeRoomWay).find(sell), std::string::npos) << sell;
+}
+
+}  // namespace
+}  // namespace vx
