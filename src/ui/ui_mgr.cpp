@@ -78,6 +78,10 @@ void UIMgr::registerDlg(UIDlgId id, ElementBuilder build, std::string backButton
     builders_.push_back({false, static_cast<int>(id), std::move(build), std::move(backButton), nullptr});
 }
 
+void UIMgr::unregisterDlg(UIDlgId id) {
+    std::erase_if(builders_, [id](const Builder& b) { return !b.isTip && b.id == static_cast<int>(id) && !b.made; });
+}
+
 void UIMgr::registerTip(UITipId id, ElementBuilder build, std::string backButton) {
     builders_.push_back({true, static_cast<int>(id), std::move(build), std::move(backButton), nullptr});
 }

@@ -71,6 +71,8 @@ public:
     // (empty: the element has no close button and back leaves it open).
     void registerDlg(UIDlgId id, ElementBuilder build, std::string backButton = {});
     void registerTip(UITipId id, ElementBuilder build, std::string backButton = {});
+    // Drops a dialog's builder before it was built: the game then runs as one without that dialog.
+    void unregisterDlg(UIDlgId id);
     // Built elements go below this object (the flying effects over the dialogs), when it is set.
     eng::SceneObject* overDialogs = nullptr;
 

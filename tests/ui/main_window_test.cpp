@@ -481,7 +481,8 @@ TEST_F(MainScreenTest, TheStandTurnsTheCurrentPlanesModelAndALevelUpPutsTheNewOn
 
 TEST_F(MainScreenTest, WithoutTheFeatureDialogTheControlsStayAndTheGapIsLogged) {
     start({}, UIDlgId::FeatureDlg);
-    if (mgr->dlg(UIDlgId::FeatureDlg)) GTEST_SKIP() << "the game has its feature dialog";
+    mgr->unregisterDlg(UIDlgId::FeatureDlg);
+    ASSERT_EQ(mgr->dlg(UIDlgId::FeatureDlg), nullptr);
     const eng::Vec2 before = eng::rectOf(*find("MainWindow/TopBar")).anchoredPosition;
     tap("MainWindow/Stand/Showcase");
     s->advance(0.5);
