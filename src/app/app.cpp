@@ -474,7 +474,8 @@ int runGame(const AppOptions& o) {
 
     // The clock trials move the wall clock from the environment; nobody else sets these.
     std::string clockError;
-    const auto shift = eng::parseClockShift(std::getenv("VX_CLOCK_OFFSET"), std::getenv("VX_CLOCK_JUMP"), &clockError);
+    const auto shift =
+        eng::parseClockShift(std::getenv("VX_CLOCK_OFFSET"), std::getenv("VX_CLOCK_JUMP"), &clockError);
     if (!shift) {
         std::fprintf(stderr, "vantorix: %s\n", clockError.c_str());
         return 2;

@@ -173,7 +173,8 @@ double EarningMgr::LatestSeenTime(const eng::WallClock& clock, double runSeconds
     LastLook& last = GameSession::current().manager<LastLook>();
     // A clock within a second of the run's own time is the same clock; one further behind was set back.
     double latest = clock.now();
-    if (last.seen && latest < last.wall + (runSeconds - last.run) - 1.0) latest = last.wall + (runSeconds - last.run);
+    if (last.seen && latest < last.wall + (runSeconds - last.run) - 1.0)
+        latest = last.wall + (runSeconds - last.run);
     last.seen = true;
     last.wall = latest;
     last.run = runSeconds;

@@ -93,8 +93,8 @@ int MergeMgr::CompleteCutShortUnlocks() {
         ++reached;
     }
     if (reached > 0)
-        Debugger::Log("a merge's unlock had been cut short: level " + std::to_string(planes.GetMaxUnlockLevel()) +
-                      " reached at start-up");
+        Debugger::Log("a merge's unlock had been cut short: level " +
+                      std::to_string(planes.GetMaxUnlockLevel()) + " reached at start-up");
     return reached;
 }
 

@@ -287,7 +287,9 @@ TEST_F(EarningMgrTest, AClockMovedByAYearPaysEachAbsenceOnce) {
     constexpr double kYear = 365.0 * 86400;
     EarningMgr& m = e();
     eng::ManualClock& clock = *s->manualClock();
-    auto leave = [&] { EarningMgr::RecordLeaveTime(s->prefs(), s->clock(), s->world().time().unscaledTime()); };
+    auto leave = [&] {
+        EarningMgr::RecordLeaveTime(s->prefs(), s->clock(), s->world().time().unscaledTime());
+    };
     const double start = clock.now();
 
     // Forward a year: a day is paid, once.

@@ -79,11 +79,8 @@ TEST_F(MergeMgrTest, AnUnlockCutShortByAKillIsCompletedAtTheNextStart) {
     };
     // Level 3 opens a slot, level 4 none; a board without a plane above the levels reached is left alone.
     const Case cases[] = {
-        {"1;2;0;0;", 1, 2, 4},
-        {"2;3;0;0;", 2, 3, 5},
-        {"1;4;0;0;", 1, 4, 5},
-        {"3;-6;0;0;0;", 3, 3, 5},
-        {"2;1;0;0;", 4, 4, 4},
+        {"1;2;0;0;", 1, 2, 4},    {"2;3;0;0;", 2, 3, 5}, {"1;4;0;0;", 1, 4, 5},
+        {"3;-6;0;0;0;", 3, 3, 5}, {"2;1;0;0;", 4, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board);

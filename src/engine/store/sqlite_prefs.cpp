@@ -216,7 +216,10 @@ std::optional<uint64_t> dieAfterCommitFromEnvironment(const LogSink& log) {
     const std::string_view t(text);
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
     if (t.empty() || ec != std::errc{} || end != t.data() + t.size() || n == 0) {
-        if (log) log(LogLevel::Error, fmt::format("prefs: VX_DIE_AFTER_COMMIT needs a commit number from 1, not \"{}\"; ignored", t));
+        if (log)
+            log(LogLevel::Error,
+                fmt::format("prefs: VX_DIE_AFTER_COMMIT needs a commit number from 1, not \"{}\"; ignored",
+                            t));
         return std::nullopt;
     }
     return n;

@@ -90,8 +90,9 @@ std::optional<ClockShift> parseClockShift(const char* offset, const char* jump, 
         const auto at = colon == std::string_view::npos ? std::nullopt : shiftSeconds(t.substr(0, colon));
         const auto by = colon == std::string_view::npos ? std::nullopt : shiftSeconds(t.substr(colon + 1));
         if (!at || *at < 0 || !by)
-            return fail(std::string("VX_CLOCK_JUMP needs AT:SECONDS (AT seconds into the run, 0 or more), not \"") +
-                        jump + "\"");
+            return fail(
+                std::string("VX_CLOCK_JUMP needs AT:SECONDS (AT seconds into the run, 0 or more), not \"") +
+                jump + "\"");
         out.jumpAt = *at;
         out.jumpBy = *by;
     }
