@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -58,6 +60,12 @@ class Runner {
 public:
     Runner(const AppOptions& o, GameSession& s, eng::Platform& p) : opt_(o), session_(s), platform_(p) {}
 
+    // The wall clock moves by `by` seconds once the run has lasted `at` seconds (the clock trials).
+    void setClockJump(double at, double by) {
+        jumpAt_ = at;
+        jumpBy_ = by;
+    }
+
     // The bot plays from the next frame on, pushing its events as a player's finger would.
     void setAutoplay(Autoplay* bot) { bot_ = bot; }
 
@@ -108,6 +116,10 @@ public:
         platform_.setMultiTouch(session_.world().input().multiTouchEnabled());
         session_.frame(dt, events_);
         elapsed_ += dt;
+        if (jumpAt_ && elapsed_ + 1e-9 >= *jumpAt_) {
+            session_.mutableClock().shift(jumpBy_);
+            jumpAt_.reset();
+        }
         lastDt_ = dt;
         drawnThisFrame_ = false;
         // The first frame with the main window up is always drawn: that is when the player sees the game.
@@ -298,6 +310,8 @@ private:
     eng::Vec2 last_pos_;
     Autoplay* bot_ = nullptr;
     std::vector<eng::InputEvent> botEvents_;
+    std::optional<double> jumpAt_;
+    double jumpBy_ = 0;
     double lastDt_ = kHeadlessStep;
 };
 
@@ -458,11 +472,19 @@ int runGame(const AppOptions& o) {
         return 1;
     }
 
+    // The clock trials move the wall clock from the environment; nobody else sets these.
+    std::string clockError;
+    const auto shift =
+        eng::parseClockShift(std::getenv("VX_CLOCK_OFFSET"), std::getenv("VX_CLOCK_JUMP"), &clockError);
+    if (!shift) {
+        std::fprintf(stderr, "vantorix: %s\n", clockError.c_str());
+        return 2;
+    }
     std::unique_ptr<eng::WallClock> clock;
-    if (o.headless)
-        clock = std::make_unique<eng::ManualClock>(eng::SystemClock().now());  // game time outruns real time
+    if (o.headless)  // game time outruns real time
+        clock = std::make_unique<eng::ManualClock>(eng::SystemClock(shift->offset).now());
     else
-        clock = std::make_unique<eng::SystemClock>();
+        clock = std::make_unique<eng::SystemClock>(shift->offset);
     const uint64_t seed =
         o.seedGiven ? o.seed
                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -520,6 +542,7 @@ int runGame(const AppOptions& o) {
     // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window
     // plays until closed, and a headless run only starts up.
     runner.setTimeLimit(o.seconds ? *o.seconds : -1.0);
+    if (shift->jumpAt) runner.setClockJump(*shift->jumpAt, shift->jumpBy);
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) {
         bot = std::make_unique<Autoplay>(session, seed);

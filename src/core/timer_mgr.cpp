@@ -68,7 +68,7 @@ void TimerMgr::LoadTimersData() {
     const std::string text = prefs().getString(Key_TimersData, "");
     if (text.empty()) return;
     const double now = clock().now();
-    bool bad = false;
+    bool bad = false, capped = false;
     for (std::string_view piece : Common::SplitNonEmpty(text, ';')) {
         auto parts = Common::SplitNonEmpty(piece, ',');
         if (parts.size() < 2) continue;
@@ -83,7 +83,10 @@ void TimerMgr::LoadTimersData() {
         // A clock set back after the save must not stretch a countdown past its own length.
         if (parts.size() >= 3) {
             auto len = Common::ParseCommaString(parts[2]);
-            if (len.size() == 1 && len[0] >= 0 && remaining > len[0]) remaining = len[0];
+            if (len.size() == 1 && len[0] >= 0 && remaining > len[0]) {
+                remaining = len[0];
+                capped = true;
+            }
         }
         if (item(name)) continue;
         auto it = std::make_unique<TimerItem>(*this);
@@ -91,6 +94,9 @@ void TimerMgr::LoadTimersData() {
         _dicTimerItems.emplace_back(name, std::move(it));
     }
     if (bad) Debugger::LogError("Key_TimersData: a countdown without a readable end time was dropped");
+    // The capped ends are saved at once: else a countdown that runs out while the clock is behind would
+    // start over, whole, at every start until the clock passed the old end.
+    if (capped) save();
 }
 
 void TimerMgr::AddTimerItem(const std::string& name, int totalSeconds, std::function<void()> cb) {

@@ -56,6 +56,7 @@ eng::Routine Launch::LoadingRoutine() {
     PlaneMergeMgr::Instance().LoadingData(planeIndex, isOpenTestPlane);
     co_await eng::nextFrame();
     MergeMgr::Instance().LoadingData(isOpenTestPlane);
+    MergeMgr::Instance().CompleteCutShortUnlocks();
     co_await eng::nextFrame();
     SceneManager::Instance().LoadingData(index, isOpenLevelTest);
     co_await eng::nextFrame();

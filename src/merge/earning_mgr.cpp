@@ -1,5 +1,6 @@
 #include "merge/earning_mgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,6 +81,7 @@ void EarningMgr::update() {
     while (curTime >= 1.0) {
         curTime -= 1.0;
         GoldEarning();
+        LatestSeenTime(clock(), time().unscaledTime());  // a look a second keeps the leave time true
     }
 }
 
@@ -158,6 +160,31 @@ OffLineOffer EarningMgr::ComputeOffLineEarning() const {
     return offer;
 }
 
-void EarningMgr::ConsumeOffLineTime() { prefs().setString(Key_OffLineEarning, eng::formatDateTime(clock().now())); }
+void EarningMgr::ConsumeOffLineTime() { RecordLeaveTime(prefs(), clock(), time().unscaledTime()); }
+
+namespace {
+struct LastLook final : Manager {
+    bool seen = false;
+    double wall = 0, run = 0;
+};
+}  // namespace
+
+double EarningMgr::LatestSeenTime(const eng::WallClock& clock, double runSeconds) {
+    LastLook& last = GameSession::current().manager<LastLook>();
+    // A clock within a second of the run's own time is the same clock; one further behind was set back.
+    double latest = clock.now();
+    if (last.seen && latest < last.wall + (runSeconds - last.run) - 1.0)
+        latest = last.wall + (runSeconds - last.run);
+    last.seen = true;
+    last.wall = latest;
+    last.run = runSeconds;
+    return latest;
+}
+
+void EarningMgr::RecordLeaveTime(eng::PrefsStore& prefs, const eng::WallClock& clock, double runSeconds) {
+    double at = LatestSeenTime(clock, runSeconds);
+    if (auto stored = eng::parseDateTime(prefs.getString(Key_OffLineEarning, ""))) at = std::max(at, *stored);
+    prefs.setString(Key_OffLineEarning, eng::formatDateTime(at));
+}
 
 }  // namespace vx

@@ -81,6 +81,14 @@ public:
     // The absence has been paid: the leave time becomes now, so that a crash or a restart before the next
     // pause cannot pay the same time again.
     void ConsumeOffLineTime();
+    // Writes the leave time: the latest moment the game has seen, and never earlier than the one stored.
+    // A clock set back (between runs or during one) then owes nothing when it is set right again, and a
+    // clock set forward and back and forward again cannot be paid the same stretch twice. `runSeconds` is
+    // the run's own unscaled time, which keeps counting while the clock is behind.
+    static void RecordLeaveTime(eng::PrefsStore& prefs, const eng::WallClock& clock, double runSeconds);
+    // The latest wall time seen: the clock, or, when it has gone back since the last look, that look plus
+    // the run's time since. Each call is a look.
+    static double LatestSeenTime(const eng::WallClock& clock, double runSeconds);
 
     // Floating notices for the player ("Max Time!"); the interface shows them.
     Signal<const std::string&> OnShowTipText;

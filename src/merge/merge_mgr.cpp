@@ -81,6 +81,23 @@ void MergeMgr::AddPlaneVacancy() {
     GameSession::current().prefs().setInt(Key_Corvane_CurVacancyNum, curVacancyNum);
 }
 
+int MergeMgr::CompleteCutShortUnlocks() {
+    if (!loaded_) GetData();
+    const int best = planeList.empty() ? 0 : *std::max_element(planeList.begin(), planeList.end());
+    PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+    auto tx = GameSession::current().prefs().batch();
+    int reached = 0;
+    while (best > planes.GetMaxUnlockLevel() && planes.GetMaxUnlockLevel() < planes.GetPlaneNumber()) {
+        if (!IsFullPlaneVacancy(planes.GetMaxUnlockLevel() + 1)) AddPlaneVacancy();
+        planes.UnlockNewPlane();
+        ++reached;
+    }
+    if (reached > 0)
+        Debugger::Log("a merge's unlock had been cut short: level " +
+                      std::to_string(planes.GetMaxUnlockLevel()) + " reached at start-up");
+    return reached;
+}
+
 void MergeMgr::AddPlane(int value, int& itemID, bool isBox) {
     itemID = 0;
     if (!loaded_) GetData();

@@ -28,6 +28,10 @@ public:
     bool IsFullVacancy() const;
     bool IsFullPlaneVacancy(int level) const;
     void AddPlaneVacancy();
+    // A merge to a new level is saved at once, its unlock (the level reached, the slot it opens) after the
+    // celebration: a game killed in between left a plane above the levels reached. Start-up completes
+    // those unlocks, in one commit; answers how many levels it reached.
+    int CompleteCutShortUnlocks();
     // Places `value` in the first empty slot; `itemID` is that slot (0 when the board is full).
     void AddPlane(int value, int& itemID, bool isBox);
 

@@ -6,6 +6,7 @@
 #include "core/first_run.h"
 #include "core/ui_layers.h"
 #include "engine/ui/ui.h"
+#include "merge/earning_mgr.h"
 #include "progression/guide_mgr.h"
 #include "services/native_bridge.h"
 
@@ -247,7 +248,7 @@ void UIMgr::OnBackKey() {
     ShowTip(UITipId::ExitTip, nullptr);
 }
 
-void UIMgr::RecordLeaveTime() { prefs().setString(Key_OffLineEarning, eng::formatDateTime(clock().now())); }
+void UIMgr::RecordLeaveTime() { EarningMgr::RecordLeaveTime(prefs(), clock(), time().unscaledTime()); }
 
 void UIMgr::onDisable() { RecordLeaveTime(); }
 void UIMgr::onApplicationQuit() { RecordLeaveTime(); }

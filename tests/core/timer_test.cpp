@@ -96,6 +96,22 @@ TEST_F(TimerTest, ClockSetBackNeverStretchesACountdownPastItsLength) {
     EXPECT_LE(t().GetCurTimerSeconds("airDropBoxStr"), 60.f);
 }
 
+TEST_F(TimerTest, ACountdownThatRanOutBehindASetBackClockStaysOverAtTheNextStart) {
+    // Saved a minute long, then the clock went back a year: the first start caps it to its minute ...
+    const double year = 365.0 * 86400;
+    s->prefs().setString("Key_TimersData",
+                         "airDropBoxStr," + eng::formatDateTime(now() + year + 30) + ",60;");
+    t().LoadTimersData();
+    s->advance(61);
+    ASSERT_TRUE(t().GetTimerState("airDropBoxStr"));
+    // ... and once that minute has run out, the next start finds it over, not a whole minute again.
+    t().LoadTimersData();
+    s->advance(1.0 / 60);
+    EXPECT_TRUE(t().GetTimerState("airDropBoxStr"));
+    EXPECT_LE(eng::parseDateTime(s->prefs().getString("Key_TimersData").substr(14, 19)).value_or(1e18),
+              now());
+}
+
 TEST_F(TimerTest, UnreadableEndTimeDropsOnlyThatCountdown) {
     s->prefs().setString("Key_TimersData", "a,yesterday;b," + eng::formatDateTime(now() + 10) + ";");
     s->recentLog.clear();

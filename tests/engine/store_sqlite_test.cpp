@@ -450,5 +450,52 @@ TEST_F(SqlitePrefsTest, AGameKilledMidWriteReopensWhole) {
     EXPECT_GT(lastGen, 1);
 }
 
+// The crash trials' seam: told to die after commit 3, the game is killed right after it, a batch counting
+// as one commit, and what it held then is written beside the save and is exactly what reopens.
+TEST_F(SqlitePrefsTest, TheTrialSeamKillsTheGameRightAfterTheCommitItWasToldOf) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("VX_DIE_AFTER_COMMIT", "3", 1);
+        auto store = openSqlitePrefs(path, {}, nullptr);
+        if (!store) _exit(3);
+        store->setInt("a", 1);  // commit 1
+        {
+            auto tx = store->batch();  // commit 2, whole
+            store->setInt("b", 2);
+            store->setString("c", "three");
+        }
+        store->setFloat("d", 4.5f);  // commit 3: killed here
+        store->setInt("e", 5);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    auto store = open();
+    ASSERT_TRUE(store);
+    const std::vector<PrefEntry> held = {{"a", PrefKind::Int, "1"},
+                                         {"b", PrefKind::Int, "2"},
+                                         {"c", PrefKind::String, "three"},
+                                         {"d", PrefKind::Float, "4.5"}};
+    EXPECT_EQ(store->entries(), held);
+    EXPECT_EQ(readFile(path + ".at-death"), formatSaveText(held));
+}
+
+TEST_F(SqlitePrefsTest, TheTrialSeamIgnoresACountItCannotRead) {
+    for (const char* bad : {"0", "-2", "x", "3x", ""}) {
+        SCOPED_TRACE(bad);
+        setenv("VX_DIE_AFTER_COMMIT", bad, 1);
+        log.clear();
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->setInt("k", 1);
+        store->setInt("k", 2);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("VX_DIE_AFTER_COMMIT"), std::string::npos) << log[0];
+    }
+    unsetenv("VX_DIE_AFTER_COMMIT");
+}
+
 }  // namespace
 }  // namespace eng

@@ -148,5 +148,50 @@ TEST(WallClockTest, DateTextRejectsAnythingElse) {
     for (const char* text : bad) EXPECT_FALSE(parseDateTime(text)) << '"' << text << '"';
 }
 
+TEST(WallClockTest, TheTrialMovesReadFromTheirTextsOrAreRefused) {
+    constexpr double kYear = 365.0 * 86400;
+    struct Case {
+        const char* offset;
+        const char* jump;
+        bool ok;
+        double offsetIs, jumpAt, jumpBy;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true, 0, -1, 0},
+        {"31536000", nullptr, true, kYear, -1, 0},
+        {"-31536000", "100:31536000", true, -kYear, 100, kYear},
+        {nullptr, "0:-86400.5", true, 0, 0, -86400.5},
+        {"", nullptr, false, 0, 0, 0},
+        {"1y", nullptr, false, 0, 0, 0},
+        {"1e300", nullptr, false, 0, 0, 0},  // past a century: a typing slip, not a trial
+        {"nan", nullptr, false, 0, 0, 0},
+        {nullptr, "100", false, 0, 0, 0},
+        {nullptr, "-5:60", false, 0, 0, 0},
+        {nullptr, "5:", false, 0, 0, 0},
+        {nullptr, "5:60:7", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.offset ? c.offset : "-") + " / " + (c.jump ? c.jump : "-"));
+        std::string error;
+        const auto got = parseClockShift(c.offset, c.jump, &error);
+        ASSERT_EQ(got.has_value(), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.jump ? "VX_CLOCK_JUMP" : "VX_CLOCK_OFFSET"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(got->offset, c.offsetIs);
+        EXPECT_EQ(got->jumpAt.value_or(-1), c.jumpAt);
+        EXPECT_EQ(got->jumpBy, c.jumpBy);
+    }
+    // Both clocks move by a shift: the machine's keeps its offset, the manual one its time.
+    SystemClock behind(-kYear);
+    EXPECT_NEAR(SystemClock().now() - behind.now(), kYear, 5);
+    behind.shift(kYear);
+    EXPECT_NEAR(SystemClock().now() - behind.now(), 0, 5);
+    ManualClock manual(1000);
+    manual.shift(-kYear);
+    EXPECT_EQ(manual.now(), 1000 - kYear);
+}
+
 }  // namespace
 }  // namespace eng

@@ -281,5 +281,47 @@ TEST_F(EarningMgrTest, AConsumedAbsenceIsNotOfferedAgain) {
     EXPECT_EQ(m.ComputeOffLineEarning().totalEarning, 60 * 600 / 6);
 }
 
+// The clock moved by a year, as a player may set a phone's clock: each absence is paid once, and a
+// clock set back is no time away. `leave` is the game going to the background or closing.
+TEST_F(EarningMgrTest, AClockMovedByAYearPaysEachAbsenceOnce) {
+    constexpr double kYear = 365.0 * 86400;
+    EarningMgr& m = e();
+    eng::ManualClock& clock = *s->manualClock();
+    auto leave = [&] {
+        EarningMgr::RecordLeaveTime(s->prefs(), s->clock(), s->world().time().unscaledTime());
+    };
+    const double start = clock.now();
+
+    // Forward a year: a day is paid, once.
+    leave();
+    clock.advance(kYear);
+    ASSERT_TRUE(m.IsOffLineEarningDue());
+    EXPECT_EQ(m.ComputeOffLineEarning().secondsNum, 86400);
+    m.ConsumeOffLineTime();
+    s->advance(5);
+    leave();
+    // Back a year and playing there a while: nothing is owed, and leaving keeps the later leave time ...
+    clock.set(start + 300);
+    EXPECT_FALSE(m.IsOffLineEarningDue());
+    s->advance(5);
+    leave();
+    // ... so the year ahead, already paid, is not paid again.
+    clock.set(start + kYear + 120);
+    EXPECT_FALSE(m.IsOffLineEarningDue());
+    EXPECT_LT(m.ComputeOffLineEarning().secondsNum, 180);
+
+    // The clock set back a year in the middle of play, then the game left: when the player comes back a
+    // minute later by the true time, the minute is all the time away.
+    const double before = clock.now();
+    s->advance(100);
+    clock.advance(-kYear);
+    s->advance(200);
+    leave();
+    clock.set(before + 300 + 60);
+    EXPECT_FALSE(m.IsOffLineEarningDue());
+    clock.set(before + 300 + 3600);
+    EXPECT_NEAR(m.ComputeOffLineEarning().secondsNum, 3600, 1);
+}
+
 }  // namespace
 }  // namespace vx

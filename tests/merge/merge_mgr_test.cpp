@@ -71,6 +71,34 @@ TEST_F(MergeMgrTest, SlotsOpenOnlyAtTheUnlockLevels) {
     EXPECT_TRUE(m().IsFullPlaneVacancy(12));
 }
 
+TEST_F(MergeMgrTest, AnUnlockCutShortByAKillIsCompletedAtTheNextStart) {
+    struct Case {
+        const char* board;
+        int reachedBefore, reachedAfter;
+        size_t slotsAfter;
+    };
+    // Level 3 opens a slot, level 4 none; a board without a plane above the levels reached is left alone.
+    const Case cases[] = {
+        {"1;2;0;0;", 1, 2, 4},    {"2;3;0;0;", 2, 3, 5}, {"1;4;0;0;", 1, 4, 5},
+        {"3;-6;0;0;0;", 3, 3, 5}, {"2;1;0;0;", 4, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        auto fresh = GameSession::forTests();
+        fresh->prefs().setString("Key_Vantorix_MergeInfo", c.board);
+        fresh->prefs().setInt("Key_Vantorix_MaxUnlockPlaneLevel", c.reachedBefore);
+        fresh->prefs().setInt("Key_Vantorix_CurPlaneLevel", c.reachedBefore);
+        fresh->prefs().setInt("Key_Corvane_CurVacancyNum", static_cast<int>(std::string(c.board).size() / 2));
+        PlaneMergeMgr::Instance().LoadingData(1, false);
+        MergeMgr::Instance().LoadingData(false);
+        MergeMgr::Instance().CompleteCutShortUnlocks();
+        EXPECT_EQ(fresh->prefs().getInt("Key_Vantorix_MaxUnlockPlaneLevel"), c.reachedAfter);
+        EXPECT_EQ(PlaneMergeMgr::Instance().GetCurPlaneLevel(), c.reachedAfter);
+        EXPECT_EQ(MergeMgr::Instance().GetPlaneList().size(), c.slotsAfter);
+        EXPECT_EQ(fresh->prefs().getInt("Key_Corvane_CurVacancyNum"), static_cast<int>(c.slotsAfter));
+    }
+}
+
 TEST_F(MergeMgrTest, AnEmptyListNeverErasesTheBoard) {
     m().LoadingData(false);
     m().RecordPlaneList({});

@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <utility>
 
@@ -201,20 +205,42 @@ std::optional<std::string> moveAside(const std::string& path, std::string* why) 
     return std::nullopt;
 }
 
+// The crash trials' seam: with VX_DIE_AFTER_COMMIT=N in the environment the game kills itself (SIGKILL,
+// the way a phone ends an app) right after its Nth commit to the save, having first written what it then
+// holds to "<save>.at-death", the text form of --dump-prefs, so the trial can tell whether the reopened
+// save lost anything. Read once, when the save opens; never set in play.
+std::optional<uint64_t> dieAfterCommitFromEnvironment(const LogSink& log) {
+    const char* text = std::getenv("VX_DIE_AFTER_COMMIT");
+    if (!text) return std::nullopt;
+    uint64_t n = 0;
+    const std::string_view t(text);
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (t.empty() || ec != std::errc{} || end != t.data() + t.size() || n == 0) {
+        if (log)
+            log(LogLevel::Error,
+                fmt::format("prefs: VX_DIE_AFTER_COMMIT needs a commit number from 1, not \"{}\"; ignored",
+                            t));
+        return std::nullopt;
+    }
+    return n;
+}
+
 class SqlitePrefs final : public PrefsStore {
 public:
-    SqlitePrefs(SaveOpener&& opened, LogSink log, std::string readOnlyReason)
+    SqlitePrefs(SaveOpener&& opened, LogSink log, std::string readOnlyReason, std::string path)
         : PrefsStore(log),
           sink_(std::move(log)),
           db_(std::move(opened.db)),
           upsert_(std::move(opened.upsert)),
           remove_(std::move(opened.remove)),
-          readOnlyReason_(std::move(readOnlyReason)) {
+          readOnlyReason_(std::move(readOnlyReason)),
+          path_(std::move(path)),
+          dieAfter_(dieAfterCommitFromEnvironment(sink_)) {
         load(std::move(opened.entries));
     }
 
 protected:
-    bool persist(const PrefEntry& e) override { return write(e) || failed(); }
+    bool persist(const PrefEntry& e) override { return (write(e) && committed()) || failed(); }
 
     bool erase(const std::string& key) override {
         sqlite3_stmt* s = remove_.get();
@@ -223,14 +249,27 @@ protected:
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        return rc == SQLITE_DONE || failed();
+        return (rc == SQLITE_DONE && committed()) || failed();
     }
 
     // IMMEDIATE takes the write lock up front, so a batch cannot fail halfway for want of it.
-    bool beginBatch() override { return exec("BEGIN IMMEDIATE"); }
-    bool commitBatch() override { return exec("COMMIT"); }
+    bool beginBatch() override {
+        inTransaction_ = exec("BEGIN IMMEDIATE");
+        return inTransaction_;
+    }
+    bool commitBatch() override {
+        const bool ok = exec("COMMIT");
+        if (ok) {
+            inTransaction_ = false;
+            committed();
+        }
+        return ok;
+    }
     // SQLite may have rolled back already (disk full); then this only says so, harmlessly.
-    void rollbackBatch() override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
+    void rollbackBatch() override {
+        inTransaction_ = false;
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     std::string failureReason() const override { return lastError_; }
 
     bool persistAll(const std::vector<PrefEntry>& all) override {
@@ -266,6 +305,17 @@ private:
         return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK || failed();
     }
 
+    // A write outside a transaction, or a transaction's end, has reached the file: one commit. Answers true.
+    bool committed() {
+        if (inTransaction_ || !dieAfter_ || ++commits_ < *dieAfter_) return true;
+        {
+            std::ofstream out(path_ + ".at-death", std::ios::binary | std::ios::trunc);
+            out << formatSaveText(entries());
+        }
+        std::raise(SIGKILL);
+        return true;
+    }
+
     // Notes why the last write failed (before a rollback replaces SQLite's message) and answers false.
     bool failed() {
         lastError_ = readOnlyReason_.empty() ? sqlite3_errmsg(db_.get()) : readOnlyReason_;
@@ -282,6 +332,10 @@ private:
     StmtPtr remove_;
     std::string lastError_;
     std::string readOnlyReason_;  // why no write can succeed, when the save could only be opened for reading
+    std::string path_;
+    std::optional<uint64_t> dieAfter_;
+    uint64_t commits_ = 0;
+    bool inTransaction_ = false;
 };
 
 // A "file:" name for SQLite, with the characters that a URI gives a meaning escaped.
@@ -366,7 +420,7 @@ std::unique_ptr<PrefsStore> openSqlitePrefs(const std::string& path, LogSink log
         logError(fmt::format("prefs: the save {} could not be opened: {}", path, opened->why));
         return nullptr;
     }
-    return std::make_unique<SqlitePrefs>(std::move(*opened), std::move(log), std::move(readOnly));
+    return std::make_unique<SqlitePrefs>(std::move(*opened), std::move(log), std::move(readOnly), path);
 }
 
 }  // namespace eng

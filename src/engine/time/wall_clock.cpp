@@ -1,5 +1,6 @@
 #include "engine/time/wall_clock.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -55,7 +56,47 @@ double SystemClock::now() const {
     const double frac = duration<double>(tp.time_since_epoch()).count() - static_cast<double>(t);
     return static_cast<double>(civilFromFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                                local.tm_hour, local.tm_min, local.tm_sec)) +
-           (frac > 0 ? frac : 0);
+           (frac > 0 ? frac : 0) + offset_;
+}
+
+namespace {
+
+// Seconds within a century either way: enough for any trial, and far from where doubles lose seconds.
+std::optional<double> shiftSeconds(std::string_view t) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    constexpr double kCentury = 100.0 * 366 * 86400;
+    if (t.empty() || ec != std::errc{} || end != t.data() + t.size() || !(std::fabs(v) <= kCentury))
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<ClockShift> parseClockShift(const char* offset, const char* jump, std::string* error) {
+    ClockShift out;
+    auto fail = [&](std::string why) -> std::optional<ClockShift> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (offset) {
+        const auto v = shiftSeconds(offset);
+        if (!v) return fail(std::string("VX_CLOCK_OFFSET needs a number of seconds, not \"") + offset + "\"");
+        out.offset = *v;
+    }
+    if (jump) {
+        const std::string_view t(jump);
+        const size_t colon = t.find(':');
+        const auto at = colon == std::string_view::npos ? std::nullopt : shiftSeconds(t.substr(0, colon));
+        const auto by = colon == std::string_view::npos ? std::nullopt : shiftSeconds(t.substr(colon + 1));
+        if (!at || *at < 0 || !by)
+            return fail(
+                std::string("VX_CLOCK_JUMP needs AT:SECONDS (AT seconds into the run, 0 or more), not \"") +
+                jump + "\"");
+        out.jumpAt = *at;
+        out.jumpBy = *by;
+    }
+    return out;
 }
 
 std::string formatDateTime(double civilSeconds) {
