@@ -27,6 +27,7 @@ void giveBack(eng::SceneObject& o, ObjectPool* pool) {
 
 // The session's pool if it has one (finding it must not make it).
 ObjectPool* sessionPool() {
+    if (!GameSession::hasCurrent()) return nullptr;
     GameSession& s = GameSession::current();
     return s.hasManager<ObjectPool>() ? &s.manager<ObjectPool>() : nullptr;
 }

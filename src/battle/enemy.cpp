@@ -89,9 +89,13 @@ void Enemy::onEnable() {
     spawner_ = Spawner::Instance();
     player_ = Player::Instance();
     // Only those already there: finding them must not make them.
-    GameSession& session = GameSession::current();
-    notices_ = session.hasManager<BattleNotices>() ? &session.manager<BattleNotices>() : nullptr;
-    pool_ = session.hasManager<ObjectPool>() ? &session.manager<ObjectPool>() : nullptr;
+    notices_ = nullptr;
+    pool_ = nullptr;
+    if (GameSession::hasCurrent()) {
+        GameSession& session = GameSession::current();
+        if (session.hasManager<BattleNotices>()) notices_ = &session.manager<BattleNotices>();
+        if (session.hasManager<ObjectPool>()) pool_ = &session.manager<ObjectPool>();
+    }
     // A carrier back from the pool within the frame it went keeps its old properties until the frame
     // ends: they stay off.
     for (const auto& c : owner().children())
