@@ -18,11 +18,18 @@ float battleStep(const Spawner* s) {
     return static_cast<float>(eng::Time::fixedDeltaTime) * (s ? s->velocityPercent : 1.f);
 }
 
-void giveBack(eng::SceneObject& o) {
+void giveBack(eng::SceneObject& o, ObjectPool* pool) {
     if (auto* p = o.get<PoolObject>())
-        p->Return();
+        (pool ? *pool : ObjectPool::Instance()).ReturnObject(p);
     else
         o.destroy();
+}
+
+// The session's pool if it has one (finding it must not make it).
+ObjectPool* sessionPool() {
+    if (!GameSession::hasCurrent()) return nullptr;
+    GameSession& s = GameSession::current();
+    return s.hasManager<ObjectPool>() ? &s.manager<ObjectPool>() : nullptr;
 }
 
 }  // namespace
@@ -31,13 +38,14 @@ void Bullet::onEnable() {
     moveTimer = 0;
     life_ = 0;
     spawner_ = Spawner::Instance();
+    pool_ = sessionPool();
 }
 
 void Bullet::fixedUpdate() {
     const float dt = battleStep(spawner_);
     life_ += dt;
     if (life_ >= lifetime) {
-        giveBack(owner());
+        giveBack(owner(), pool_);
         return;
     }
     if (moveTimer >= movePeriod) return;  // settled: x stays on its row
@@ -68,6 +76,7 @@ int64_t AbstractBullet::CalculPowerByType(const AbstractBullet& bullet) {
 void AbstractBullet::onEnable() {
     life_ = 0;
     spawner_ = Spawner::Instance();
+    pool_ = sessionPool();
     if (Player* p = Player::Instance())
         clearSub_ = p->ClearScreenEvent.subscribe([this] { DestroyImmediate(); });
     InitBullet();
@@ -81,7 +90,7 @@ void AbstractBullet::fixedUpdate() {
 }
 
 void AbstractBullet::DestroyImmediate() {
-    if (owner().activeInHierarchy()) giveBack(owner());
+    if (owner().activeInHierarchy()) giveBack(owner(), pool_);
 }
 
 void SplitShellBullet::SplitBullet() {

@@ -12,6 +12,7 @@
 namespace vx {
 
 class Spawner;
+class ObjectPool;
 
 // The craft's plain shot: its x settles on the volley's row within movePeriod.
 class Bullet final : public eng::Behaviour {
@@ -28,6 +29,7 @@ protected:
 private:
     float life_ = 0;
     const Spawner* spawner_ = nullptr;  // found when fired: the battle speed is read every step
+    ObjectPool* pool_ = nullptr;        // found when fired: it goes back there
 };
 
 // The wing weapons' bullets: their damage is fixed when fired from the craft's fire power.
@@ -49,6 +51,7 @@ protected:
     // The life ran out (the split shell splits here).
     virtual void lifeEnded() { DestroyImmediate(); }
     const Spawner* spawner_ = nullptr;  // found when fired: the battle speed is read every step
+    ObjectPool* pool_ = nullptr;        // found when fired: it goes back there
 
 private:
     float life_ = 0;

@@ -20,9 +20,9 @@ namespace vx {
 namespace {
 
 float length(eng::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-eng::SceneObject* returnOrDestroy(eng::SceneObject& o) {
+eng::SceneObject* returnOrDestroy(eng::SceneObject& o, ObjectPool* pool = nullptr) {
     if (auto* p = o.get<PoolObject>())
-        p->Return();
+        (pool ? *pool : ObjectPool::Instance()).ReturnObject(p);
     else
         o.destroy();
     return nullptr;
@@ -88,6 +88,14 @@ void Enemy::onEnable() {
     angle = 225;
     spawner_ = Spawner::Instance();
     player_ = Player::Instance();
+    // Only those already there: finding them must not make them.
+    notices_ = nullptr;
+    pool_ = nullptr;
+    if (GameSession::hasCurrent()) {
+        GameSession& session = GameSession::current();
+        if (session.hasManager<BattleNotices>()) notices_ = &session.manager<BattleNotices>();
+        if (session.hasManager<ObjectPool>()) pool_ = &session.manager<ObjectPool>();
+    }
     // A carrier back from the pool within the frame it went keeps its old properties until the frame
     // ends: they stay off.
     for (const auto& c : owner().children())
@@ -291,7 +299,7 @@ void Enemy::HitByBullet(eng::SceneObject& b) {
     Spawner* sp = spawner_ ? spawner_ : Spawner::Instance();
     Player* pl = player_ ? player_ : Player::Instance();
     const int64_t fire = pl ? pl->GetFirePower() : 1;
-    BattleNotices& n = BattleNotices::Instance();
+    BattleNotices& n = notices_ ? *notices_ : BattleNotices::Instance();
     const bool shield = propertyType == PropertyType::KnightShield;
     auto deal = [&](int64_t d) { shield ? ShieldHpUpdate(d) : UpdateHp(d); };
     static const std::string none;
@@ -300,7 +308,7 @@ void Enemy::HitByBullet(eng::SceneObject& b) {
     if (!wb) {
         n.sound("hit");
         StartBingHitBehavior(sp ? sp->hitEffect : none);
-        returnOrDestroy(b);
+        returnOrDestroy(b, pool_);
         deal(fire);
         return;
     }
@@ -346,7 +354,8 @@ void Enemy::StartBingHitBehavior(const std::string& effect) {
     if (_state != State::Normal) return;
     isBingHit = true;
     bingHitTimer = 0.1f;
-    if (!effect.empty()) ObjectPool::Instance().FetchParticleSystem(effect, _effectPos, {});
+    if (!effect.empty())
+        (pool_ ? *pool_ : ObjectPool::Instance()).FetchParticleSystem(effect, _effectPos, {});
     applyVelocity({});
     _state = State::BingHit;
 }

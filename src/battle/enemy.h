@@ -18,6 +18,8 @@ namespace vx {
 class Spawner;
 class Player;
 class EnemyProperty;
+class BattleNotices;
+class ObjectPool;
 
 class Enemy final : public eng::Behaviour {
 public:
@@ -122,6 +124,9 @@ private:
     int64_t hpTextOf_ = INT64_MIN;
     Spawner* spawner_ = nullptr;  // found when enabled: read every frame
     Player* player_ = nullptr;
+    // The session's notices and pool, found when enabled: a hit reaches both, hundreds of times a second.
+    BattleNotices* notices_ = nullptr;
+    ObjectPool* pool_ = nullptr;
     eng::Rigidbody* _rigidbody = nullptr;
     eng::BoxCollider* _box = nullptr;
     Subscription velocitySub_, clearSub_;

@@ -153,6 +153,50 @@ TEST(PhysicsWorld, DisabledBodiesMeetNothingAndReEnablingStartsAnewContact) {
     EXPECT_TRUE(stepAndTake(w).empty());
 }
 
+TEST(PhysicsWorld, AQueuedContactIsCurrentUntilEitherBodyLeavesOrStartsAnewLife) {
+    // What happens to the two bodies between the step and the notice, and whether they still touch then.
+    struct Case {
+        const char* what;
+        void (*change)(PhysicsWorld&, BodyHandle a, BodyHandle b);
+        bool current;
+    };
+    const Case cases[] = {
+        {"nothing", [](PhysicsWorld&, BodyHandle, BodyHandle) {}, true},
+        {"the newer disabled", [](PhysicsWorld& w, BodyHandle a, BodyHandle) { w.setEnabled(a, false); },
+         false},
+        {"the older disabled", [](PhysicsWorld& w, BodyHandle, BodyHandle b) { w.setEnabled(b, false); },
+         false},
+        {"the newer destroyed", [](PhysicsWorld& w, BodyHandle a, BodyHandle) { w.destroy(a); }, false},
+        {"the older parked and fetched again",
+         [](PhysicsWorld& w, BodyHandle, BodyHandle b) {
+             w.setEnabled(b, false);
+             w.setEnabled(b, true);
+         },
+         false},
+        {"moved apart by hand",
+         [](PhysicsWorld& w, BodyHandle a, BodyHandle) {
+             w.setPosition(a, {50, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld w;
+        add(w, 1, {0, 0}, Shape::circle(1), {}, 0, false);
+        add(w, 2, {0.5f, 0}, Shape::circle(0.2f));
+        w.step(0.02f);
+        ASSERT_EQ(w.pendingEnters().size(), 1u);
+        const PhysicsWorld::Enter e = w.pendingEnters()[0];
+        EXPECT_EQ(idOf(w, e.a), 2) << "the body enabled later comes first";
+        c.change(w, e.a, e.b);
+        EXPECT_EQ(w.current(e), c.current);
+        EXPECT_EQ(w.touching(e.a, e.b), c.current) << "the same answer as the search of the contacts";
+        int told = 0;
+        w.deliverEnters(PhysicsWorld::EnterNoticeFn([&](const PhysicsWorld::Enter&) { ++told; }));
+        EXPECT_EQ(told, c.current ? 1 : 0);
+    }
+}
+
 TEST(PhysicsWorld, RemovingBodiesDuringNoticesIsSafe) {
     // One bullet overlaps three targets; the first notice returns the bullet, so the others hear nothing.
     PhysicsWorld w;
@@ -430,6 +474,36 @@ TEST_F(PhysicsScene, BothObjectsHearTheOtherOnceAndPositionsFollowTheBody) {
     EXPECT_EQ(entered.size(), 2u);
     EXPECT_TRUE(virus.get<CircleCollider>()->touching(*bullet.get<CircleCollider>()));
     EXPECT_TRUE(logged.empty());
+}
+
+// A component that does not listen for contacts.
+class Quiet : public Behaviour {};
+
+TEST_F(PhysicsScene, ComponentsThatDoNotListenArePassedOverAndALeaverSilencesTheRest) {
+    // The bullet, fired after the viruses came (so it hears first): a quiet component before two
+    // listeners; the first listener will park the virus it meets.
+    SceneObject& a = body("VirusA", {0, 0.5f, 0}, 0.5f, 10, {}, false);
+    SceneObject& b = body("VirusB", {0, 2.5f, 0}, 0.5f, 10, {}, false);
+    SceneObject& bullet = world.create("Bullet", &field);
+    bullet.add<Quiet>();
+    auto& c = bullet.add<CircleCollider>();
+    c.radius = 0.1f;
+    bullet.add<Rigidbody>().setVelocity({0, 25, 0});
+    std::vector<std::string> second;
+    auto& first = bullet.add<EnterLog>();
+    first.lines = &entered;
+    bullet.add<EnterLog>().lines = &second;
+    fixedStep();  // the bullet meets A: both listeners hear it, the quiet one is found not to listen
+    EXPECT_EQ(entered, (std::vector<std::string>{"Bullet<VirusA:10", "VirusA<Bullet:0"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"Bullet<VirusA:10"}));
+    first.onEnter = [](Collider& other) { other.owner().setActive(false); };
+    entered.clear();
+    second.clear();
+    for (int i = 0; i < 4 && entered.empty(); ++i) fixedStep();  // on to B
+    EXPECT_EQ(entered, (std::vector<std::string>{"Bullet<VirusB:10"})) << "B was parked: it hears nothing";
+    EXPECT_TRUE(second.empty()) << "nor does the bullet's second listener";
+    EXPECT_FALSE(b.activeSelf());
+    EXPECT_TRUE(a.activeSelf());
 }
 
 TEST_F(PhysicsScene, StepsAreTheFixedStepTimesTheDriversScale) {

@@ -85,7 +85,9 @@ void Collider::release() {
     body_ = {};
 }
 
-void Collider::readTransform(PhysicsWorld& p) {
+// The object's world place as the body's: `set(position, shape, moving, velocity)`.
+template <class Set>
+void Collider::readPlace(Set set) {
     const SceneObject& o = owner();
     Vec3 pos, scale;
     o.worldPlace(pos, scale);
@@ -96,16 +98,25 @@ void Collider::readTransform(PhysicsWorld& p) {
         const Vec3 rv = rigidbody_->velocity();
         v = {rv.x, rv.y};
     }
-    p.setPlace(body_, Vec2f{pos.x, pos.y} + worldOffset_, worldShape(scale), rigidbody_ != nullptr, v);
+    set(Vec2f{pos.x, pos.y} + worldOffset_, worldShape(scale), rigidbody_ != nullptr, v);
 }
 
-void Collider::writeTransform(const PhysicsWorld& p) {
-    const Vec2f at = p.position(body_) - worldOffset_;
+void Collider::readTransform(PhysicsWorld& p) {
+    readPlace([&](Vec2f at, Shape s, bool moving, Vec2f v) { p.setPlace(body_, at, s, moving, v); });
+}
+
+void Collider::readTransformAt(PhysicsWorld& p, size_t i) {
+    readPlace([&](Vec2f at, Shape s, bool moving, Vec2f v) { p.setPlaceAt(i, at, s, moving, v); });
+}
+
+void Collider::writeTransformAt(const PhysicsWorld& p, size_t i) {
+    const Vec2f at = p.positionAt(i) - worldOffset_;
     owner().setWorldPosition({at.x, at.y, z_});
 }
 
-void Collider::writeTransform(const PhysicsWorld& p, const Vec3& parentPos, const Vec3& parentScale) {
-    const Vec2f at = p.position(body_) - worldOffset_;
+void Collider::writeTransformAt(const PhysicsWorld& p, size_t i, const Vec3& parentPos,
+                                const Vec3& parentScale) {
+    const Vec2f at = p.positionAt(i) - worldOffset_;
     owner().setWorldPositionUnder({at.x, at.y, z_}, parentPos, parentScale);
 }
 

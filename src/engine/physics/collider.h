@@ -55,9 +55,14 @@ private:
     friend class Rigidbody;
     PhysicsDriver* findDriver() const;
     void readTransform(PhysicsWorld& physics);
-    void writeTransform(const PhysicsWorld& physics);
+    template <class Set>
+    void readPlace(Set set);
+    // The same for the body at place `i` among the enabled ones (the driver's pass over them all).
+    void readTransformAt(PhysicsWorld& physics, size_t i);
+    void writeTransformAt(const PhysicsWorld& physics, size_t i);
     // The same, given the world place of the object's parent.
-    void writeTransform(const PhysicsWorld& physics, const Vec3& parentPos, const Vec3& parentScale);
+    void writeTransformAt(const PhysicsWorld& physics, size_t i, const Vec3& parentPos,
+                          const Vec3& parentScale);
     void release();
 
     std::weak_ptr<PhysicsWorld> physics_;

@@ -10,16 +10,19 @@ namespace eng {
 namespace {
 
 // Tells every active component of `self`'s object that `other` came in, as long as the two still touch
-// (a component may disable either of them, and then the rest hear nothing).
-void tell(const PhysicsWorld& p, BodyHandle self, BodyHandle other) {
-    for (size_t i = 0;; ++i) {
-        if (!p.touching(self, other)) return;
-        auto* me = static_cast<Collider*>(p.user(self));
-        auto* it = static_cast<Collider*>(p.user(other));
-        const auto& list = me->owner().behaviours();
-        if (i >= list.size()) return;
+// (a component may disable either of them, and then the rest hear nothing). Components that do not listen
+// for contacts are passed over.
+void tell(const PhysicsWorld& p, const PhysicsWorld::Enter& e, bool aIsSelf) {
+    if (!p.current(e)) return;
+    auto* me = static_cast<Collider*>(p.user(aIsSelf ? e.a : e.b));
+    auto* it = static_cast<Collider*>(p.user(aIsSelf ? e.b : e.a));
+    // While the pair is current both colliders, and so their objects, are alive.
+    const auto& list = me->owner().behaviours();
+    for (size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i].get();
-        if (b->isActiveAndEnabled()) b->onTriggerEnter(*it);
+        if (!b->hearsContacts() || !b->isActiveAndEnabled()) continue;
+        b->onTriggerEnter(*it);
+        if (!p.current(e)) return;
     }
 }
 
@@ -55,7 +58,7 @@ void PhysicsDriver::step(float dt) {
     const size_t n = p.enabledCount();
     for (size_t i = 0; i < n; ++i) {
         prefetchAhead(p, i, n);
-        static_cast<Collider*>(p.enabledUser(i))->readTransform(p);
+        static_cast<Collider*>(p.enabledUser(i))->readTransformAt(p, i);
     }
     p.step(dt);
     // Bodies of one parent (the bullets under their root) mostly come together: its world place is found
@@ -68,7 +71,7 @@ void PhysicsDriver::step(float dt) {
         if (!c->rigidbody_) continue;
         const SceneObject* up = c->owner().parent();
         if (!up) {
-            c->writeTransform(p);
+            c->writeTransformAt(p, i);
             parent = nullptr;  // a top-level object may hold the parent in hand
             continue;
         }
@@ -76,12 +79,12 @@ void PhysicsDriver::step(float dt) {
             up->worldPlace(parentPos, parentScale);
             parent = up;
         }
-        c->writeTransform(p, parentPos, parentScale);
+        c->writeTransformAt(p, i, parentPos, parentScale);
     }
-    p.deliverEnters([&p](BodyHandle a, BodyHandle b) {
-        tell(p, a, b);
-        tell(p, b, a);
-    });
+    p.deliverEnters(PhysicsWorld::EnterNoticeFn([&p](const PhysicsWorld::Enter& e) {
+        tell(p, e, true);
+        tell(p, e, false);
+    }));
 }
 
 }  // namespace eng

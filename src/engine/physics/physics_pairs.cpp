@@ -3,6 +3,7 @@
 // they find exactly the same pairs.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/physics/physics_world.h"
 
@@ -46,14 +47,25 @@ void PhysicsWorld::computeBounds() {
     maxX_.resize(n);
     maxY_.resize(n);
     life_.resize(n);
+    // The grid's extent and each layer's count come in the same pass.
+    float loX = INFINITY, loY = INFINITY, hiX = -INFINITY, hiY = -INFINITY;
+    std::fill(std::begin(layerCount_), std::end(layerCount_), 0u);
     for (size_t i = 0; i < n; ++i) {
         const Hot& b = hot_[i];
-        minX_[i] = b.px - b.hx;
-        maxX_[i] = b.px + b.hx;
-        minY_[i] = b.py - b.hy;
-        maxY_[i] = b.py + b.hy;
+        const float x0 = b.px - b.hx, x1 = b.px + b.hx, y0 = b.py - b.hy, y1 = b.py + b.hy;
+        minX_[i] = x0;
+        maxX_[i] = x1;
+        minY_[i] = y0;
+        maxY_[i] = y1;
         life_[i] = cold_[i].life;
+        if (std::isfinite(x0)) loX = std::min(loX, x0);
+        if (std::isfinite(y0)) loY = std::min(loY, y0);
+        if (std::isfinite(x1)) hiX = std::max(hiX, x1);
+        if (std::isfinite(y1)) hiY = std::max(hiY, y1);
+        ++layerCount_[b.layer];
     }
+    boundsLo_ = {loX, loY};
+    boundsHi_ = {hiX, hiY};
 }
 
 // The newer life owns the contact: bullets fetched from a pool own their few contacts, rather than a
@@ -86,13 +98,7 @@ void PhysicsWorld::findPairsNaive() {
 void PhysicsWorld::findPairsGrid() {
     const uint32_t n = static_cast<uint32_t>(enabledCount_);
     if (n < 2) return;
-    float loX = INFINITY, loY = INFINITY, hiX = -INFINITY, hiY = -INFINITY;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (std::isfinite(minX_[i])) loX = std::min(loX, minX_[i]);
-        if (std::isfinite(minY_[i])) loY = std::min(loY, minY_[i]);
-        if (std::isfinite(maxX_[i])) hiX = std::max(hiX, maxX_[i]);
-        if (std::isfinite(maxY_[i])) hiY = std::max(hiY, maxY_[i]);
-    }
+    float loX = boundsLo_.x, loY = boundsLo_.y, hiX = boundsHi_.x, hiY = boundsHi_.y;
     if (!(loX <= hiX)) loX = hiX = 0;
     if (!(loY <= hiY)) loY = hiY = 0;
     // Bodies spread very far apart get larger cells rather than a grid too big to clear each step.
@@ -115,8 +121,7 @@ void PhysicsWorld::findPairsGrid() {
 
     // Bodies in layer order, so that each cell's list comes out grouped by layer.
     uint32_t layerStart[LayerMatrix::kLayers + 1] = {};
-    for (uint32_t i = 0; i < n; ++i) ++layerStart[hot_[i].layer + 1];
-    for (int l = 0; l < LayerMatrix::kLayers; ++l) layerStart[l + 1] += layerStart[l];
+    for (int l = 0; l < LayerMatrix::kLayers; ++l) layerStart[l + 1] = layerStart[l] + layerCount_[l];
     byLayer_.resize(n);
     for (uint32_t i = 0; i < n; ++i) byLayer_[layerStart[hot_[i].layer]++] = i;
 
@@ -128,8 +133,13 @@ void PhysicsWorld::findPairsGrid() {
         r.x1 = cellOf(maxX_[i], gridX_, gridInv_, gridW_);
         r.y0 = cellOf(minY_[i], gridY_, gridInv_, gridH_);
         r.y1 = cellOf(maxY_[i], gridY_, gridInv_, gridH_);
-        for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) ++cellStart_[static_cast<size_t>(y) * gridW_ + x + 1];
+        uint32_t* row = cellStart_.data() + static_cast<size_t>(r.y0) * gridW_ + 1;
+        if (r.x0 == r.x1 && r.y0 == r.y1) {  // most bodies (the bullets) lie in one cell
+            ++row[r.x0];
+            continue;
+        }
+        for (int y = r.y0; y <= r.y1; ++y, row += gridW_)
+            for (int x = r.x0; x <= r.x1; ++x) ++row[x];
     }
     for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
@@ -145,16 +155,22 @@ void PhysicsWorld::findPairsGrid() {
         const Hot& h = hot_[i];
         const int32_t common = (h.moving ? kMovingBit : 0) | (h.kind == ShapeKind::Box ? kBoxBit : 0) |
                                (int32_t{h.layer} << kLayerShift);
-        for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) {
-                const uint32_t e = cellFill_[static_cast<size_t>(y) * gridW_ + x]++;
-                k.px[e] = h.px;
-                k.py[e] = h.py;
-                k.hx[e] = h.hx;
-                k.hy[e] = h.hy;
-                k.bits[e] = common | (x == r.x0 ? kFirstColumnBit : 0) | (y == r.y0 ? kFirstRowBit : 0);
-                k.dense[e] = i;
-            }
+        auto put = [&](uint32_t e, int32_t first) {
+            k.px[e] = h.px;
+            k.py[e] = h.py;
+            k.hx[e] = h.hx;
+            k.hy[e] = h.hy;
+            k.bits[e] = common | first;
+            k.dense[e] = i;
+        };
+        uint32_t* row = cellFill_.data() + static_cast<size_t>(r.y0) * gridW_;
+        if (r.x0 == r.x1 && r.y0 == r.y1) {
+            put(row[r.x0]++, kFirstColumnBit | kFirstRowBit);
+            continue;
+        }
+        for (int y = r.y0; y <= r.y1; ++y, row += gridW_)
+            for (int x = r.x0; x <= r.x1; ++x)
+                put(row[x]++, (x == r.x0 ? kFirstColumnBit : 0) | (y == r.y0 ? kFirstRowBit : 0));
     }
     for (int y = 0; y < gridH_; ++y)
         for (int x = 0; x < gridW_; ++x) {

@@ -10,8 +10,6 @@ namespace {
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-float sizeOf(float v) { return std::isfinite(v) && v > 0 ? v : 0.f; }
-
 uint8_t layerOf(int layer) { return static_cast<uint8_t>(LayerMatrix::validLayer(layer) ? layer : 0); }
 
 // Small groups (the usual few contacts of one body) sort fastest by insertion.
@@ -202,18 +200,8 @@ void* PhysicsWorld::user(BodyHandle h) const {
 }
 
 void PhysicsWorld::setPlace(BodyHandle h, Vec2f p, Shape s, bool moving, Vec2f v) {
-    Hot* b = find(h);
-    if (!b) return;
-    if (std::isfinite(p.x) && std::isfinite(p.y)) {
-        b->px = p.x;
-        b->py = p.y;
-    }
-    b->kind = s.kind;
-    b->hx = sizeOf(s.halfX);
-    b->hy = s.kind == ShapeKind::Circle ? b->hx : sizeOf(s.halfY);
-    b->moving = moving;
-    b->vx = finiteOr(v.x, 0);
-    b->vy = finiteOr(v.y, 0);
+    const uint32_t d = denseOf(h);
+    if (d != kFree) setPlaceAt(d, p, s, moving, v);
 }
 
 void PhysicsWorld::setCellSize(float size) {
@@ -223,7 +211,6 @@ void PhysicsWorld::setCellSize(float size) {
 void PhysicsWorld::step(float dt) {
     if (delivering_) return;
     enters_.clear();
-    enterLives_.clear();
     const size_t n = enabledCount_;
     if (std::isfinite(dt) && dt > 0)
         for (size_t i = 0; i < n; ++i) {
@@ -276,12 +263,10 @@ void PhysicsWorld::collectContacts() {
         // Told from the oldest partner, whichever search found them.
         sortSmall(fresh_.data(), fresh_.data() + fresh_.size(),
                   [life](uint32_t a, uint32_t b) { return life[a] < life[b]; });
-        for (uint32_t p : fresh_) {
+        for (uint32_t p : fresh_)
             enters_.push_back({BodyHandle{owner.slot, slots_[owner.slot].generation},
-                               BodyHandle{cold_[p].slot, slots_[cold_[p].slot].generation}});
-            enterLives_.push_back(owner.life);
-            enterLives_.push_back(life[p]);
-        }
+                               BodyHandle{cold_[p].slot, slots_[cold_[p].slot].generation}, owner.life,
+                               life[p]});
         owner.prevBegin = curStart_[o];
         owner.prevCount = curStart_[o + 1] - curStart_[o];
         for (const uint32_t* p = first; p < last; ++p) *next++ = life[*p];
@@ -290,18 +275,19 @@ void PhysicsWorld::collectContacts() {
 }
 
 void PhysicsWorld::deliverEnters(const EnterFn& fn) {
+    if (!fn) return;
+    deliverEnters(EnterNoticeFn([&fn](const Enter& e) { fn(e.a, e.b); }));
+}
+
+void PhysicsWorld::deliverEnters(const EnterNoticeFn& fn) {
     if (delivering_ || !fn) return;
     delivering_ = true;
     // Index loop: the notices may create bodies, which never touches this list.
     for (size_t i = 0; i < enters_.size(); ++i) {
         const Enter e = enters_[i];
-        const uint32_t da = denseOf(e.a), db = denseOf(e.b);
-        if (da >= enabledCount_ || db >= enabledCount_) continue;
-        if (cold_[da].life != enterLives_[2 * i] || cold_[db].life != enterLives_[2 * i + 1]) continue;
-        fn(e.a, e.b);
+        if (current(e)) fn(e);
     }
     enters_.clear();
-    enterLives_.clear();
     delivering_ = false;
 }
 

@@ -11,6 +11,7 @@
 // continuous collision, as for sensors, so a shape that passes wholly through another within one step
 // never meets it. Two static bodies never meet each other. Boxes do not turn: a rotated object keeps an
 // axis-aligned box.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -77,8 +78,10 @@ public:
     // `b` from the oldest life, the same for the grid and the all-pairs loop.
     struct Enter {
         BodyHandle a, b;
+        uint64_t lifeA = 0, lifeB = 0;  // the lives they met in: a body disabled and enabled again is another
     };
     using EnterFn = std::function<void(BodyHandle a, BodyHandle b)>;
+    using EnterNoticeFn = std::function<void(const Enter& e)>;
 
     PhysicsWorld() = default;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -110,6 +113,22 @@ public:
     // All of a body's place at once, as the setters above would set it (one look-up rather than four: the
     // physics driver sets every body's place each step).
     void setPlace(BodyHandle h, Vec2f position, Shape s, bool moving, Vec2f velocity);
+    // The same for the i-th enabled body (i < enabledCount()), in the order forEachEnabled visits them: a
+    // pass over every enabled body needs no look-up.
+    void setPlaceAt(size_t i, Vec2f position, Shape s, bool moving, Vec2f velocity) {
+        Hot& b = hot_[i];
+        if (std::isfinite(position.x) && std::isfinite(position.y)) {
+            b.px = position.x;
+            b.py = position.y;
+        }
+        b.kind = s.kind;
+        b.hx = sizeOf(s.halfX);
+        b.hy = s.kind == ShapeKind::Circle ? b.hx : sizeOf(s.halfY);
+        b.moving = moving;
+        b.vx = std::isfinite(velocity.x) ? velocity.x : 0.f;
+        b.vy = std::isfinite(velocity.y) ? velocity.y : 0.f;
+    }
+    Vec2f positionAt(size_t i) const { return {hot_[i].px, hot_[i].py}; }
 
     LayerMatrix& layers() { return layers_; }
     const LayerMatrix& layers() const { return layers_; }
@@ -127,6 +146,15 @@ public:
     // re-enabled since the step (a notice may remove bodies). Bodies created meanwhile wait for the next
     // step.
     void deliverEnters(const EnterFn& fn);
+    // The same, handing over the whole contact (so that the notice can ask `current` cheaply).
+    void deliverEnters(const EnterNoticeFn& fn);
+    // Whether both bodies of a contact of the last step are still enabled in the lives they met in: then
+    // they still touch (the same as `touching`, without the search).
+    bool current(const Enter& e) const {
+        const uint32_t da = denseOf(e.a), db = denseOf(e.b);
+        return da < enabledCount_ && db < enabledCount_ && cold_[da].life == e.lifeA &&
+               cold_[db].life == e.lifeB;
+    }
     // The new contacts of the last step, before delivery.
     const std::vector<Enter>& pendingEnters() const { return enters_; }
 
@@ -165,6 +193,8 @@ private:
         uint32_t generation;
     };
     static constexpr uint32_t kFree = UINT32_MAX;
+    // A size that is not a positive finite number is taken as zero.
+    static float sizeOf(float v) { return std::isfinite(v) && v > 0 ? v : 0.f; }
 
     Hot* find(BodyHandle h);
     const Hot* find(BodyHandle h) const;
@@ -204,6 +234,8 @@ private:
     // Scratch of one step, kept to avoid allocating each step.
     std::vector<float> minX_, minY_, maxX_, maxY_;
     std::vector<uint64_t> life_;
+    Vec2f boundsLo_, boundsHi_;  // the finite extremes of the boxes (infinite when there are none)
+    uint32_t layerCount_[LayerMatrix::kLayers] = {};
     std::vector<uint64_t> rawPairs_;  // (owner dense << 32) | partner dense
     std::vector<uint32_t> cellStart_, cellFill_, byLayer_;
     std::vector<CellRange> cellRange_;
@@ -215,7 +247,6 @@ private:
     std::vector<uint64_t> prevPartners_, nextPrev_;  // lives of partners, grouped by owner
     std::vector<uint32_t> fresh_;                    // one owner's new partners
     std::vector<Enter> enters_;
-    std::vector<uint64_t> enterLives_;  // the two lives of each queued enter
 };
 
 }  // namespace eng

@@ -61,10 +61,14 @@ public:
     virtual void lateUpdate() { unused(Hook::Late); }
     virtual void fixedUpdate() { unused(Hook::Fixed); }
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider&) {}
+    // Likewise: a component that does not override it hears no more contacts after the first.
+    virtual void onTriggerEnter(Collider&) { unusedHooks_ |= kDeafBit; }
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationFocus(bool /*focused*/) {}
     virtual void onApplicationQuit() {}
+
+    // Whether contact notices reach it (false once it was found not to override onTriggerEnter).
+    bool hearsContacts() const { return (unusedHooks_ & kDeafBit) == 0; }
 
 private:
     friend class SceneObject;
@@ -74,15 +78,16 @@ private:
     static constexpr uint8_t bit(Hook h) { return static_cast<uint8_t>(1u << static_cast<int>(h)); }
     void unused(Hook h) { unusedHooks_ |= bit(h); }
     bool uses(Hook h) const { return (unusedHooks_ & bit(h)) == 0; }
+    static constexpr uint8_t kDeafBit = 1u << kHookCount;  // onTriggerEnter found not overridden
 
     SceneObject* owner_ = nullptr;
     uint32_t index_ = 0;       // place among its object's components (their order within a frame)
-    uint8_t unusedHooks_ = 0;  // frame hooks found not overridden
+    uint8_t unusedHooks_ = 0;  // frame hooks (and the contact notice) found not overridden
     ListSlot slots_[kHookCount];
     bool awoken_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool started_ = false;
-    uint64_t bornFrame_ = 0;      // created during this frame: first update next frame
+    uint64_t bornFrame_ = 0;  // created during this frame: first update next frame
 };
 
 }  // namespace eng
