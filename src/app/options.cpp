@@ -27,6 +27,9 @@ Play:
   --autoplay            a bot plays as a person would, through the same taps and drags: the
                         tutorial, buying, merging, crates and battles (seeded by --seed)
   --autoplay-report     with --autoplay: print one summary line of the bot's run at the end
+  --autoplay-trace FILE with --autoplay: write a line per game minute to FILE (seconds, highest
+                        plane level, stage, coins, gems, income, quick-buy level and price, free
+                        slots, battles won)
   --art-sheet FILE      write a PNG of every battle sprite on one 720x1280 sheet and exit
 
 Saves:
@@ -77,21 +80,36 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         };
         std::string s;
         long long n = 0;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--dump-prefs") o.dumpPrefs = true;
-        else if (a == "--dump-scene") o.dumpScene = true;
-        else if (a == "--battle-preview") o.battlePreview = true;
-        else if (a == "--battle-weapons") o.battleWeapons = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--autoplay-report") o.autoplayReport = true;
-        else if (a == "--test-mode") o.dev.isOpenTest = true;
-        else if (a == "--debug-log") o.dev.isDebug = true;
-        else if (a == "--report-startup") o.reportStartup = true;
-        else if (a == "--ads-no-fill") o.adsNoFill = true;
-        else if (a == "--ads-instant") o.adsInstant = true;
-        else if (a == "--ads-check") o.adsCheck = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dump-prefs")
+            o.dumpPrefs = true;
+        else if (a == "--dump-scene")
+            o.dumpScene = true;
+        else if (a == "--battle-preview")
+            o.battlePreview = true;
+        else if (a == "--battle-weapons")
+            o.battleWeapons = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--autoplay-report")
+            o.autoplayReport = true;
+        else if (a == "--test-mode")
+            o.dev.isOpenTest = true;
+        else if (a == "--debug-log")
+            o.dev.isDebug = true;
+        else if (a == "--report-startup")
+            o.reportStartup = true;
+        else if (a == "--ads-no-fill")
+            o.adsNoFill = true;
+        else if (a == "--ads-instant")
+            o.adsInstant = true;
+        else if (a == "--ads-check")
+            o.adsCheck = true;
         else if (a == "--service-setting") {
             if (!value(s) || s.find('=') == std::string::npos)
                 return fail("--service-setting needs NAME=VALUE");
@@ -101,6 +119,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.adsFailLoads = static_cast<int>(n);
         } else if (a == "--save-dir") {
             if (!value(o.saveDir)) return fail("--save-dir needs a folder");
+        } else if (a == "--autoplay-trace") {
+            if (!value(o.autoplayTrace)) return fail("--autoplay-trace needs a file");
         } else if (a == "--art-sheet") {
             if (!value(o.artSheet)) return fail("--art-sheet needs a file");
         } else if (a == "--screenshot") {
@@ -138,6 +158,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         }
     }
     if (o.autoplayReport && !o.autoplay) return fail("--autoplay-report needs --autoplay");
+    if (!o.autoplayTrace.empty() && !o.autoplay) return fail("--autoplay-trace needs --autoplay");
     return o;
 }
 
