@@ -283,7 +283,8 @@ void Autoplay::tutorialFrame() {
 
 void Autoplay::writeTrace() {
     // Whole minutes of game time, the first line at the start. After the five asked-for columns, what
-    // tells a stall's cause: income a second, the quick buy's level and price, free slots, battles won.
+    // tells a stall's cause: income a second, the quick buy's level and price, free slots, battles won,
+    // lost and left.
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
     int buyLevel = 1;
     const int64_t price = planes.BuyPlaneOptimalSolution(buyLevel);
@@ -291,7 +292,8 @@ void Autoplay::writeTrace() {
     *trace_ << static_cast<long long>(nextTraceAt_ + 0.5) << ' ' << planes.GetMaxUnlockLevel() << ' '
             << SceneManager::Instance().CurLevel() << ' ' << CurrencyMgr::Instance().GetGold() << ' '
             << CurrencyMgr::Instance().GetJewel() << ' ' << planes.TotalGoldEarning() << ' ' << buyLevel
-            << ' ' << price << ' ' << free << ' ' << tally_.won << std::endl;
+            << ' ' << price << ' ' << free << ' ' << tally_.won << ' ' << tally_.lost << ' ' << tally_.fled
+            << std::endl;
     nextTraceAt_ += 60;
 }
 

@@ -50,7 +50,7 @@ public:
     std::string summary() const;
     // A line of progress per game minute goes to `out` (none when null), blank-separated: game seconds,
     // the highest plane level, the next stage, coins, gems, income a second, the quick buy's level and
-    // price, free slots and battles won.
+    // price, free slots, and battles won, lost and left.
     void traceTo(std::ostream* out) { trace_ = out; }
     // Where the craft should go when every virus well above it hugs a side wall, out of the pilot's box:
     // the field's edge on that side; x is 0 when the pilot's own aim will do.

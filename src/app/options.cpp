@@ -29,7 +29,7 @@ Play:
   --autoplay-report     with --autoplay: print one summary line of the bot's run at the end
   --autoplay-trace FILE with --autoplay: write a line per game minute to FILE (seconds, highest
                         plane level, stage, coins, gems, income, quick-buy level and price, free
-                        slots, battles won)
+                        slots, battles won, lost and left)
   --art-sheet FILE      write a PNG of every battle sprite on one 720x1280 sheet and exit
 
 Saves:

@@ -80,7 +80,7 @@ TEST_F(Binary, AutoplayForTwentyMinutesRunsTheHubsErrandsAndKeepsThePace) {
     }
     ASSERT_EQ(lines.size(), 21u);
     for (size_t i = 0; i < lines.size(); ++i) {
-        ASSERT_EQ(lines[i].size(), 10u) << "line " << i;
+        ASSERT_EQ(lines[i].size(), 12u) << "line " << i;
         EXPECT_EQ(lines[i][0], static_cast<long long>(i) * 60);
     }
     EXPECT_LE(lines.back()[1], std::stoll(prefs.at("Key_Vantorix_MaxUnlockPlaneLevel")));
