@@ -31,10 +31,13 @@ constexpr double kLongBattle = 300;
 }  // namespace
 
 Autoplay::Autoplay(GameSession& session, uint64_t seed)
-    : session_(session), random_(seed * 2654435761u + 17), pilot_(seed + 1) {
+    : session_(session),
+      random_(seed * 2654435761u + 17),
+      errandRandom_(seed * 40503u + 29),
+      pilot_(seed + 1) {
     // A new player looks around the airfield for a little before the first battle.
     nextBattleAt_ = random_.range(20.f, 40.f);
-    nextErrandAt_ = random_.range(5.f, 15.f);
+    nextErrandAt_ = errandRandom_.range(5.f, 15.f);
     boxSub_ = BattleNotices::Instance().weaponHint.subscribe([this](int, int) { tally_.boxes += 1; });
 }
 

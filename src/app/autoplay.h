@@ -108,6 +108,9 @@ private:
 
     GameSession& session_;
     eng::Random random_;
+    // The errands draw from their own source: the board's and the battle's choices of a seed stay as
+    // they were before the errands came in.
+    eng::Random errandRandom_;
     BattlePilot pilot_;
     std::deque<Step> steps_;
     double dt_ = 1.0 / 60;

@@ -296,25 +296,33 @@ eng::Button* Autoplay::galleryChoice(const std::vector<eng::Button*>& buttons) {
         return video;
     }
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
-    const int behind = planes.GetMaxUnlockLevel() - planes.GetCurPlaneLevel();
-    // The best plane back in the hangar: page up to it and choose it.
-    if (errand_ == Errand::Gallery && behind > 0) {
-        if (paged_ < behind && right) {
+    // The gallery opens on the try-out plane while it is offered, else on the plane flown.
+    const int opened = AdvertiseMgr::Instance().IsShowMaxLevelPlane() ? planes.TryOutPlaneLevel()
+                                                                      : planes.GetCurPlaneLevel();
+    const int best = planes.GetMaxUnlockLevel();
+    // The best plane back in the hangar: page to it and choose it.
+    if (errand_ == Errand::Gallery && planes.GetCurPlaneLevel() < best && paged_ != kLookedAround) {
+        const int toGo = best - opened - paged_;
+        if (toGo > 0 && right) {
             paged_ += 1;
             return right;
         }
-        if (paged_ >= behind && select &&
-            std::find(tapped_.begin(), tapped_.end(), select) == tapped_.end()) {
+        if (toGo < 0 && left) {
+            paged_ -= 1;
+            return left;
+        }
+        if (toGo == 0 && select && std::find(tapped_.begin(), tapped_.end(), select) == tapped_.end()) {
             tally_.skins += 1;
             return select;
         }
     }
     // A look around: a page down and back, then home.
-    if (errand_ == Errand::Gallery && behind <= 0 && paged_ == 0 && left) {
+    const bool browsing = errand_ == Errand::Gallery && planes.GetCurPlaneLevel() >= best;
+    if (browsing && paged_ == 0 && left) {
         paged_ = -1;
         return left;
     }
-    if (paged_ < 0 && right) {
+    if (browsing && paged_ < 0 && right) {
         paged_ = kLookedAround;
         return right;
     }

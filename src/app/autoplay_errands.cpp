@@ -41,20 +41,20 @@ bool Autoplay::goTo(Errand e, const std::string& path) {
 
 bool Autoplay::tryShopping() {
     if (clock_ < nextShoppingAt_ || freeSlots() < 2 || !rich()) return false;
-    nextShoppingAt_ = clock_ + random_.range(3.f, 8.f);
+    nextShoppingAt_ = clock_ + errandRandom_.range(3.f, 8.f);
     return goTo(Errand::Shop, "BuyPanel/ShopButton");
 }
 
 bool Autoplay::tryErrand() {
     if (clock_ < nextErrandAt_) return false;
-    nextErrandAt_ = clock_ + random_.range(8.f, 20.f);
+    nextErrandAt_ = clock_ + errandRandom_.range(8.f, 20.f);
     GameSession& s = session_;
     CurrencyMgr& purse = CurrencyMgr::Instance();
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
     // The gallery is there once its dialog is registered; until then its button is left alone.
     UIMgr* ui = UIMgr::Instance();
     const bool gallery = ui && ui->dlg(UIDlgId::SkinDlg) != nullptr;
-    const int chance = random_.range(0, 100);
+    const int chance = errandRandom_.range(0, 100);
 
     struct Call {
         Errand errand;
@@ -84,8 +84,8 @@ bool Autoplay::tryErrand() {
     if (freeSlots() >= 2 && chance < 10) calls.push_back({Errand::Shop, "BuyPanel/ShopButton", {}});
     if (calls.empty()) return false;
 
-    const Call& c = calls[static_cast<size_t>(random_.range(0, static_cast<int>(calls.size())))];
-    if (!c.menuEntry.empty() && random_.range(0, 2) == 0 && goTo(c.errand, "TaskOptions/MenuButton")) {
+    const Call& c = calls[static_cast<size_t>(errandRandom_.range(0, static_cast<int>(calls.size())))];
+    if (!c.menuEntry.empty() && errandRandom_.range(0, 2) == 0 && goTo(c.errand, "TaskOptions/MenuButton")) {
         menuEntry_ = "TaskOptions/SideRect/" + c.menuEntry;
         return true;
     }
