@@ -31,7 +31,7 @@ public:
     // What the bot did, for the end-of-run summary.
     struct Tally {
         int taps = 0, drags = 0, buys = 0, merges = 0, sold = 0, crates = 0, battles = 0, won = 0, lost = 0,
-            revives = 0, ads = 0, answered = 0, boxes = 0, fled = 0;
+            revives = 0, ads = 0, answered = 0, boxes = 0, fled = 0;  // fled: battles left unfinished
         // The hub's errands, each counted when the bot takes what it went for.
         int tasks = 0, signIns = 0, spins = 0, draws = 0, airDrops = 0, boosts = 0, timeProps = 0,
             shopBuys = 0, skins = 0, tryOuts = 0, hints = 0;
@@ -55,8 +55,6 @@ public:
     // Where the craft should go when every virus well above it hugs a side wall, out of the pilot's box:
     // the field's edge on that side; x is 0 when the pilot's own aim will do.
     static eng::Vec3 wallHugger(const BattlePilot::View& view);
-    // The game time the bot has played, in seconds.
-    double clock() const { return clock_; }
 
 private:
     // One frame of a gesture: an event (or none), then the frames to leave before the next step.
