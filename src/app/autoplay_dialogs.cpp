@@ -12,6 +12,7 @@
 #include "progression/guide_mgr.h"
 #include "progression/turn_table_mgr.h"
 #include "services/advertise_mgr.h"
+#include "ui/air_drop_dlg.h"
 #include "ui/earning_dialogs.h"
 #include "ui/shop_dlg.h"
 #include "ui/ui_mgr.h"
@@ -203,7 +204,7 @@ eng::Button* Autoplay::featureChoice(AbstractUIWindow& top, const std::vector<en
             untapped(buttons, "VedioButton") != nullptr && untapped(buttons, "JewelButton") != nullptr;
         if (!fresh) return close();
         if (eng::Button* b = wantsVideo_ ? untapped(buttons, "VedioButton") : nullptr) return take(b, count);
-        const int64_t price = dlg == "AddSpeedDlg" ? AddSpeedDlg::kJewelPrice : 3;
+        const int64_t price = dlg == "AddSpeedDlg" ? AddSpeedDlg::kJewelPrice : AirDropBoxDlg::kJewelPrice;
         if (gems() >= kGemReserve + price && random_.range(0, 100) < 50)
             if (eng::Button* b = untapped(buttons, "JewelButton")) return take(b, count);
         return close();
