@@ -544,9 +544,18 @@ int runGame(const AppOptions& o) {
     runner.setTimeLimit(o.seconds ? *o.seconds : -1.0);
     if (shift->jumpAt) runner.setClockJump(*shift->jumpAt, shift->jumpBy);
     std::unique_ptr<Autoplay> bot;
+    std::ofstream trace;
     if (o.autoplay) {
         bot = std::make_unique<Autoplay>(session, seed);
         runner.setAutoplay(bot.get());
+        if (!o.autoplayTrace.empty()) {
+            trace.open(o.autoplayTrace, std::ios::trunc);
+            if (!trace) {
+                std::fprintf(stderr, "Cannot write the trace %s\n", o.autoplayTrace.c_str());
+                return 1;
+            }
+            bot->traceTo(&trace);
+        }
     }
 
     int code = 0;

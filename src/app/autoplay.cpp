@@ -1,8 +1,9 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 
+#include "app/autoplay_parts.h"
 #include "battle/player.h"
 #include "battle/scene_control.h"
 #include "battle/scene_manager.h"
@@ -19,39 +20,24 @@
 
 namespace vx {
 
+using namespace autoplay;  // NOLINT: the bot's shared helpers
+
 namespace {
-
 using T = eng::InputEvent::Type;
-
-std::string slotPath(size_t i) { return "Board/Slot" + std::to_string(i); }
-
-bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
-
-// How keen a player is on a button of a dialog: lower first. Revives and the offers first, the prizes
-// next, closing last; a button the bot does not know comes after closing.
-int keenness(const std::string& name, bool wantsVideo) {
-    if (name == "ReviveButton") return 0;
-    if (contains(name, "Vedio") || contains(name, "Video")) return wantsVideo ? 1 : 4;
-    if (name.rfind("Card", 0) == 0) return 2;
-    if (name == "ReturnButton" || name == "GetButton" || name == "SureButton" || contains(name, "Collect") ||
-        contains(name, "Get"))
-        return 3;
-    if (name == "CloseButton" || name == "NextButton" || name == "CancelButton") return 5;
-    return 6;
-}
-
-void shownButtons(eng::SceneObject& o, std::vector<eng::Button*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* b = o.get<eng::Button>(); b && b->interactable && o.get<eng::RectTransform>()) out.push_back(b);
-    for (const auto& c : o.children()) shownButtons(*c, out);
-}
-
+// The craft's outermost place across the field (its own limit, a little past the pilot's box).
+constexpr float kCraftEdge = 7.f;
+// Game seconds after which a battle that has not ended is given up (a stage takes one to two minutes).
+constexpr double kLongBattle = 300;
 }  // namespace
 
 Autoplay::Autoplay(GameSession& session, uint64_t seed)
-    : session_(session), random_(seed * 2654435761u + 17), pilot_(seed + 1) {
+    : session_(session),
+      random_(seed * 2654435761u + 17),
+      errandRandom_(seed * 40503u + 29),
+      pilot_(seed + 1) {
     // A new player looks around the airfield for a little before the first battle.
     nextBattleAt_ = random_.range(20.f, 40.f);
+    nextErrandAt_ = errandRandom_.range(5.f, 15.f);
     boxSub_ = BattleNotices::Instance().weaponHint.subscribe([this](int, int) { tally_.boxes += 1; });
 }
 
@@ -121,6 +107,7 @@ void Autoplay::lift(std::vector<eng::InputEvent>& out) {
 void Autoplay::act(double dt, std::vector<eng::InputEvent>& out) {
     dt_ = dt > 0 ? dt : 1.0 / 60;
     clock_ += dt_;
+    if (trace_ && clock_ >= nextTraceAt_) writeTrace();
     // A gesture under way goes on, one event a frame.
     if (!steps_.empty()) {
         Step& s = steps_.front();
@@ -147,7 +134,7 @@ void Autoplay::act(double dt, std::vector<eng::InputEvent>& out) {
     UIMgr* ui = UIMgr::Instance();
     if (!ui) return;
     // A dialog that closed is a new one when it opens again.
-    if (!openDialog()) answering_ = nullptr;
+    if (!openDialog()) answering_ = nullptr, under_.clear();
     if (ui->JudgeWindowActive(UIWindowID::Playing))
         battleFrame(dt_, out);
     else if (ui->JudgeWindowActive(UIWindowID::Main))
@@ -162,6 +149,8 @@ void Autoplay::battleFrame(double dt, std::vector<eng::InputEvent>& out) {
         inBattle_ = true;
         tally_.battles += 1;
         lastPhase_ = -1;
+        battleStart_ = clock_;
+        givingUp_ = false;
     }
     const int phase = control ? static_cast<int>(control->phase()) : -1;
     if (phase != lastPhase_ && control) {
@@ -185,6 +174,16 @@ void Autoplay::battleFrame(double dt, std::vector<eng::InputEvent>& out) {
         lift(out);
         return;
     }
+    // A fight that goes on and on (a boss whose brood outgrows the plane's fire) is left, as a player
+    // would leave it: back, then "Leave"; the board makes the plane stronger before the next try.
+    if (clock_ - battleStart_ > kLongBattle && !givingUp_) {
+        givingUp_ = true;
+        tally_.fled += 1;
+        lift(out);
+        key(eng::Key::Escape);
+        pause(0.4, 0.8);
+        return;
+    }
     const eng::Vec3 craft = player->owner().worldPosition();
     if (!fingerDown_) {
         // The finger goes down on the craft itself, so that the craft then sits right under it.
@@ -193,16 +192,34 @@ void Autoplay::battleFrame(double dt, std::vector<eng::InputEvent>& out) {
         fingerDown_ = true;
         return;
     }
-    const eng::Vec3 next = pilot_.steer(BattlePilot::look(*spawner, *player), static_cast<float>(dt));
+    const BattlePilot::View view = BattlePilot::look(*spawner, *player);
+    eng::Vec3 next = pilot_.steer(view, static_cast<float>(dt));
+    // A virus hugging a side wall is out of the pilot's box: when nothing else is left above, the finger
+    // goes to the field's edge under it, where the craft's outer shots still reach it.
+    const eng::Vec3 edge = wallHugger(view);
+    if (edge.x != 0)
+        next.x += std::clamp(edge.x - next.x, -BattlePilot::kFingerSpeed * static_cast<float>(dt),
+                             BattlePilot::kFingerSpeed * static_cast<float>(dt));
     finger_ = BattlePilot::toScreen(next);
     out.push_back(pointer(T::PointerMove, finger_));
+}
+
+eng::Vec3 Autoplay::wallHugger(const BattlePilot::View& view) {
+    float side = 0;
+    for (const BattlePilot::Virus& v : view.viruses) {
+        if (v.pos.y < view.craft.y + 3) continue;  // below or close: the pilot's own business
+        if (std::abs(v.pos.x) <= BattlePilot::kMaxX) return {};
+        side = v.pos.x;
+    }
+    return {side > 0 ? kCraftEdge : side < 0 ? -kCraftEdge : 0.f, view.craft.y, view.craft.z};
 }
 
 void Autoplay::mainFrame() {
     if (inBattle_) {
         // Home again: a look at the board before the next battle.
         inBattle_ = false;
-        nextBattleAt_ = clock_ + random_.range(25.f, 55.f);
+        nextBattleAt_ = clock_ + (givingUp_ ? random_.range(150.f, 240.f) : random_.range(25.f, 55.f));
+        givingUp_ = false;
     }
     fingerDown_ = false;
     if (openDialog()) {
@@ -213,12 +230,26 @@ void Autoplay::mainFrame() {
         tutorialFrame();
         return;
     }
-    // The rewards side menu (a hint may open it): a look at it, then a tap on the dim beside it closes it.
-    if (eng::SceneObject* dim = session_.world().find("TaskOptions/Background"); dim && dim->activeInHierarchy()) {
+    // The rewards side menu: the entry the bot opened it for, once it is out; else (a hint may open it) a
+    // look at it, then a tap on the dim beside it closes it.
+    if (eng::SceneObject* dim = session_.world().find("TaskOptions/Background");
+        dim && dim->activeInHierarchy()) {
+        eng::Vec2 entry;
+        if (!menuEntry_.empty() && centreOf(menuEntry_, entry)) {
+            tap(entry);
+            menuEntry_.clear();
+            pause(0.6, 1.2);
+            return;
+        }
+        menuEntry_.clear();
+        errand_ = Errand::None;
         tap({BattleField::screenW - 80, BattleField::screenH / 2});
         pause(0.6, 1.2);
         return;
     }
+    // Back from an errand: its dialog has closed.
+    errand_ = Errand::None;
+    menuEntry_.clear();
     if (clock_ >= nextBattleAt_) {
         tapPath("Stand/BattleButton");
         // Refused (the plane gate) or not, the next try waits.
@@ -226,7 +257,7 @@ void Autoplay::mainFrame() {
         pause(0.5, 1.0);
         return;
     }
-    if (tryCrate() || tryMerge() || tryBuy() || trySell() || tryTidy()) {
+    if (tryCrate() || tryMerge() || tryErrand() || tryShopping() || tryBuy() || trySell() || tryTidy()) {
         pause(0.3, 0.9);
         return;
     }
@@ -253,133 +284,20 @@ void Autoplay::tutorialFrame() {
     pause(0.8, 1.6);
 }
 
-AbstractUIWindow* Autoplay::openDialog() const {
-    UIMgr* ui = UIMgr::Instance();
-    AbstractUIWindow* top = ui ? ui->topmost() : nullptr;
-    // The tutorial's tip covers the screen while it points at one control: it is followed, not closed.
-    if (const auto* tip = dynamic_cast<const NewUITip*>(top);
-        tip && tip->tip == UITipId::GuidanceTip && GuideMgr::Instance().GetGuideSate() != GuideStep::Finish)
-        return nullptr;
-    return top;
-}
-
-bool Autoplay::answerDialog() {
-    AbstractUIWindow* top = openDialog();
-    if (!top) {
-        answering_ = nullptr;
-        return false;
-    }
-    if (top != answering_) {
-        answering_ = top;
-        tapped_.clear();
-        wantsVideo_ = random_.range(0, 100) < 60;
-        // A person reads a dialog once it has popped open; a tap during its open animation misses.
-        pause(0.7, 1.2);
-        return true;
-    }
-    std::vector<eng::Button*> buttons;
-    shownButtons(top->owner(), buttons);
-    const auto* tip = dynamic_cast<const NewUITip*>(top);
-    const bool exitTip = tip && tip->tip == UITipId::ExitTip;
-    eng::Button* best = nullptr;
-    int bestRank = 1 << 20;
-    for (eng::Button* b : buttons) {
-        const std::string& name = b->owner().name();
-        // The exit confirmation is only ever cancelled: the bot does not leave the game.
-        if (exitTip && name != "CancelButton") continue;
-        if (std::find(tapped_.begin(), tapped_.end(), b) != tapped_.end()) continue;
-        const int rank = keenness(name, wantsVideo_);
-        if (rank < bestRank) best = b, bestRank = rank;
-    }
-    if (best) {
-        tapped_.push_back(best);
-        tap(best->owner().get<eng::RectTransform>()->worldCenter());
-        tally_.answered += 1;
-        pause(0.6, 1.4);
-        return true;
-    }
-    // Every button tried (or none shown, as while a tip waits for a video): the back key, now and then.
-    if (!buttons.empty() || waitedOn_++ > 40) {
-        waitedOn_ = 0;
-        tapped_.clear();
-        if (!exitTip) key(eng::Key::Escape);
-    }
-    pause(0.4, 0.8);
-    return true;
-}
-
-bool Autoplay::tryMerge() {
-    const std::vector<int>& list = MergeMgr::Instance().GetPlaneList();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] <= 0 || list[i] >= 40) continue;
-        for (size_t j = i + 1; j < list.size(); ++j)
-            if (list[j] == list[i]) {
-                eng::Vec2 a, b;
-                if (!centreOf(slotPath(i), a) || !centreOf(slotPath(j), b)) continue;
-                // The lower level is dragged up to the higher slot as often as the other way.
-                if (random_.range(0, 2) == 0) std::swap(a, b);
-                drag(a, b);
-                tally_.merges += 1;
-                return true;
-            }
-    }
-    return false;
-}
-
-bool Autoplay::tryCrate() {
-    const std::vector<int>& list = MergeMgr::Instance().GetPlaneList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] < 0) {
-            eng::Vec2 at;
-            if (!centreOf(slotPath(i), at)) continue;
-            tap(at);
-            tally_.crates += 1;
-            return true;
-        }
-    return false;
-}
-
-bool Autoplay::tryBuy() {
-    if (MergeMgr::Instance().IsFullVacancy() || !PlaneMergeMgr::Instance().IsEnoughGold()) return false;
-    eng::Vec2 at;
-    if (!centreOf("BuyPanel/BuyButton", at)) return false;
-    tap(at);
-    tally_.buys += 1;
-    return true;
-}
-
-bool Autoplay::trySell() {
-    // A full board without a pair is stuck: the weakest plane goes to the trash to make room for a buy.
-    MergeMgr& board = MergeMgr::Instance();
-    if (!board.IsFullVacancy() || !PlaneMergeMgr::Instance().IsEnoughGold()) return false;
-    const std::vector<int>& list = board.GetPlaneList();
-    size_t weakest = list.size();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] > 0 && (weakest == list.size() || list[i] < list[weakest])) weakest = i;
-    if (weakest == list.size() || list[weakest] >= PlaneMergeMgr::Instance().GetMaxUnlockLevel())
-        return false;
-    eng::Vec2 a, b;
-    if (!centreOf(slotPath(weakest), a) || !centreOf("BuyPanel/Trash", b)) return false;
-    drag(a, b);
-    tally_.sold += 1;
-    return true;
-}
-
-bool Autoplay::tryTidy() {
-    // Now and then the best plane goes to the first free slot, as a tidy player parks them.
-    if (random_.range(0, 100) >= 10) return false;
-    const std::vector<int>& list = MergeMgr::Instance().GetPlaneList();
-    const auto freeSlot = std::find(list.begin(), list.end(), 0);
-    if (freeSlot == list.end()) return false;
-    const size_t to = static_cast<size_t>(freeSlot - list.begin());
-    size_t from = list.size();
-    for (size_t i = to + 1; i < list.size(); ++i)
-        if (list[i] > 0 && (from == list.size() || list[i] > list[from])) from = i;
-    if (from == list.size()) return false;
-    eng::Vec2 a, b;
-    if (!centreOf(slotPath(from), a) || !centreOf(slotPath(to), b)) return false;
-    drag(a, b);
-    return true;
+void Autoplay::writeTrace() {
+    // Whole minutes of game time, the first line at the start. After the five asked-for columns, what
+    // tells a stall's cause: income a second, the quick buy's level and price, free slots, battles won,
+    // lost and left.
+    PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+    int buyLevel = 1;
+    const int64_t price = planes.BuyPlaneOptimalSolution(buyLevel);
+    const int free = freeSlots();
+    *trace_ << static_cast<long long>(nextTraceAt_ + 0.5) << ' ' << planes.GetMaxUnlockLevel() << ' '
+            << SceneManager::Instance().CurLevel() << ' ' << CurrencyMgr::Instance().GetGold() << ' '
+            << CurrencyMgr::Instance().GetJewel() << ' ' << planes.TotalGoldEarning() << ' ' << buyLevel
+            << ' ' << price << ' ' << free << ' ' << tally_.won << ' ' << tally_.lost << ' ' << tally_.fled
+            << std::endl;
+    nextTraceAt_ += 60;
 }
 
 std::string Autoplay::summary() const {
@@ -388,12 +306,18 @@ std::string Autoplay::summary() const {
            (GuideMgr::Instance().GetGuideSate() == GuideStep::Finish ? "finished" : "not finished") +
            ", plane level " + std::to_string(PlaneMergeMgr::Instance().GetMaxUnlockLevel()) + "; " +
            std::to_string(t.battles) + " battles (" + std::to_string(t.won) + " won, " +
-           std::to_string(t.lost) + " game overs, " + std::to_string(t.revives) + " revives, " +
-           std::to_string(t.boxes) + " luck boxes), " + std::to_string(t.buys) + " buys, " +
-           std::to_string(t.merges) + " merges, " + std::to_string(t.sold) + " sold, " +
-           std::to_string(t.crates) + " crates, " + std::to_string(t.ads) + " ads watched, " +
-           std::to_string(t.answered) + " dialog answers, " + std::to_string(t.taps) + " taps, " +
-           std::to_string(t.drags) + " drags";
+           std::to_string(t.lost) + " game overs, " + std::to_string(t.fled) + " left, " +
+           std::to_string(t.revives) + " revives, " + std::to_string(t.boxes) + " luck boxes), " +
+           std::to_string(t.buys) + " buys, " + std::to_string(t.merges) + " merges, " +
+           std::to_string(t.sold) + " sold, " + std::to_string(t.crates) + " crates, " +
+           std::to_string(t.ads) + " ads watched, " + std::to_string(t.answered) + " dialog answers, " +
+           std::to_string(t.taps) + " taps, " + std::to_string(t.drags) +
+           " drags; errands: " + std::to_string(t.tasks) + " tasks, " + std::to_string(t.signIns) +
+           " sign-ins, " + std::to_string(t.spins) + " spins, " + std::to_string(t.draws) + " draws, " +
+           std::to_string(t.airDrops) + " air drops, " + std::to_string(t.boosts) + " boosts, " +
+           std::to_string(t.timeProps) + " time props, " + std::to_string(t.shopBuys) + " shop buys, " +
+           std::to_string(t.skins) + " planes chosen, " + std::to_string(t.tryOuts) + " try-outs, " +
+           std::to_string(t.hints) + " hints";
 }
 
 }  // namespace vx

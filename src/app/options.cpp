@@ -27,6 +27,9 @@ Play:
   --autoplay            a bot plays as a person would, through the same taps and drags: the
                         tutorial, buying, merging, crates and battles (seeded by --seed)
   --autoplay-report     with --autoplay: print one summary line of the bot's run at the end
+  --autoplay-trace FILE with --autoplay: write a line per game minute to FILE (seconds, highest
+                        plane level, stage, coins, gems, income, quick-buy level and price, free
+                        slots, battles won, lost and left)
   --art-sheet FILE      write a PNG of every battle sprite on one 720x1280 sheet and exit
 
 Saves:
@@ -101,6 +104,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.adsFailLoads = static_cast<int>(n);
         } else if (a == "--save-dir") {
             if (!value(o.saveDir)) return fail("--save-dir needs a folder");
+        } else if (a == "--autoplay-trace") {
+            if (!value(o.autoplayTrace)) return fail("--autoplay-trace needs a file");
         } else if (a == "--art-sheet") {
             if (!value(o.artSheet)) return fail("--art-sheet needs a file");
         } else if (a == "--screenshot") {
@@ -138,6 +143,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         }
     }
     if (o.autoplayReport && !o.autoplay) return fail("--autoplay-report needs --autoplay");
+    if (!o.autoplayTrace.empty() && !o.autoplay) return fail("--autoplay-trace needs --autoplay");
     return o;
 }
 

@@ -26,6 +26,7 @@ std::optional<std::string> DesktopNativeBridge::open(std::string_view className)
 
 NativeAnswer DesktopNativeBridge::call(std::string_view method, const NativeArg& arg) {
     calls_.push_back({std::string(method), arg});
+    if (calls_.size() > kRecentCalls) calls_.pop_front();
     const std::string text = nativeArgText(arg);
     if (isStatistic(method)) AnalyticsSink::Instance().report(kNativeSink, method, {{"param", text}});
     // The answer a device without the class gives; the argument goes into the message so that the log

@@ -4,6 +4,7 @@
 // as a device without the class would: opening it fails, and every call fails and yields its default. It
 // also keeps a record of what it was asked (vibrations, statistics), and hands the statistics to the
 // analytics sink, so a desktop run shows everything the native side would have received.
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,12 +48,14 @@ public:
     NativeAnswer call(std::string_view method, const NativeArg& arg) override;
     bool standIn() const override { return true; }
 
-    const std::vector<NativeCall>& calls() const { return calls_; }
+    // The most recent calls, oldest first: a day of play makes hundreds of thousands.
+    static constexpr size_t kRecentCalls = 1000;
+    const std::deque<NativeCall>& calls() const { return calls_; }
     std::vector<int> vibrations() const;          // milliseconds, in order
     std::vector<std::string> statistics() const;  // "<method> <argument>", in order
 
 private:
-    std::vector<NativeCall> calls_;
+    std::deque<NativeCall> calls_;
 };
 
 class AndroidUtil : public Manager {

@@ -10,10 +10,16 @@
 #include "app/autoplay.h"
 #include "battle/scene_control.h"
 #include "battle/scene_manager.h"
+#include "core/currency_mgr.h"
+#include "core/ui_layers.h"
+#include "merge/plane_merge_mgr.h"
+#include "ui/widgets.h"
 #include "core/game_session.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "progression/guide_mgr.h"
+#include "progression/sign_in_mgr.h"
+#include "progression/turn_table_mgr.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "ui/main_window.h"
@@ -26,7 +32,8 @@ class AutoplayScene : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("vx_autoplay_scene_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("vx_autoplay_scene_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
         // The local ad network as the game installs it: videos run their five seconds.
         ASSERT_FALSE(installLocalServices(dir.string(), {}));
@@ -82,7 +89,8 @@ TEST_F(AutoplayScene, ARevivePaidByAVideoWaitsForTheVideoToClose) {
     SceneControl::Instance()->GameOver();
     AdsManager& ads = AdsManager::Instance();
     // The video pays at its end while it is still on the screen: the revive is granted, the fight held.
-    ASSERT_TRUE(playUntil([&] { return phaseIs(SceneControl::Phase::Playing) && ads.rewardedOnScreen(); }, 15));
+    ASSERT_TRUE(
+        playUntil([&] { return phaseIs(SceneControl::Phase::Playing) && ads.rewardedOnScreen(); }, 15));
     playUntil([] { return false; }, 2 * kDt);
     ASSERT_TRUE(ads.rewardedOnScreen());
     EXPECT_FALSE(SceneManager::Instance().isPlaying);
@@ -103,6 +111,102 @@ TEST_F(AutoplayScene, ClosesTheRewardsSideMenuAHintOpened) {
     eng::SceneObject* dim = s->world().find("TaskOptions/Background");
     ASSERT_TRUE(dim && dim->activeInHierarchy());
     EXPECT_TRUE(playUntil([&] { return !dim->activeInHierarchy(); }, 5));
+}
+
+TEST_F(AutoplayScene, RunsTheHubsErrandsWhenTheyCall) {
+    // A player past the tutorial with gems, two keys and coins to spare, on a first day: the sign-in,
+    // the wheel's free spins, the video task, the air drop's countdown and the shop all call.
+    GuideMgr::Instance().SetGuideState(GuideStep::Finish);
+    UIMgr::Instance()->HideTip(UITipId::GuidanceTip);
+    CurrencyMgr& purse = CurrencyMgr::Instance();
+    purse.AddCurrency(CurrencyType::Jewel, 500);
+    purse.AddCurrency(CurrencyType::BoxKey, 2);
+    purse.AddCurrency(CurrencyType::Gold, 50'000'000);
+    ASSERT_FALSE(SignInMgr::Instance().GetState());
+    ASSERT_GT(TurnTableMgr::Instance().GetTurnTimes(), 0);
+    const Autoplay::Tally& t = bot.tally();
+    const bool done = playUntil(
+        [&] {
+            return t.signIns && t.spins && t.draws && t.tasks && t.airDrops && t.boosts && t.timeProps &&
+                   t.shopBuys;
+        },
+        600);
+    EXPECT_TRUE(done) << bot.summary();
+    // What the taps did, in the game's own state.
+    EXPECT_TRUE(SignInMgr::Instance().GetState());
+    // No errand left a dialog open behind it.
+    playUntil([] { return !UIMgr::Instance()->JudgeDlgActive(); }, 30);
+    const AbstractUIWindow* open = UIMgr::Instance()->topmost();
+    EXPECT_FALSE(UIMgr::Instance()->JudgeDlgActive())
+        << (open ? open->owner().name() : "") << "; " << bot.summary();
+}
+
+// A stand-in for the plane gallery, with the buttons the bot looks for: it opens on the plane flown,
+// the arrows turn its page, the select button makes the page's plane the one flown and closes it.
+struct StandInGallery final : eng::Behaviour {
+    int page = 0;
+    void onEnable() override { page = PlaneMergeMgr::Instance().GetCurPlaneLevel(); }
+    static eng::SceneObject& build(eng::SceneObject& root) {
+        eng::SceneObject& o = eng::uiElement(root, "SkinDlg");
+        eng::rectOf(o).stretch();
+        o.setActive(false);
+        o.add<eng::SortingBand>(layers::kDialog);
+        o.add<NewUIDlg>(UIDlgId::SkinDlg);
+        auto* self = &o.add<StandInGallery>();
+        eng::SceneObject& panel = eng::uiElement(o, "Panel");
+        ui::place(panel, ui::centered(0, 0, 600, 800));
+        auto close = [&o] { o.get<NewUIDlg>()->Hide(); };
+        ui::button(panel, "LeftButton", "button_blue", "<", ui::centered(-200, 0, 80, 80), [self] { self->page -= 1; });
+        ui::button(panel, "RightButton", "button_blue", ">", ui::centered(200, 0, 80, 80), [self] { self->page += 1; });
+        ui::button(panel, "SelectButton", "button_green", "Select", ui::centered(0, 200, 200, 80), [self, close] {
+            PlaneMergeMgr::Instance().SwitchPlane(self->page);
+            close();
+        });
+        ui::button(panel, "CloseButton", "icon_close", "", ui::centered(260, -360, 70, 70), close);
+        return o;
+    }
+};
+
+TEST_F(AutoplayScene, ChoosesTheBestPlaneInTheGalleryOnceItIsThere) {
+    GuideMgr::Instance().SetGuideState(GuideStep::Finish);
+    UIMgr::Instance()->HideTip(UITipId::GuidanceTip);
+    PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+    for (int i = 0; i < 6; ++i) planes.UnlockNewPlane();
+    planes.SwitchPlane(4);  // a lower plane chosen some time ago; the best is 7
+    // Without a gallery in the game, its button is left alone and the plane stays.
+    playUntil([] { return false; }, 60);
+    EXPECT_EQ(bot.tally().skins, 0);
+    EXPECT_EQ(planes.GetCurPlaneLevel(), 4);
+    // With one, the bot pages from 4 up to 7 and chooses it.
+    UIMgr::Instance()->registerDlg(UIDlgId::SkinDlg, StandInGallery::build, "Panel/CloseButton");
+    EXPECT_TRUE(playUntil([&] { return planes.GetCurPlaneLevel() == 7; }, 120)) << bot.summary();
+    EXPECT_EQ(bot.tally().skins, 1);
+    playUntil([] { return false; }, 5);
+    EXPECT_FALSE(s->world().find("SkinDlg")->activeSelf());
+}
+
+TEST(AutoplayPilot, GoesToTheEdgeOnlyForVirusesHuggingTheWall) {
+    using V = BattlePilot::Virus;
+    const eng::Vec3 craft{0, -15, 0};
+    struct Case {
+        const char* what;
+        std::vector<V> viruses;
+        float edge;  // 0: the pilot's own aim
+    };
+    const float in = BattlePilot::kMaxX - 1, out = BattlePilot::kMaxX + 1;
+    const std::vector<Case> cases = {
+        {"no virus", {}, 0},
+        {"one in reach", {{{in, 0, 0}, {}, 1}}, 0},
+        {"one by the right wall", {{{out, 0, 0}, {}, 1}}, 7},
+        {"one by the left wall", {{{-out, 0, 0}, {}, 1}}, -7},
+        {"one by the wall and one in reach", {{{out, 0, 0}, {}, 1}, {{in, 2, 0}, {}, 1}}, 0},
+        // Close above the craft or below it, a virus is the pilot's to dodge, not to chase.
+        {"by the wall but just above the craft", {{{out, -13, 0}, {}, 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FLOAT_EQ(Autoplay::wallHugger({craft, c.viruses}).x, c.edge);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/binary.h"
 #include "app/options.h"
@@ -44,6 +47,46 @@ TEST_F(Binary, AutoplayForTenMinutesFinishesTheTutorialAndReachesStageThree) {
     }
 }
 
+// The count the summary gives before `what` ("3 tasks" gives 3 for "tasks"); -1 when it is not there.
+int countOf(const std::string& summary, const std::string& what) {
+    const size_t at = summary.find(" " + what);
+    if (at == std::string::npos) return -1;
+    size_t from = summary.rfind(' ', at - 1);
+    from = from == std::string::npos ? 0 : from + 1;
+    return std::stoi(summary.substr(from, at - from));
+}
+
+TEST_F(Binary, AutoplayForTwentyMinutesRunsTheHubsErrandsAndKeepsThePace) {
+    // With the errands and their videos in the day, the bot still gets as far as it did without them
+    // (plane level 12, stage 18 or 19 at twenty minutes for seeds 1 to 3), and writes a line a minute.
+    const fs::path trace = dir / "trace.txt";
+    const Result r =
+        runApart("--autoplay --autoplay-report --seed 5 --seconds 1205 --autoplay-trace " + trace.string());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* errand : {"tasks", "sign-ins", "spins", "draws", "air drops", "shop buys", "hints"})
+        EXPECT_GT(countOf(r.out, errand), 0) << errand << " in " << r.out;
+    std::string dump;
+    ASSERT_EQ(run("--dump-prefs", &dump), 0);
+    const auto prefs = prefsOf(dump);
+    EXPECT_GE(std::stoi(prefs.at("Key_curLevel")), 17);
+    EXPECT_GE(std::stoi(prefs.at("Key_Vantorix_MaxUnlockPlaneLevel")), 12);
+    // Minute by minute: seconds, plane level, stage and the rest, the plane level never past the save's.
+    std::ifstream in(trace);
+    std::vector<std::vector<long long>> lines;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream cells(line);
+        lines.emplace_back(std::istream_iterator<long long>(cells), std::istream_iterator<long long>());
+    }
+    ASSERT_EQ(lines.size(), 21u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].size(), 12u) << "line " << i;
+        EXPECT_EQ(lines[i][0], static_cast<long long>(i) * 60);
+    }
+    EXPECT_LE(lines.back()[1], std::stoll(prefs.at("Key_Vantorix_MaxUnlockPlaneLevel")));
+    EXPECT_GE(lines.back()[1], 12);
+}
+
 TEST_F(Binary, AutoplayReportSaysWhatTheBotDidOnStdout) {
     const Result r = runApart("--autoplay --autoplay-report --seed 3 --seconds 120");
     EXPECT_EQ(r.code, 0);
@@ -61,6 +104,14 @@ TEST(Options, AutoplayFlags) {
     EXPECT_FALSE(parseOptions({"--autoplay-report"}, &err));
     EXPECT_NE(err.find("--autoplay"), std::string::npos);
     EXPECT_NE(usageText().find("--autoplay"), std::string::npos);
+    o = parseOptions({"--autoplay", "--autoplay-trace", "t.txt"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->autoplayTrace, "t.txt");
+    // The trace, like the report, is of the bot's run, and needs its file.
+    EXPECT_FALSE(parseOptions({"--autoplay-trace", "t.txt"}, &err));
+    EXPECT_NE(err.find("--autoplay"), std::string::npos);
+    EXPECT_FALSE(parseOptions({"--autoplay", "--autoplay-trace"}, &err));
+    EXPECT_NE(err.find("needs a file"), std::string::npos);
 }
 
 }  // namespace

@@ -69,6 +69,18 @@ TEST(AndroidUtilTest, OnTheDesktopEveryCallFailsToItsDefaultAndIsRecorded) {
     EXPECT_EQ(sent[1].values, (AnalyticsValues{{"param", "2,15"}}));
 }
 
+// A day of play makes hundreds of thousands of calls: the desktop keeps only the latest, in order.
+TEST(AndroidUtilTest, TheDesktopKeepsOnlyTheLatestCalls) {
+    auto s = GameSession::forTests();
+    DesktopNativeBridge desk;
+    const int n = static_cast<int>(DesktopNativeBridge::kRecentCalls) + 5;
+    for (int i = 1; i <= n; ++i) desk.call("Vibrate", i);
+    ASSERT_EQ(desk.calls().size(), DesktopNativeBridge::kRecentCalls);
+    const std::vector<int> kept = desk.vibrations();
+    EXPECT_EQ(kept.front(), 6);
+    EXPECT_EQ(kept.back(), n);
+}
+
 TEST(AndroidUtilTest, OnADeviceCallsGoToTheObjectByMethodName) {
     auto s = GameSession::forTests();
     auto bridge = std::make_unique<DeviceBridge>();
