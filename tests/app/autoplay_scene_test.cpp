@@ -23,6 +23,7 @@
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "ui/main_window.h"
+#include "ui/skin_dlg.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -141,32 +142,6 @@ TEST_F(AutoplayScene, RunsTheHubsErrandsWhenTheyCall) {
         << (open ? open->owner().name() : "") << "; " << bot.summary();
 }
 
-// A stand-in for the plane gallery, with the buttons the bot looks for: it opens on the plane flown,
-// the arrows turn its page, the select button makes the page's plane the one flown and closes it.
-struct StandInGallery final : eng::Behaviour {
-    int page = 0;
-    void onEnable() override { page = PlaneMergeMgr::Instance().GetCurPlaneLevel(); }
-    static eng::SceneObject& build(eng::SceneObject& root) {
-        eng::SceneObject& o = eng::uiElement(root, "SkinDlg");
-        eng::rectOf(o).stretch();
-        o.setActive(false);
-        o.add<eng::SortingBand>(layers::kDialog);
-        o.add<NewUIDlg>(UIDlgId::SkinDlg);
-        auto* self = &o.add<StandInGallery>();
-        eng::SceneObject& panel = eng::uiElement(o, "Panel");
-        ui::place(panel, ui::centered(0, 0, 600, 800));
-        auto close = [&o] { o.get<NewUIDlg>()->Hide(); };
-        ui::button(panel, "LeftButton", "button_blue", "<", ui::centered(-200, 0, 80, 80), [self] { self->page -= 1; });
-        ui::button(panel, "RightButton", "button_blue", ">", ui::centered(200, 0, 80, 80), [self] { self->page += 1; });
-        ui::button(panel, "SelectButton", "button_green", "Select", ui::centered(0, 200, 200, 80), [self, close] {
-            PlaneMergeMgr::Instance().SwitchPlane(self->page);
-            close();
-        });
-        ui::button(panel, "CloseButton", "icon_close", "", ui::centered(260, -360, 70, 70), close);
-        return o;
-    }
-};
-
 TEST_F(AutoplayScene, ChoosesTheBestPlaneInTheGalleryOnceItIsThere) {
     GuideMgr::Instance().SetGuideState(GuideStep::Finish);
     UIMgr::Instance()->HideTip(UITipId::GuidanceTip);
@@ -174,11 +149,12 @@ TEST_F(AutoplayScene, ChoosesTheBestPlaneInTheGalleryOnceItIsThere) {
     for (int i = 0; i < 6; ++i) planes.UnlockNewPlane();
     planes.SwitchPlane(4);  // a lower plane chosen some time ago; the best is 7
     // Without a gallery in the game, its button is left alone and the plane stays.
+    UIMgr::Instance()->unregisterDlg(UIDlgId::SkinDlg);
     playUntil([] { return false; }, 60);
     EXPECT_EQ(bot.tally().skins, 0);
     EXPECT_EQ(planes.GetCurPlaneLevel(), 4);
     // With one, the bot pages from 4 up to 7 and chooses it.
-    UIMgr::Instance()->registerDlg(UIDlgId::SkinDlg, StandInGallery::build, "Panel/CloseButton");
+    UIMgr::Instance()->registerDlg(UIDlgId::SkinDlg, buildSkinDlg, "Panel/CloseButton");
     EXPECT_TRUE(playUntil([&] { return planes.GetCurPlaneLevel() == 7; }, 120)) << bot.summary();
     EXPECT_EQ(bot.tally().skins, 1);
     playUntil([] { return false; }, 5);
