@@ -525,3 +525,24 @@ TEST_F(SceneTest, GetFindsTheFirstComponentOfAKindBaseClassesIncluded) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Components of different kinds are told apart even when the kinds are alike in every other way.
+TEST_F(SceneTest, GetTellsApartKindsThatLookAlike) {
+    struct Label final : Behaviour {};
+    struct Badge final : Behaviour {};
+    struct Plain : Behaviour {};
+    struct Other : Behaviour {};
+    SceneObject& o = world.create("O");
+    Label& label = o.add<Label>();
+    Plain& plain = o.add<Plain>();
+    EXPECT_EQ(o.get<Badge>(), nullptr);
+    EXPECT_EQ(o.get<Other>(), nullptr);
+    EXPECT_EQ(o.get<Label>(), &label);
+    EXPECT_EQ(o.get<Plain>(), &plain);
+}
+
+}  // namespace
+}  // namespace eng

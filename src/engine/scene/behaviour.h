@@ -87,7 +87,8 @@ private:
     bool awoken_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool started_ = false;
-    uint64_t bornFrame_ = 0;  // created during this frame: first update next frame
+    uint64_t bornFrame_ = 0;      // created during this frame: first update next frame
+    const void* type_ = nullptr;  // the tag of the exact type it was made as (SceneObject::get)
 };
 
 }  // namespace eng

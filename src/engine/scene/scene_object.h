@@ -138,6 +138,12 @@ private:
 
 namespace eng {
 
+// One address per component type, across the whole program: a component's exact type is told by
+// comparing two pointers (comparing type names costs a string compare on every miss). Not a constant, so
+// that no two of them can be folded into one.
+template <class T>
+inline char typeTag = 0;
+
 template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     static_assert(std::is_base_of_v<Behaviour, T>);
@@ -145,6 +151,7 @@ T& SceneObject::add(Args&&... args) {
     T& ref = *b;
     b->owner_ = this;
     b->index_ = static_cast<uint32_t>(behaviours_.size());
+    b->type_ = &typeTag<T>;
     behaviours_.push_back(std::move(b));
     attach(ref);
     return ref;
@@ -159,7 +166,7 @@ template <class T>
 T* SceneObject::get() const {
     // The exact type is a cheap test; a final type can match no other, so it needs no cast at all.
     for (auto& b : behaviours_) {
-        if (typeid(*b) == typeid(T)) return static_cast<T*>(b.get());
+        if (b->type_ == &typeTag<std::remove_cv_t<T>>) return static_cast<T*>(b.get());
         if constexpr (!std::is_final_v<T>)
             if (auto* t = dynamic_cast<T*>(b.get())) return t;
     }
