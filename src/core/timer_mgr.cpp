@@ -68,7 +68,8 @@ void TimerMgr::LoadTimersData() {
     const std::string text = prefs().getString(Key_TimersData, "");
     if (text.empty()) return;
     const double now = clock().now();
-    bool bad = false;
+    bool bad = false, farOff = false;
+    constexpr double kMaxRestoredSeconds = 86400;
     for (std::string_view piece : Common::SplitNonEmpty(text, ';')) {
         auto parts = Common::SplitNonEmpty(piece, ',');
         if (parts.size() < 2) continue;
@@ -85,12 +86,19 @@ void TimerMgr::LoadTimersData() {
             auto len = Common::ParseCommaString(parts[2]);
             if (len.size() == 1 && len[0] >= 0 && remaining > len[0]) remaining = len[0];
         }
+        // The game's countdowns run for minutes: an end further off than a day (a damaged save, a clock
+        // set far back) is cut to a day, which also keeps the seconds within an int.
+        if (remaining > kMaxRestoredSeconds) {
+            remaining = kMaxRestoredSeconds;
+            farOff = true;
+        }
         if (item(name)) continue;
         auto it = std::make_unique<TimerItem>(*this);
         it->StartTimer(static_cast<int>(remaining), nullptr);
         _dicTimerItems.emplace_back(name, std::move(it));
     }
     if (bad) Debugger::LogError("Key_TimersData: a countdown without a readable end time was dropped");
+    if (farOff) Debugger::LogError("Key_TimersData: a countdown ending more than a day from now was cut to a day");
 }
 
 void TimerMgr::AddTimerItem(const std::string& name, int totalSeconds, std::function<void()> cb) {
