@@ -98,7 +98,8 @@ void TimerMgr::LoadTimersData() {
         _dicTimerItems.emplace_back(name, std::move(it));
     }
     if (bad) Debugger::LogError("Key_TimersData: a countdown without a readable end time was dropped");
-    if (farOff) Debugger::LogError("Key_TimersData: a countdown ending more than a day from now was cut to a day");
+    if (farOff)
+        Debugger::LogError("Key_TimersData: a countdown ending more than a day from now was cut to a day");
 }
 
 void TimerMgr::AddTimerItem(const std::string& name, int totalSeconds, std::function<void()> cb) {
