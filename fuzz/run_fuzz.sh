@@ -5,7 +5,8 @@
 # build/fuzz/corpus/. A finding is written to build/fuzz/findings/<target>/; copy it into
 # tests/fuzz_cases/<target>/ once the parser is fixed. Prints runs, time, execs/s and findings per target.
 #   FUZZ_JOBS=N       fuzz processes at once, counting any of this build already running (default 5)
-#   FUZZ_ONLY="a b"   only these targets (the others' last results stay in the table)
+#   FUZZ_ONLY="a b:1" only these targets, or parts of a target shared by several processes, in this order
+#                     (the others' last results stay in the table)
 # fuzz/run_fuzz.sh --report prints the table of the last runs without running anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,7 @@ fi
 targets=()
 for f in fuzz/*_fuzz.cpp; do
   n=$(basename "$f" _fuzz.cpp)
-  if [ -n "${FUZZ_ONLY:-}" ] && [[ " $FUZZ_ONLY " != *" $n "* ]]; then continue; fi
+  if [ -n "${FUZZ_ONLY:-}" ] && [[ " $FUZZ_ONLY " != *" $n "* ]] && [[ " $FUZZ_ONLY " != *" $n:"* ]]; then continue; fi
   [ $REPORT_ONLY -eq 1 ] || [ -x "$OUT/fuzz/${n}_fuzz" ] || { echo "$n: not built" >&2; exit 1; }
   targets+=("$n")
 done
@@ -84,9 +85,9 @@ parts() {
 
 run_part() {  # target part count
   local n=$1 part=$2 count=$3 corpus=$OUT/corpus/$1 found=$OUT/findings/$1 log=$OUT/logs/$1.$2.log
-  # Whole table files are long; everything else is a few lines.
+  # Inputs a little longer than the short seed tables: longer ones run many times slower and reach no more.
   local max=4096
-  case "$n" in csv) max=2048 ;; *_table) max=8192 ;; esac
+  case "$n" in stages_table | planes_table) max=3072 ;; csv | *_table) max=2048 ;; esac
   local runs=$(( (RUNS + count - 1) / count ))
   echo "start $(date +%s)" >"$log.time"
   "$OUT/fuzz/${n}_fuzz" "$corpus" -runs="$runs" -seed=$((part + 1)) -max_len=$max -timeout=10 -rss_limit_mb=2048 \
@@ -101,14 +102,31 @@ if [ $REPORT_ONLY -eq 0 ]; then
   tasks=()
   for n in "${targets[@]}"; do
     mkdir -p "$OUT/corpus/$n" "$OUT/findings/$n"
-    rm -f "$OUT/findings/$n"/* "$OUT/logs/$n".*
     seed "$n" "$OUT/corpus/$n"
+    [ -z "${FUZZ_ONLY:-}" ] && rm -f "$OUT/findings/$n"/*
     k=$(parts "$n")
-    for ((i = 0; i < k; i++)); do tasks+=("$n $i $k"); done
+    for ((i = 0; i < k; i++)); do
+      if [ -z "${FUZZ_ONLY:-}" ] || [[ " $FUZZ_ONLY " == *" $n "* ]] || [[ " $FUZZ_ONLY " == *" $n:$i "* ]]; then
+        rm -f "$OUT/logs/$n.$i".*
+        tasks+=("$n $i $k")
+      fi
+    done
   done
   echo "Fuzzing ${#targets[@]} targets, $RUNS runs each, $JOBS processes at a time (logs in $OUT/logs/)"
-  # The slow targets first, so that the short ones fill the gaps at the end.
-  mapfile -t tasks < <(printf '%s\n' "${tasks[@]}" | sort -k3,3nr -s)
+  if [ -n "${FUZZ_ONLY:-}" ]; then
+    # In the order asked for.
+    ordered=()
+    for w in $FUZZ_ONLY; do
+      for t in "${tasks[@]}"; do
+        set -- $t
+        { [ "$w" = "$1" ] || [ "$w" = "$1:$2" ]; } && ordered+=("$t")
+      done
+    done
+    tasks=("${ordered[@]}")
+  else
+    # The slow targets first, so that the short ones fill the gaps at the end.
+    mapfile -t tasks < <(printf '%s\n' "${tasks[@]}" | sort -k3,3nr -s)
+  fi
   for t in "${tasks[@]}"; do
     while [ "$(running)" -ge "$JOBS" ]; do sleep 2; done
     # shellcheck disable=SC2086
@@ -127,7 +145,10 @@ for n in "${targets[@]}"; do
     r=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
     e=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
     runs=$((runs + r)) rate=$((rate + e)) k=$((k + 1))
-    a=$(awk '/^start/ {print $2}' "$log.time") b=$(awk '/^end/ {print $2}' "$log.time")
+    # The process's own time, from libFuzzer's last line ("Done N runs in S second(s)").
+    d=$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$log" | grep -oE 'in [0-9]+' | grep -oE '[0-9]+' || true)
+    a=$(awk '/^start/ {print $2}' "$log.time")
+    b=$((a + ${d:-$(($(date +%s) - a))}))
     { [ -z "$first" ] || [ "$a" -lt "$first" ]; } && first=$a
     { [ -z "$last" ] || [ "${b:-0}" -gt "$last" ]; } && last=${b:-0}
   done
