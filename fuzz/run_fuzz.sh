@@ -136,14 +136,20 @@ if [ $REPORT_ONLY -eq 0 ]; then
   wait
 fi
 
-printf '%-18s %12s %9s %16s %9s\n' target runs seconds "execs/s/process" findings
+printf '%-18s %12s %9s %9s %16s %9s\n' target runs processes seconds "execs/s/process" findings
 bad=0
 for n in "${targets[@]}"; do
   runs=0 rate=0 k=0 first= last=
   compgen -G "$OUT/logs/$n.*.log" >/dev/null || continue
   for log in "$OUT/logs/$n".*.log; do
-    r=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
-    e=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+    r=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || true)
+    e=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$log" | grep -oE '[0-9]+$' || true)
+    if [ -z "$r" ]; then  # still running (or stopped): its last status line
+      last_line=$(grep -aoE '^#[0-9]+.*exec/s: [0-9]+' "$log" | tail -1 || true)
+      r=$(echo "$last_line" | grep -oE '^#[0-9]+' | tr -d '#')
+      e=$(echo "$last_line" | grep -oE '[0-9]+$')
+      r=${r:-0} e=${e:-0}
+    fi
     runs=$((runs + r)) rate=$((rate + e)) k=$((k + 1))
     # The process's own time, from libFuzzer's last line ("Done N runs in S second(s)").
     d=$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$log" | grep -oE 'in [0-9]+' | grep -oE '[0-9]+' || true)
@@ -153,7 +159,7 @@ for n in "${targets[@]}"; do
     { [ -z "$last" ] || [ "${b:-0}" -gt "$last" ]; } && last=${b:-0}
   done
   findings=$( (find "$OUT/findings/$n" -type f 2>/dev/null || true) | wc -l)
-  printf '%-18s %12s %9s %16s %9s\n' "$n" "$runs" "$((last - first))" "$((rate / k))" "$findings"
+  printf '%-18s %12s %9s %9s %16s %9s\n' "$n" "$runs" "$k" "$((last - first))" "$((rate / k))" "$findings"
   [ "$findings" -gt 0 ] && bad=1
 done
 if [ $bad -ne 0 ]; then
