@@ -5,6 +5,7 @@
 # build/fuzz/corpus/. A finding is written to build/fuzz/findings/<target>/; copy it into
 # tests/fuzz_cases/<target>/ once the parser is fixed. Prints runs, time, execs/s and findings per target.
 #   FUZZ_JOBS=N       fuzz processes at once, counting any of this build already running (default 5)
+#   FUZZ_SECONDS=S    each process also stops after S seconds (a time budget; the table shows the runs made)
 #   FUZZ_ONLY="a b:1" only these targets, or parts of a target shared by several processes, in this order
 #                     (the others' last results stay in the table)
 # fuzz/run_fuzz.sh --report prints the table of the last runs without running anything.
@@ -91,7 +92,7 @@ run_part() {  # target part count
   local runs=$(( (RUNS + count - 1) / count ))
   echo "start $(date +%s)" >"$log.time"
   "$OUT/fuzz/${n}_fuzz" "$corpus" -runs="$runs" -seed=$((part + 1)) -max_len=$max -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$found/" $(dict "$n") >"$log" 2>&1 || true
+    -print_final_stats=1 -artifact_prefix="$found/" -max_total_time="${FUZZ_SECONDS:-0}" $(dict "$n") >"$log" 2>&1 || true
   echo "end $(date +%s)" >>"$log.time"
 }
 # Starts the next part whenever fewer than JOBS fuzz processes of this build run.
