@@ -68,7 +68,8 @@ void TimerMgr::LoadTimersData() {
     const std::string text = prefs().getString(Key_TimersData, "");
     if (text.empty()) return;
     const double now = clock().now();
-    bool bad = false, capped = false;
+    bool bad = false, capped = false, farOff = false;
+    constexpr double kMaxRestoredSeconds = 86400;
     for (std::string_view piece : Common::SplitNonEmpty(text, ';')) {
         auto parts = Common::SplitNonEmpty(piece, ',');
         if (parts.size() < 2) continue;
@@ -88,12 +89,20 @@ void TimerMgr::LoadTimersData() {
                 capped = true;
             }
         }
+        // The game's countdowns run for minutes: an end further off than a day (a damaged save, a clock
+        // set far back) is cut to a day, which also keeps the seconds within an int.
+        if (remaining > kMaxRestoredSeconds) {
+            remaining = kMaxRestoredSeconds;
+            farOff = capped = true;
+        }
         if (item(name)) continue;
         auto it = std::make_unique<TimerItem>(*this);
         it->StartTimer(static_cast<int>(remaining), nullptr);
         _dicTimerItems.emplace_back(name, std::move(it));
     }
     if (bad) Debugger::LogError("Key_TimersData: a countdown without a readable end time was dropped");
+    if (farOff)
+        Debugger::LogError("Key_TimersData: a countdown ending more than a day from now was cut to a day");
     // The capped ends are saved at once: else a countdown that runs out while the clock is behind would
     // start over, whole, at every start until the clock passed the old end.
     if (capped) save();

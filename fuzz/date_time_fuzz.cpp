@@ -1,0 +1,3 @@
+#include "checks/fuzz_checks.h"
+
+VX_FUZZ_TARGET(checkDateTime)
