@@ -77,9 +77,10 @@ dict() {
 # found), so that all targets end at about the same time.
 parts() {
   case "$1" in
-    save_load|csv) echo 4 ;;
+    service_settings) echo 6 ;;
+    save_load|csv|save_text) echo 4 ;;
     stages_table) echo 3 ;;
-    planes_table) echo 2 ;;
+    planes_table|tips_table) echo 2 ;;
     *) echo 1 ;;
   esac
 }
