@@ -120,6 +120,10 @@ protected:
     }
     void winBattle() {
         tap("MainWindow/Stand/BattleButton");
+        winTheBattleFlown();
+    }
+    // The battle on the screen won, its card taken and the way home pressed.
+    void winTheBattleFlown() {
         SceneControl::Instance()->PassLevel();
         for (int i = 0; i < 600 && !ui().JudgeDlgActive(); ++i) s->advance(kFrame);
         s->advance(1.0);
@@ -349,13 +353,7 @@ TEST_F(GalleryTest, ChoosingAPlaneReachedPutsItOnTheStandAndUnderTheCraft) {
     EXPECT_NE(craft.bullet, craft.owner().get<SkinSys>()->BulletOfLevel(9));  // another band of planes
 
     // The gallery opens on the plane now flown.
-    SceneControl::Instance()->PassLevel();
-    for (int i = 0; i < 600 && !ui().JudgeDlgActive(); ++i) s->advance(kFrame);
-    s->advance(1.0);
-    tap("SuccessDlg/Panel/NormalAward/Card1");
-    s->advance(1.5);
-    tap("SuccessDlg/Panel/ReturnButton");
-    s->advance(1.0);
+    winTheBattleFlown();
     EXPECT_EQ(openGallery().curIndex, 2);
     EXPECT_EQ(foot(), "CurrentMark");
 }
