@@ -1,17 +1,21 @@
 # Runs one scenario script through the real binary, headless, on a fresh save folder.
 # A script may start with "#@ import FILE" lines (relative to the script) to load a prepared save first,
-# and "#@ args ..." lines with more command-line flags.
+# "#@ args ..." lines with more command-line flags, and "#@ next FILE" lines: scripts run after it, one
+# run each, on the same save (the game closed and opened again between them).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 file(STRINGS ${SCRIPT} lines)
 set(extra)
+set(next)
 foreach(l ${lines})
   if(l MATCHES "^#@ import (.+)$")
     execute_process(COMMAND ${BIN} --headless --save-dir ${WORK} --import-save ${dir}/${CMAKE_MATCH_1} RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "could not import ${CMAKE_MATCH_1}")
     endif()
+  elseif(l MATCHES "^#@ next (.+)$")
+    list(APPEND next ${dir}/${CMAKE_MATCH_1})
   elseif(l MATCHES "^#@ args (.+)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
     list(APPEND extra ${more})
@@ -22,3 +26,10 @@ execute_process(COMMAND ${BIN} --headless --seed 7 --save-dir ${WORK} --script $
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "scenario failed (exit ${rc})")
 endif()
+foreach(n ${next})
+  execute_process(COMMAND ${BIN} --headless --seed 7 --save-dir ${WORK} --script ${n} ${extra}
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scenario failed in ${n} (exit ${rc})")
+  endif()
+endforeach()
