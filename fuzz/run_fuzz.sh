@@ -78,7 +78,8 @@ dict() {
 parts() {
   case "$1" in
     service_settings) echo 6 ;;
-    save_load|csv|save_text) echo 4 ;;
+    save_load) echo 10 ;;
+    csv|save_text) echo 4 ;;
     stages_table) echo 3 ;;
     planes_table|tips_table) echo 2 ;;
     *) echo 1 ;;
