@@ -23,6 +23,7 @@
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "ui/main_window.h"
+#include "services/advertise_mgr.h"
 #include "ui/skin_dlg.h"
 #include "ui/ui_mgr.h"
 
@@ -183,6 +184,22 @@ TEST(AutoplayPilot, GoesToTheEdgeOnlyForVirusesHuggingTheWall) {
         SCOPED_TRACE(c.what);
         EXPECT_FLOAT_EQ(Autoplay::wallHugger({craft, c.viruses}).x, c.edge);
     }
+}
+
+TEST_F(AutoplayScene, TakesTheTryOutOfferedAfterTwoDefeats) {
+    GuideMgr::Instance().SetGuideState(GuideStep::Finish);
+    UIMgr::Instance()->HideTip(UITipId::GuidanceTip);
+    PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+    for (int i = 0; i < 6; ++i) planes.UnlockNewPlane();  // the best plane is 7
+    AdvertiseMgr::Instance().AddDefeateCount(2);
+    ASSERT_TRUE(playUntil([] { return MainWindow::Instance() != nullptr; }, 5));
+    MainWindow::Instance()->Refresh();  // the TRY entry shows
+    // TRY, the gallery on the offered plane, its video watched to the end: the plane three levels up flies.
+    EXPECT_TRUE(playUntil([] { return AdvertiseMgr::Instance().GetUseTryPlaneState(); }, 240)) << bot.summary();
+    EXPECT_EQ(bot.tally().tryOuts, 1);
+    EXPECT_EQ(planes.GetCurPlaneLevel(), planes.TryOutPlaneLevel());
+    EXPECT_EQ(planes.GetCurPlaneLevel(), 10);
+    EXPECT_FALSE(AdvertiseMgr::Instance().IsShowMaxLevelPlane());
 }
 
 }  // namespace
