@@ -15,6 +15,7 @@
 #include "app/autoplay.h"
 #include "app/battle_preview.h"
 #include "app/debug_log.h"
+#include "app/runner.h"
 #include "app/script.h"
 #include "core/config/game_tables.h"
 #include "core/game_session.h"
@@ -56,265 +57,6 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
-class Runner {
-public:
-    Runner(const AppOptions& o, GameSession& s, eng::Platform& p) : opt_(o), session_(s), platform_(p) {}
-
-    // The wall clock moves by `by` seconds once the run has lasted `at` seconds (the clock trials).
-    void setClockJump(double at, double by) {
-        jumpAt_ = at;
-        jumpBy_ = by;
-    }
-
-    // The bot plays from the next frame on, pushing its events as a player's finger would.
-    void setAutoplay(Autoplay* bot) { bot_ = bot; }
-
-    // The run's game time, a script included; unlimited when negative.
-    void setTimeLimit(double seconds) { limit_ = seconds; }
-    bool timeUp() const { return limit_ >= 0 && elapsed_ + 1e-9 >= limit_; }
-    // The player's Quit (the exit confirmation) ends the run as closing the window does.
-    void requestQuit() { quitRequested_ = true; }
-    // The run is over: the platform quit, the player quit, or the time ran out.
-    bool stopped() const { return quit_ || quitRequested_ || timeUp(); }
-
-    void drawFrame() {
-        eng::DrawList world, ui;
-        // The battle field, when it is in play, under the interface.
-        drawBattle(session_.world(), world);
-        // Every canvas in one order: dialogs over the windows' effects, the full-screen ad over all.
-        eng::Canvas::drawAll(session_.world(), ui);
-        platform_.renderer().drawFrame(world, ui, kClear);
-        drawnThisFrame_ = true;
-    }
-
-    // One frame: the platform's events (the player's and the script's) go in; the frame is drawn when a
-    // window shows it or a picture is wanted.
-    void frame(bool forceDraw = false) {
-        if (bot_) {
-            botEvents_.clear();
-            bot_->act(lastDt_, botEvents_);
-            for (const eng::InputEvent& e : botEvents_) platform_.pushEvent(e);
-        }
-        events_.clear();
-        platform_.pollEvents(events_);
-        double dt = kHeadlessStep;
-        if (!platform_.headless()) {
-            // In the background the game sleeps instead of spinning; otherwise frames are paced to about
-            // 60 a second even where the display gives no vertical sync.
-            const auto since = std::chrono::steady_clock::now() - last_;
-            const auto pace = paused_ ? std::chrono::milliseconds(50) : std::chrono::microseconds(16000);
-            if (since < pace) std::this_thread::sleep_for(pace - since);
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.1, std::chrono::duration<double>(now - last_).count());
-            last_ = now;
-        }
-        for (const auto& e : events_) {
-            if (e.type == eng::InputEvent::Type::Quit) quit_ = true;
-            if (e.type == eng::InputEvent::Type::Pause) paused_ = true;
-            if (e.type == eng::InputEvent::Type::Resume) paused_ = false;
-        }
-        platform_.setMultiTouch(session_.world().input().multiTouchEnabled());
-        session_.frame(dt, events_);
-        elapsed_ += dt;
-        if (jumpAt_ && elapsed_ + 1e-9 >= *jumpAt_) {
-            session_.mutableClock().shift(jumpBy_);
-            jumpAt_.reset();
-        }
-        lastDt_ = dt;
-        drawnThisFrame_ = false;
-        // The first frame with the main window up is always drawn: that is when the player sees the game.
-        const bool firstMain =
-            !startupReported_ && UIMgr::Instance() && UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main);
-        if (!platform_.headless() || forceDraw || firstMain) drawFrame();
-        if (firstMain) {
-            startupReported_ = true;
-            if (opt_.reportStartup) {
-                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                            opt_.processStart)
-                                      .count();
-                std::printf("startup: %.1f ms from process start to the first frame of the main window\n",
-                            ms);
-            }
-        }
-    }
-    bool startedUp() const { return startupReported_; }
-
-    bool screenshot(const std::string& path, std::string* err) {
-        if (!drawnThisFrame_) drawFrame();
-        return platform_.renderer().screenshot(path, err);
-    }
-
-    bool quit() const { return quit_; }
-    bool quitByPlayer() const { return quit_ || quitRequested_; }
-    double elapsed() const { return elapsed_; }
-    void resetClock() { last_ = std::chrono::steady_clock::now(); }
-
-    // Runs the script; returns 0 when every expectation held.
-    int runScript(const std::vector<ScriptCommand>& cmds, const std::string& file) {
-        for (const ScriptCommand& c : cmds) {
-            if (quitByPlayer()) break;
-            if (timeUp()) {
-                std::fprintf(stderr,
-                             "%s:%d: the run's --seconds ran out here; the rest of the script was not run\n",
-                             file.c_str(), c.line);
-                break;
-            }
-            std::string why;
-            if (!step(c, why)) {
-                std::fprintf(stderr, "%s:%d: %s\n  %s\n", file.c_str(), c.line, c.text.c_str(), why.c_str());
-                return 1;
-            }
-        }
-        return 0;
-    }
-
-private:
-    bool centre(const std::string& path, eng::Vec2& at, std::string& why) {
-        eng::SceneObject* o = session_.world().find(path);
-        if (!o) {
-            why = "no object at " + path;
-            return false;
-        }
-        if (!o->activeInHierarchy()) {
-            why = path + " is not active";
-            return false;
-        }
-        auto* rt = o->get<eng::RectTransform>();
-        if (!rt) {
-            why = path + " is not a user-interface element";
-            return false;
-        }
-        at = rt->worldCenter();
-        return true;
-    }
-    void push(eng::InputEvent::Type t, eng::Vec2 p) {
-        eng::InputEvent e;
-        e.type = t;
-        e.pointer = 0;
-        e.x = p.x;
-        e.y = p.y;
-        platform_.pushEvent(e);
-        last_pos_ = p;
-    }
-    void pushKey(eng::InputEvent::Type t, eng::Key k) {
-        eng::InputEvent e;
-        e.type = t;
-        e.key = k;
-        platform_.pushEvent(e);
-    }
-
-    bool step(const ScriptCommand& c, std::string& why) {
-        using Op = ScriptCommand::Op;
-        using T = eng::InputEvent::Type;
-        eng::Vec2 a, b;
-        switch (c.op) {
-            case Op::Wait: {
-                const double until = elapsed_ + c.seconds;
-                while (elapsed_ + 1e-9 < until && !stopped()) frame();
-                return true;
-            }
-            case Op::Tap:
-                if (!centre(c.a, a, why)) return false;
-                push(T::PointerDown, a);
-                frame();
-                push(T::PointerUp, a);
-                frame();
-                return true;
-            case Op::Press:
-                if (!centre(c.a, a, why)) return false;
-                push(T::PointerDown, a);
-                frame();
-                return true;
-            case Op::Release:
-                push(T::PointerUp, last_pos_);
-                frame();
-                return true;
-            case Op::Drag: {
-                if (!centre(c.a, a, why) || !centre(c.b, b, why)) return false;
-                push(T::PointerDown, a);
-                frame();
-                constexpr int kSteps = 12;
-                for (int i = 1; i <= kSteps; ++i) {
-                    const float k = static_cast<float>(i) / kSteps;
-                    push(T::PointerMove, {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k});
-                    frame();
-                }
-                push(T::PointerUp, b);
-                frame();
-                return true;
-            }
-            case Op::Key: {
-                auto k = eng::keyFromName(c.a);
-                if (!k) {
-                    why = "no key named " + c.a;
-                    return false;
-                }
-                pushKey(T::KeyDown, *k);
-                frame();
-                pushKey(T::KeyUp, *k);
-                frame();
-                return true;
-            }
-            case Op::ExpectPref: {
-                for (const auto& e : session_.prefs().entries())
-                    if (e.key == c.a) {
-                        if (e.value == c.b) return true;
-                        why = "found " + std::string(eng::prefKindName(e.kind)) + " \"" + e.value + "\"";
-                        return false;
-                    }
-                why = "the key is not stored";
-                return false;
-            }
-            case Op::ExpectActive: {
-                eng::SceneObject* o = session_.world().find(c.a);
-                if (o && o->activeInHierarchy()) return true;
-                why = o ? "found it inactive" : "found no such object";
-                return false;
-            }
-            case Op::ExpectInactive: {
-                // Closed, or never built (a dialog not opened yet).
-                eng::SceneObject* o = session_.world().find(c.a);
-                if (!o || !o->activeInHierarchy()) return true;
-                why = "found it active";
-                return false;
-            }
-            case Op::ExpectText: {
-                eng::SceneObject* o = session_.world().find(c.a);
-                eng::Text* t = o ? o->getInChildren<eng::Text>() : nullptr;
-                if (!t) {
-                    why = o ? "found no text there" : "found no such object";
-                    return false;
-                }
-                if (t->text == c.b) return true;
-                why = "found \"" + t->text + "\"";
-                return false;
-            }
-            case Op::Screenshot:
-                return screenshot(c.a, &why);
-        }
-        return true;
-    }
-
-    const AppOptions& opt_;
-    GameSession& session_;
-    eng::Platform& platform_;
-    std::vector<eng::InputEvent> events_;
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-    double elapsed_ = 0;
-    bool quit_ = false;
-    bool quitRequested_ = false;
-    double limit_ = -1;
-    bool drawnThisFrame_ = false;
-    bool startupReported_ = false;
-    bool paused_ = false;
-    eng::Vec2 last_pos_;
-    Autoplay* bot_ = nullptr;
-    std::vector<eng::InputEvent> botEvents_;
-    std::optional<double> jumpAt_;
-    double jumpBy_ = 0;
-    double lastDt_ = kHeadlessStep;
-};
-
 // Painted pictures are kept between starts, in a folder named after this build of the game (a new build
 // may paint differently); folders of other builds are removed.
 std::string spriteCacheDir(const std::string& saveDir) {
@@ -325,7 +67,8 @@ std::string spriteCacheDir(const std::string& saveDir) {
     if (ec) return {};
     const auto stamp = fs::last_write_time(exe, ec).time_since_epoch().count();
     if (ec) return {};
-    const std::string name = "sprites-" + std::to_string(size) + "-" + std::to_string(stamp);
+    const std::string name =
+        "sprites-" + std::to_string(size) + "-" + std::to_string(static_cast<long long>(stamp));
     for (auto& e : fs::directory_iterator(saveDir, ec)) {
         const std::string n = e.path().filename().string();
         if (n.rfind("sprites-", 0) == 0 && n != name) fs::remove_all(e.path(), ec);
@@ -407,6 +150,25 @@ int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
     return 0;
 }
 
+// Everything one run of the game holds, in the order it is made (and the reverse of its end). The
+// battle preview comes before the session: the battle field keeps pointers into it.
+struct GameRun {
+    explicit GameRun(const AppOptions& o) : options(o) {}
+    AppOptions options;  // the runner's, which outlives the command line's in a browser
+    std::vector<ScriptCommand> script;
+    std::unique_ptr<DebugLogFile> logFile;
+    BattlePreview preview;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<eng::Platform> platform;
+    std::optional<SoundOutputScope> sound;
+    std::unique_ptr<Runner> runner;
+    std::unique_ptr<Autoplay> bot;
+    std::ofstream trace;
+    int code = 0;
+};
+
+int finishRun(GameRun& run, const AppOptions& o, const std::string& saveDir, bool startUpOnly);
+
 }  // namespace
 
 int runGame(const AppOptions& o) {
@@ -451,7 +213,8 @@ int runGame(const AppOptions& o) {
     const int saveResult = saveCommands(o, *prefs, handled);
     if (handled) return saveResult;
 
-    std::vector<ScriptCommand> script;
+    auto run = std::make_shared<GameRun>(o);
+    std::vector<ScriptCommand>& script = run->script;
     if (!o.script.empty()) {
         std::string text, err;
         if (!readFile(o.script, text)) {
@@ -490,11 +253,11 @@ int runGame(const AppOptions& o) {
                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     // The log is the developer's: on stderr only when asked for, always in the save folder's log file
     // (which outlives the session, whose last lines it takes).
-    std::unique_ptr<DebugLogFile> logFile = DebugLogFile::open(saveDir);
-    BattlePreview preview;  // before the session: the battle field keeps pointers into it
-    GameSession session(std::move(prefs), std::move(clock), seed);
+    run->logFile = DebugLogFile::open(saveDir);
+    run->session = std::make_unique<GameSession>(std::move(prefs), std::move(clock), seed);
+    GameSession& session = *run->session;
     session.setTables(std::move(tables));
-    if (logFile) session.logRecord = [f = logFile.get()](std::string_view line) { f->write(line); };
+    if (run->logFile) session.logRecord = [f = run->logFile.get()](std::string_view line) { f->write(line); };
     if (!o.dev.isDebug) session.logOutput = nullptr;
     // The desktop's stand-ins for the ad network and the reporting services, with their settings.
     LocalServiceOptions services;
@@ -515,7 +278,7 @@ int runGame(const AppOptions& o) {
         po.windowHeight = 1280;
     }
     std::string perr;
-    auto platform = eng::createSdlPlatform(
+    run->platform = eng::createSdlPlatform(
         po,
         [](eng::LogLevel level, std::string_view m) {
             if (level == eng::LogLevel::Notice)
@@ -524,48 +287,69 @@ int runGame(const AppOptions& o) {
                 Debugger::Log(m);
         },
         &perr);
-    if (!platform) {
+    if (!run->platform) {
         std::fprintf(stderr, "No display could be opened (%s)\n", perr.c_str());
         return 1;
     }
+    eng::Platform* platform = run->platform.get();
+    platform->attachSession(session.world(), session.prefs());
     art::registerGameSprites(platform->sprites());
     const std::string artCache = spriteCacheDir(saveDir);
     platform->sprites().setCacheDir(artCache);
-    const SoundOutputScope sound(session, platform->audio(), artCache);  // made once, then read from the cache
+    run->sound.emplace(session, platform->audio(), artCache);  // made once, then read from the cache
 
     if (o.battlePreview)
-        preview.start(session, o.dev.isOpenLevelTest ? o.dev.index : 1, o.battleWeapons);
+        run->preview.start(session, o.dev.isOpenLevelTest ? o.dev.index : 1, o.battleWeapons);
     else
         buildLoadingScene(session.world(), o.dev, nullptr);
-    Runner runner(o, session, *platform);
-    ExitTip::quitApplication = [&runner] { runner.requestQuit(); };
+    run->runner = std::make_unique<Runner>(run->options, session, *platform);
+    Runner& runner = *run->runner;
+    ExitTip::quitApplication = [r = &runner] { r->requestQuit(); };
     // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window
     // plays until closed, and a headless run only starts up.
     runner.setTimeLimit(o.seconds ? *o.seconds : -1.0);
     if (shift->jumpAt) runner.setClockJump(*shift->jumpAt, shift->jumpBy);
-    std::unique_ptr<Autoplay> bot;
-    std::ofstream trace;
     if (o.autoplay) {
-        bot = std::make_unique<Autoplay>(session, seed);
-        runner.setAutoplay(bot.get());
+        run->bot = std::make_unique<Autoplay>(session, seed);
+        runner.setAutoplay(run->bot.get());
         if (!o.autoplayTrace.empty()) {
-            trace.open(o.autoplayTrace, std::ios::trunc);
-            if (!trace) {
+            run->trace.open(o.autoplayTrace, std::ios::trunc);
+            if (!run->trace) {
                 std::fprintf(stderr, "Cannot write the trace %s\n", o.autoplayTrace.c_str());
                 return 1;
             }
-            bot->traceTo(&trace);
+            run->bot->traceTo(&run->trace);
         }
     }
 
-    int code = 0;
-    if (!script.empty()) code = runner.runScript(script, o.script);
+    if (!script.empty()) run->code = runner.runScript(script, o.script);
     const bool startUpOnly = o.headless && !o.seconds && script.empty();
     if (startUpOnly)
         while (!runner.stopped() && !runner.startedUp() && runner.elapsed() < 30) runner.frame();
     runner.resetClock();
-    if (o.seconds || (script.empty() && !o.headless))
-        while (!runner.stopped()) runner.frame();
+    // The run's end, once its frames are over. The run owns everything the frames use, so in a browser,
+    // where the loop outlives this call, it lives on with them.
+    auto finish = [run, o, saveDir, startUpOnly] { run->code = finishRun(*run, o, saveDir, startUpOnly); };
+    if (o.seconds || (script.empty() && !o.headless)) {
+        eng::runMainLoop(
+            [run] {
+                if (run->runner->stopped()) return false;
+                run->runner->frame();
+                return true;
+            },
+            finish);
+    } else {
+        finish();
+    }
+    return run->code;
+}
+
+namespace {
+
+int finishRun(GameRun& run, const AppOptions& o, const std::string& saveDir, bool startUpOnly) {
+    GameSession& session = *run.session;
+    Runner& runner = *run.runner;
+    int code = run.code;
     // Leaving as a player would: the quit notice records what a quit records.
     if (!runner.quit()) session.world().notifyQuit();
     if (!o.screenshot.empty()) {
@@ -575,7 +359,7 @@ int runGame(const AppOptions& o) {
             code = code ? code : 1;
         }
     }
-    if (bot && o.autoplayReport) std::printf("%s\n", bot->summary().c_str());
+    if (run.bot && o.autoplayReport) std::printf("%s\n", run.bot->summary().c_str());
     if (o.dumpScene)
         for (const std::string& path : session.world().activePaths()) std::printf("%s\n", path.c_str());
     // Progress that could not be saved is tried once more; a run that still leaves it unsaved must not
@@ -591,8 +375,11 @@ int runGame(const AppOptions& o) {
             "Ran headless for 0 s (start-up only). Use --seconds S to play headless longer, or run with a "
             "display. The save is in %s\n",
             absoluteDir(saveDir).c_str());
+    run.platform->saveChanged();
     ExitTip::quitApplication = nullptr;
     return code;
 }
+
+}  // namespace
 
 }  // namespace vx

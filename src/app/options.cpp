@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/text/number_text.h"
+
 namespace vx {
 
 std::string usageText() {
@@ -118,10 +120,9 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (!value(o.script)) return fail("--script needs a file");
         } else if (a == "--seconds") {
             if (!value(s)) return fail("--seconds needs a number");
-            double d = 0;
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-            // NaN fails both comparisons; infinity and other runs that never end fail the second.
-            if (ec != std::errc{} || p != s.data() + s.size() || !(d >= 0) || !(d <= kMaxRunSeconds))
+            const double d = eng::parseDouble(s).value_or(-1);
+            // Not a number, infinity and other runs that never end fail one of the two.
+            if (!(d >= 0) || !(d <= kMaxRunSeconds))
                 return fail("--seconds needs a number of seconds from 0 to " +
                             std::to_string(static_cast<long long>(kMaxRunSeconds)) + " (a year), not \"" + s +
                             "\"");

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/text/number_text.h"
+
 namespace vx {
 
 namespace {
@@ -51,10 +53,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view source, s
         using Op = ScriptCommand::Op;
         if (verb == "wait") {
             std::string_view s = word(rest);
-            double v = 0;
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (s.empty() || ec != std::errc{} || p != s.data() + s.size() || !(v >= 0) || !std::isfinite(v))
-                return fail("wait needs a number of seconds");
+            const double v = eng::parseDouble(s).value_or(-1);
+            if (!(v >= 0)) return fail("wait needs a number of seconds");
             c.op = Op::Wait;
             c.seconds = v;
         } else if (verb == "tap" || verb == "press" || verb == "expect-active" || verb == "expect-inactive" ||

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "engine/text/number_text.h"
 
 namespace vx {
 
@@ -76,13 +77,12 @@ float CellReader::Float(size_t col) {
     const std::string* c = cell(col);
     if (!c) return 0.f;
     const std::string_view s = dropPlus(trim(*c));
-    float v = 0.f;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
+    const std::optional<float> v = eng::parseFloat(s);
+    if (!v) {
         Fail(col, "is not a number");
         return 0.f;
     }
-    return v;
+    return *v;
 }
 
 std::string CellReader::Text(size_t col) {

@@ -2,6 +2,7 @@
 // The machine the game runs on: a window (or none), its events, and where saves live. The SDL
 // implementation (sdl_platform) serves both a real window and the headless mode (offscreen video, dummy
 // audio, software rendering), so that headless frames are the same pixels a window would show.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "engine/render/renderer.h"
 
 namespace eng {
+
+class PrefsStore;
+class World;
 
 struct PlatformOptions {
     bool headless = false;
@@ -36,7 +40,23 @@ public:
     // Whether several touches are reported, or only the first finger.
     virtual void setMultiTouch(bool enabled) = 0;
     virtual bool headless() const = 0;
+    // Whether frames come at the display's pace by themselves (the browser's animation frames), so the
+    // loop must not wait between them.
+    virtual bool pacesFrames() const { return false; }
+    // The save has new commits: where storage needs telling (the browser's), they are made durable now.
+    virtual void saveChanged() {}
+    // The running game's world and save, for what the platform offers beside the game (the browser
+    // page's export and import of the save, and its test hooks).
+    virtual void attachSession(World& world, PrefsStore& prefs) {
+        (void)world;
+        (void)prefs;
+    }
 };
+
+// The real loop: `frame` until it answers false, then `done`. On the desktop this returns after `done`.
+// In the browser the frames are the page's animation callbacks and this returns at once, so whatever
+// the two functions use must be owned by them.
+void runMainLoop(std::function<bool()> frame, std::function<void()> done);
 
 // Starts SDL. Never fails for lack of a sound card: the game then plays silently and `log` says so once.
 // Returns nothing, with `error` set, when no video at all can be had.

@@ -12,6 +12,9 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_subsystem.h"
 #include "engine/render/sdl_renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/sdl_web.h"
+#endif
 
 namespace eng {
 
@@ -98,6 +101,11 @@ public:
     SpriteRegistry& sprites() override { return sprites_; }
     void setMultiTouch(bool enabled) override { multiTouch_ = enabled; }
     bool headless() const override { return opts_.headless; }
+#ifdef __EMSCRIPTEN__
+    bool pacesFrames() const override { return true; }
+    void saveChanged() override { web::saveChanged(); }
+    void attachSession(World& world, PrefsStore& prefs) override { web::attach(world, prefs, *this); }
+#endif
 
 private:
     struct WindowDeleter {
@@ -286,9 +294,11 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
                     resume(out);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:  // a browser tab put in the background
                     pause(out);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     resume(out);
                     break;
                 default:
@@ -410,6 +420,14 @@ std::unique_ptr<Platform> createSdlPlatform(const PlatformOptions& opts, LogSink
     if (!p->start(error)) return nullptr;
     return p;
 }
+
+#ifndef __EMSCRIPTEN__
+void runMainLoop(std::function<bool()> frame, std::function<void()> done) {
+    while (frame()) {
+    }
+    if (done) done();
+}
+#endif
 
 std::string defaultSaveDir() {
     char* p = SDL_GetPrefPath("Vantorix", "Vantorix");

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/text/number_text.h"
+
 namespace eng {
 
 namespace {
@@ -63,11 +65,9 @@ namespace {
 
 // Seconds within a century either way: enough for any trial, and far from where doubles lose seconds.
 std::optional<double> shiftSeconds(std::string_view t) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    const std::optional<double> v = parseDouble(t);
     constexpr double kCentury = 100.0 * 366 * 86400;
-    if (t.empty() || ec != std::errc{} || end != t.data() + t.size() || !(std::fabs(v) <= kCentury))
-        return std::nullopt;
+    if (!v || !(std::fabs(*v) <= kCentury)) return std::nullopt;
     return v;
 }
 
