@@ -13,6 +13,10 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-overloaded-virtual)
 add_link_options(-fexceptions)
 
+# The compiler's own system folders hold an older SDL's headers; ours must come first, so the libraries'
+# folders are ordinary include folders, searched before the system's.
+set(CMAKE_NO_SYSTEM_FROM_IMPORTED ON)
+
 function(vx_web_lib target file)
   if(NOT EXISTS ${VX_WEB_DEPS}/lib/${file})
     message(FATAL_ERROR "${VX_WEB_DEPS}/lib/${file} is missing: run scripts/web_deps")
@@ -44,6 +48,8 @@ function(vx_web_executable target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+    # SDL's browser audio calls these page functions from its own scripts (a file: their names start with $).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_page_functions.json
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','UTF8ToString','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${VX_FONT_FILE}@/DejaVuSans.ttf"

@@ -36,8 +36,6 @@ namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kHeadlessStep = 1.0 / 60.0;
-constexpr eng::Color kClear{14, 40, 70};
 
 std::string dataDir() {
     // Beside the binary first (a build or an install), then the source tree.

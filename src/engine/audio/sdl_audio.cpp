@@ -27,6 +27,9 @@ int mixVolume(float volume) {
 extern "C" void ignoreSoundLibraryMessage(const char*, int, const char*, int, const char*, ...) {}
 
 void silenceSoundLibrary() {
+#ifdef __EMSCRIPTEN__
+    // The browser's sound is the page's own, with nothing underneath that prints.
+#else
     static const bool done = [] {
         void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!lib) return false;  // no such library: nothing will complain
@@ -37,6 +40,7 @@ void silenceSoundLibrary() {
         return true;
     }();
     (void)done;
+#endif
 }
 
 // A straight line between neighbouring samples. SDL's own resampler takes a fifth of a second over a

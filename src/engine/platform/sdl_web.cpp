@@ -60,6 +60,7 @@ void stopLoop() {
 
 void frameCallback() {
     Loop& l = loop();
+    if (!l.running) return;
     const double start = emscripten_get_now();
     const bool more = l.frame && l.frame();
     l.ms[l.count++ % l.ms.size()] = emscripten_get_now() - start;
@@ -176,6 +177,14 @@ EMSCRIPTEN_KEEPALIVE const char* vx_import_save(const char* text) {
         eng::stopLoop();
     }
     return out.c_str();
+}
+
+// The page goes out of sight (another tab, another app, the screen off): the browser stops its animation
+// frames at once, so the game is told now and given one frame to pause and save, as minimising does.
+EMSCRIPTEN_KEEPALIVE void vx_background() {
+    if (!eng::loop().running) return;
+    if (eng::Platform* p = eng::attached().platform) p->pushEvent(eng::InputEvent{eng::InputEvent::Type::Pause});
+    eng::frameCallback();
 }
 
 // The phone's back gesture, as the game's back key.
