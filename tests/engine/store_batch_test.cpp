@@ -129,6 +129,30 @@ TEST(PrefsBatch, AFailedSaveIsToldOnceKeptAndWrittenWithTheNextChange) {
     EXPECT_EQ(told.back(), "attempt to write a readonly database");
 }
 
+TEST(PrefsBatch, StorageUnderTheFileThatRefusesIsToldOncePerRunOfFailures) {
+    LogLines log;
+    MemoryPrefs store(log.sink());
+    std::vector<std::string> told;
+    store.setWriteFailureHook([&](const std::string& why) { told.push_back(why); });
+    store.setInt("Key_Level", 1);
+    store.storageFailed("the browser has no room left for it");
+    store.setInt("Key_Level", 2);  // the file takes it; the storage under it still refuses
+    store.storageFailed("the browser has no room left for it");
+    EXPECT_EQ(told, std::vector<std::string>{"the browser has no room left for it"});
+    EXPECT_EQ(log.lines.size(), 1u);
+    store.storageRecovered();
+    store.storageFailed("");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), "the storage refused the save");
+    // While the file itself refuses, the player has been told already.
+    store.storageRecovered();
+    store.failWrites("disk full");
+    store.setInt("Key_Level", 3);
+    store.storageFailed("quota");
+    EXPECT_EQ(told, (std::vector<std::string>{"the browser has no room left for it", "the storage refused the save",
+                                              "disk full"}));
+}
+
 TEST(PrefsBatch, AnImportSupersedesWhatWaitedToBeSaved) {
     MemoryPrefs store;
     store.failWrites("disk full");

@@ -187,6 +187,15 @@ EMSCRIPTEN_KEEPALIVE void vx_background() {
     eng::frameCallback();
 }
 
+// What became of the page's last copy of the save into the browser's storage: the player is told of a
+// refusal (a full quota) as of any save that fails, and the next copy kept ends it.
+EMSCRIPTEN_KEEPALIVE void vx_storage_failed(const char* reason) {
+    if (eng::PrefsStore* prefs = eng::attached().prefs) prefs->storageFailed(reason ? reason : "");
+}
+EMSCRIPTEN_KEEPALIVE void vx_storage_kept() {
+    if (eng::PrefsStore* prefs = eng::attached().prefs) prefs->storageRecovered();
+}
+
 // The phone's back gesture, as the game's back key.
 EMSCRIPTEN_KEEPALIVE void vx_back() { eng::pushKey(eng::Key::Escape); }
 

@@ -165,6 +165,16 @@ void PrefsStore::changed(std::string key) {
     if (batchDepth_ == 0) flush();
 }
 
+void PrefsStore::storageFailed(const std::string& reason) {
+    if (storageFailure_) return;
+    storageFailure_ = reason.empty() ? "the storage refused the save" : reason;
+    error(fmt::format("prefs: progress can't be kept: {}; it is kept again with the next change",
+                      *storageFailure_));
+    if (onWriteFailed_ && !failure_) onWriteFailed_(*storageFailure_);
+}
+
+void PrefsStore::storageRecovered() { storageFailure_.reset(); }
+
 void PrefsStore::saveFailed() {
     std::string reason = failureReason();
     if (reason.empty()) reason = "the save refused the write";

@@ -93,6 +93,11 @@ public:
     // Tries once more to save what is not saved yet; true when nothing is left unsaved. Inside a batch it
     // waits for the batch's end.
     bool flush();
+    // The storage under the save file (the browser's) refused to keep a commit: the player is told as for a
+    // refused write, once for a run of failures; the file itself is whole and its next commit is kept
+    // again. Its next success ends the run of failures (a refused write of the file itself is its own run).
+    void storageFailed(const std::string& reason);
+    void storageRecovered();
 
 protected:
     // Backends keep the durable copy; the store keeps every entry in memory and writes through. Each call
@@ -123,6 +128,7 @@ private:
     int batchDepth_ = 0;
     std::set<std::string, std::less<>> unsaved_;  // keys changed in memory and not yet saved
     std::optional<std::string> failure_;
+    std::optional<std::string> storageFailure_;  // the storage under the file refuses to keep it
     WriteFailureHook onWriteFailed_;
 };
 
