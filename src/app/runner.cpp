@@ -58,8 +58,8 @@ void Runner::frame(bool forceDraw) {
     platform_.setMultiTouch(session_.world().input().multiTouchEnabled());
     session_.frame(dt, events_);
     // What the frame committed is handed on at once, where the platform's storage needs telling.
-    if (const uint64_t writes = session_.prefs().writeCount(); writes != savedWrites_) {
-        savedWrites_ = writes;
+    if (const uint64_t commits = session_.prefs().commitCount(); commits != savedCommits_) {
+        savedCommits_ = commits;
         platform_.saveChanged();
     }
     elapsed_ += dt;

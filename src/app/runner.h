@@ -76,7 +76,7 @@ private:
     std::optional<double> jumpAt_;
     double jumpBy_ = 0;
     double lastDt_ = 1.0 / 60.0;
-    uint64_t savedWrites_ = 0;
+    uint64_t savedCommits_ = 0;
 };
 
 }  // namespace vx

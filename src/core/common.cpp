@@ -1,6 +1,8 @@
 #include "core/common.h"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,18 +14,50 @@ constexpr std::array<int64_t, 7> kDivisors = {
     0, 1000LL, 1000000LL, 1000000000LL, 1000000000000LL, 1000000000000000LL, 1000000000000000000LL};
 constexpr std::array<std::string_view, 7> kSuffixes = {"", "k", "m", "b", "t", "aa", "ab"};
 
+// The seven significant digits of `value` and its decimal exponent, as printf's "%.6e" gives them (the
+// exact binary value rounded half to even). The short form of every count shown on screen comes here, a
+// few times a frame, so the game's own range (1 up to a million) is worked out in integers; anything else
+// asks the C library.
+void sevenDigits(float value, std::string& digits, int& exp10) {
+    int e2 = 0;
+    const float frac = std::frexp(value, &e2);  // value = frac × 2^e2, frac in [0.5, 1)
+    if (value >= 1.f && value < 1e6f) {
+        const uint64_t m = static_cast<uint64_t>(std::ldexp(frac, 24));  // 24 bits: value = m / 2^k
+        const int k = 24 - e2;                                            // 4 ≤ k ≤ 24 in this range
+        const uint64_t whole = m >> k;
+        int e = 0;
+        for (uint64_t w = whole; w >= 10; w /= 10) ++e;
+        uint64_t scale = 1;
+        for (int i = e; i < 6; ++i) scale *= 10;
+        const uint64_t n = m * scale;  // below 2^24 × 10^6: no overflow
+        uint64_t q = n >> k;
+        const uint64_t rest = n & ((uint64_t{1} << k) - 1), half = uint64_t{1} << (k - 1);
+        if (rest > half || (rest == half && (q & 1))) ++q;
+        if (q == 10000000) {  // 9.9999995 rounds to 10.00000
+            q = 1000000;
+            ++e;
+        }
+        digits = std::to_string(q);
+        exp10 = e;
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));
+    // buf is "d.dddddde+XX": seven digits and a decimal exponent.
+    digits.clear();
+    const char* p = buf;
+    for (; *p != '\0' && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits.push_back(*p);
+    exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+}
+
 // Writes a non-negative float with `decimals` decimals and "," between thousands. A float holds about
 // seven significant digits, so it is first read as its seven-digit decimal form; rounding the exact binary
 // value instead would show 1005 coins as "1.00k" where every player expects "1.01k".
 std::string formatGrouped(float value, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));
-    // buf is "d.dddddde+XX": seven digits and a decimal exponent.
     std::string digits;
-    const char* p = buf;
-    for (; *p != '\0' && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits.push_back(*p);
-    const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+    int exp10 = 0;
+    sevenDigits(value, digits, exp10);
 
     // The value is 0.digits x 10^(exp10 + 1); keep the integer digits plus `decimals` of them.
     int intDigits = exp10 + 1;

@@ -64,6 +64,13 @@ void CurrencyMgr::AddCurrency(CurrencyType type, int64_t num) {
     OnCurrencyRefresh();
 }
 
+void CurrencyMgr::AddPassiveGold(int64_t num) {
+    if (num <= 0) return;
+    gold = saturatingAdd(gold, num);
+    GameSession::current().prefs().setStringLater(Key_Vantorix_GoldNumber, std::to_string(gold));
+    OnCurrencyRefresh();
+}
+
 bool CurrencyMgr::SpendCurrency(CurrencyType type, int64_t num) {
     if (Get(type) < num) return false;
     if (num == std::numeric_limits<int64_t>::min()) return false;

@@ -1,5 +1,6 @@
 #pragma once
-// The three currencies: coins, gems and box keys. Counts are 64-bit, saved as decimal text at every change.
+// The three currencies: coins, gems and box keys. Counts are 64-bit, saved as decimal text at every change
+// (the planes' own earnings a little later, see AddPassiveGold).
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -30,6 +31,10 @@ public:
 
     // Adds `num` (negative takes away), saves that count and raises OnCurrencyRefresh; 0 does nothing.
     void AddCurrency(CurrencyType type, int64_t num);
+    // The coins the planes earn by themselves: added and announced like AddCurrency, but committed with
+    // the next commit of the save (any player action, the earnings' own every ten seconds, a pause, the
+    // exit) rather than at once. A kill loses at most what was earned since.
+    void AddPassiveGold(int64_t num);
     // Takes `num` when at least that much is held; otherwise changes nothing and answers false.
     bool SpendCurrency(CurrencyType type, int64_t num);
 

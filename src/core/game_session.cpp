@@ -28,10 +28,16 @@ GameSession::GameSession(std::unique_ptr<eng::PrefsStore> prefs, std::unique_ptr
     });
 }
 
+size_t GameSession::nextTypeSlot() {
+    // The slots number the types, the same for every session of the process; the game has no threads.
+    static size_t next = 0;
+    return next++;
+}
+
 GameSession::~GameSession() {
     // Scene components go first (they unsubscribe from managers), then managers, newest first.
     world_.reset();
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) managers_.erase(*it);
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) managers_[*it].reset();
     g_current = previous_;
 }
 

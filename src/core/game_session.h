@@ -8,8 +8,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/world.h"
@@ -54,33 +52,37 @@ public:
     // The session's manager of type T, created on first use with T() .
     template <class T>
     T& manager() {
-        auto it = managers_.find(std::type_index(typeid(T)));
-        if (it != managers_.end()) return static_cast<T&>(*it->second);
+        const size_t slot = typeSlot<T>();
+        if (slot < managers_.size() && managers_[slot]) return static_cast<T&>(*managers_[slot]);
         auto m = std::make_unique<T>();
         T& ref = *m;
-        managers_.emplace(std::type_index(typeid(T)), std::move(m));
-        order_.push_back(std::type_index(typeid(T)));
+        if (slot >= managers_.size()) managers_.resize(slot + 1);
+        managers_[slot] = std::move(m);
+        order_.push_back(slot);
         return ref;
     }
     template <class T>
     bool hasManager() const {
-        return managers_.count(std::type_index(typeid(T))) > 0;
+        const size_t slot = typeSlot<T>();
+        return slot < managers_.size() && managers_[slot] != nullptr;
     }
 
     // Scene components that publish themselves as `Instance` while alive.
     template <class T>
     void publish(T* instance) {
-        published_[std::type_index(typeid(T))] = instance;
+        const size_t slot = typeSlot<T>();
+        if (slot >= published_.size()) published_.resize(slot + 1, nullptr);
+        published_[slot] = instance;
     }
     template <class T>
     void unpublish(T* instance) {
-        auto it = published_.find(std::type_index(typeid(T)));
-        if (it != published_.end() && it->second == instance) published_.erase(it);
+        const size_t slot = typeSlot<T>();
+        if (slot < published_.size() && published_[slot] == instance) published_[slot] = nullptr;
     }
     template <class T>
     T* published() const {
-        auto it = published_.find(std::type_index(typeid(T)));
-        return it == published_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = typeSlot<T>();
+        return slot < published_.size() ? static_cast<T*>(published_[slot]) : nullptr;
     }
 
     // Runs frames of `step` seconds for `seconds` of game time, with no input; the manual clock (if any)
@@ -101,9 +103,16 @@ private:
     std::unique_ptr<eng::WallClock> clock_;
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<GameTables> tables_;
-    std::unordered_map<std::type_index, std::unique_ptr<Manager>> managers_;
-    std::vector<std::type_index> order_;
-    std::unordered_map<std::type_index, void*> published_;
+    // Managers and published components sit at their type's slot: an Instance() is an index, not a hash.
+    static size_t nextTypeSlot();
+    template <class T>
+    static size_t typeSlot() {
+        static const size_t slot = nextTypeSlot();
+        return slot;
+    }
+    std::vector<std::unique_ptr<Manager>> managers_;
+    std::vector<size_t> order_;  // slots in the order their managers were made
+    std::vector<void*> published_;
     GameSession* previous_ = nullptr;
 };
 

@@ -159,7 +159,9 @@ void TimerMgr::ReRigisterEvent(const std::string& name, std::function<void()> cb
 void TimerMgr::update() {
     const float dt = time().deltaTime();
     // Callbacks may add or remove countdowns: walk the names present now.
-    std::vector<std::string> names;
+    // The names are short (no allocation each) and the list keeps its room from frame to frame.
+    std::vector<std::string>& names = tickNames_;
+    names.clear();
     for (auto& [n, it] : _dicTimerItems) names.push_back(n);
     for (auto& n : names)
         if (TimerItem* it = item(n)) it->tick(dt);

@@ -57,6 +57,7 @@ private:
     void save();
     // In the order the countdowns were added (the saved order).
     std::vector<std::pair<std::string, std::unique_ptr<TimerItem>>> _dicTimerItems;
+    std::vector<std::string> tickNames_;  // update's list of the names present, kept for its room
 };
 
 }  // namespace vx

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 namespace vx::board {
@@ -43,7 +42,8 @@ std::vector<int> rowSizes(int n) {
 }
 
 TrashHint trashHint(const std::vector<int>& list) {
-    std::set<int> seen;
+    // Asked every frame of a board of at most twelve slots: an earlier slot of the same level is a pair,
+    // found by looking back, with nothing allocated.
     bool pair = false, room = false;
     int lowest = -1;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -53,7 +53,8 @@ TrashHint trashHint(const std::vector<int>& list) {
             room = true;
             continue;
         }
-        if (!seen.insert(v).second) pair = true;
+        const auto here = list.begin() + static_cast<std::ptrdiff_t>(i);
+        if (!pair && std::find(list.begin(), here, v) != here) pair = true;
         if (lowest < 0 || v < list[static_cast<size_t>(lowest)]) lowest = static_cast<int>(i);
     }
     if (room || pair || lowest < 0) return {TrashHint::Kind::Hide, -1};

@@ -69,7 +69,18 @@ int64_t EarningMgr::CurrentEarning() const {
 
 void EarningMgr::GoldEarning() {
     const int64_t a = CurrentEarning();
-    if (a > 0) CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, a);
+    if (a > 0) CurrencyMgr::Instance().AddPassiveGold(a);
+}
+
+void EarningMgr::CommitEarnings() {
+    ticksHeld_ = 0;
+    if (addSpeedTime != savedSpeed_ || earningTime != savedFive_) {
+        prefs().setFloatLater(Key_OnLineAddSpeedTime, addSpeedTime);
+        prefs().setFloatLater(Key_FiveMultipleEarningTime, earningTime);
+        savedSpeed_ = addSpeedTime;
+        savedFive_ = earningTime;
+    }
+    prefs().flush();
 }
 
 void EarningMgr::update() {
@@ -82,17 +93,26 @@ void EarningMgr::update() {
         curTime -= 1.0;
         GoldEarning();
         LatestSeenTime(clock(), time().unscaledTime());  // a look a second keeps the leave time true
+        if (++ticksHeld_ >= kCommitTicks) CommitEarnings();
     }
 }
 
 void EarningMgr::SaveBoosts() {
+    // One commit, which carries the held income with it.
+    auto batch = prefs().batch();
     prefs().setFloat(Key_OnLineAddSpeedTime, addSpeedTime);
     prefs().setFloat(Key_FiveMultipleEarningTime, earningTime);
+    savedSpeed_ = addSpeedTime;
+    savedFive_ = earningTime;
+    ticksHeld_ = 0;
 }
 
 void EarningMgr::LoadBoosts() {
     addSpeedTime = readBoost(prefs(), Key_OnLineAddSpeedTime);
     earningTime = readBoost(prefs(), Key_FiveMultipleEarningTime);
+    // A stored value read as no boost stays in the save until a boost changes it.
+    savedSpeed_ = addSpeedTime;
+    savedFive_ = earningTime;
 }
 
 void EarningMgr::onEnable() {

@@ -61,6 +61,13 @@ public:
     // `perSecond` ×5 with the five-fold boost, ×2 with the speed-up (both: ×10); saturates.
     static int64_t BoostedEarning(int64_t perSecond, bool fiveFold, bool speedUp);
 
+    // The income of every second is held in memory and committed every ten seconds of ticks, with the
+    // boosts' countdowns, and at once on a pause, on the way to the background and at the exit: a game
+    // killed loses at most that much passive income (the time away is counted from the leave time).
+    static constexpr int kCommitTicks = 10;
+    // Commits the held income and the boosts' remaining times now.
+    void CommitEarnings();
+
     // Writes both boost times now (also done when the game closes or goes to the background).
     void SaveBoosts();
     // Reads both boost times; a stored value that is not a boost time reads as 0, with one log line.
@@ -100,6 +107,8 @@ public:
     void onApplicationQuit() override;
 
 private:
+    int ticksHeld_ = 0;                          // income ticks since the last commit
+    float savedSpeed_ = 0, savedFive_ = 0;       // the boost times as last written
     Subscription turnTableSpeedSub_, turnTableFiveSub_, airDropFiveSub_;
 };
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace vx {
 namespace {
@@ -39,6 +43,56 @@ TEST(CommonShortText, TableOfCases) {
         {std::numeric_limits<int64_t>::max(), "9.22ab"},  // "ab" is the last suffix
     };
     for (const auto& c : cases) EXPECT_EQ(Common::ConvertIntToString(c.number), c.text) << c.number;
+}
+
+// The short form worked out through the C library's printf, whose "%.6e" rounds the exact binary value
+// to seven significant digits: the game's own digits must agree with it everywhere.
+std::string shortFormByPrintf(int64_t number) {
+    static const int64_t divisors[] = {0, 1000LL, 1000000LL, 1000000000LL, 1000000000000LL, 1000000000000000LL,
+                                       1000000000000000000LL};
+    static const char* suffixes[] = {"", "k", "m", "b", "t", "aa", "ab"};
+    if (number < 1000) return std::to_string(number);
+    int tier = 1;
+    while (tier < 6 && number >= divisors[tier + 1]) ++tier;
+    const float q = static_cast<float>(number) / static_cast<float>(divisors[tier]);
+    const int decimals = q < 10.f ? 2 : 1;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(q));
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits.push_back(*p);
+    int intDigits = std::atoi(p + 1) + 1;
+    const size_t keep = static_cast<size_t>(intDigits + decimals);
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+        size_t i = keep;
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++intDigits;
+        }
+    }
+    std::string out;
+    for (int i = 0; i < intDigits; ++i) {
+        if (i > 0 && (intDigits - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[static_cast<size_t>(i)]);
+    }
+    return out + "." + digits.substr(static_cast<size_t>(intDigits)) + suffixes[tier];
+}
+
+TEST(CommonShortText, AgreesWithPrintfsRoundingEverywhere) {
+    std::vector<int64_t> numbers;
+    for (int64_t n = 1000; n < 3000000; n += 7) numbers.push_back(n);  // every step of the k and m tiers
+    std::mt19937_64 random(20);
+    for (int i = 0; i < 20000; ++i) numbers.push_back(static_cast<int64_t>(random() >> (random() % 63 + 1)));
+    for (int64_t power = 1000; power <= 1000000000000000000LL / 10; power *= 10)
+        for (int64_t d = -3; d <= 3; ++d) numbers.push_back(power * 10 + d * (power / 1000));
+    for (int64_t n : numbers)
+        ASSERT_EQ(Common::ConvertIntToString(n), shortFormByPrintf(n)) << n;
 }
 
 TEST(CommonShortText, NegativesAreMarked) {

@@ -166,6 +166,36 @@ TEST(PrefsBatch, AnImportSupersedesWhatWaitedToBeSaved) {
     EXPECT_FALSE(store.hasKey("Key_Waiting"));
 }
 
+TEST(PrefsBatch, AHeldChangeIsCommittedWithTheNextCommitOfAnyKey) {
+    FramingPrefs store;
+    store.setStringLater("Key_Gold", "1600");
+    EXPECT_EQ(store.getString("Key_Gold"), "1600");  // read back at once
+    EXPECT_TRUE(store.calls.empty());
+    EXPECT_TRUE(store.hasUnsaved());
+    store.setStringLater("Key_Gold", "1660");
+    store.setInt("Key_Level", 2);  // a player's action: one commit, the held coins in it
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"begin", "put Key_Gold", "put Key_Level", "commit"}));
+    EXPECT_EQ(store.commitCount(), 1u);
+    store.calls.clear();
+    store.setFloatLater("Key_Boost", 12.5f);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"put Key_Boost"}));
+    EXPECT_FALSE(store.hasUnsaved());
+    EXPECT_EQ(store.commitCount(), 2u);
+}
+
+TEST(PrefsBatch, AKillLosesWhatWasHeldSinceTheLastCommitAndNothingBefore) {
+    MemoryPrefs store;
+    store.setStringLater("Key_Gold", "1600");
+    store.setString("Key_MergeInfo", "1;");
+    store.setStringLater("Key_Gold", "1660");
+    store.dieAfterCommits(store.commits());
+    store.setStringLater("Key_Gold", "1720");
+    MemoryPrefs reopened(store.durableEntries(), {});
+    EXPECT_EQ(reopened.getString("Key_Gold"), "1600");
+    EXPECT_EQ(reopened.getString("Key_MergeInfo"), "1;");
+}
+
 TEST(PrefsBatch, ADeadGameKeepsNothingAfterItsLastCommitAndReopensFromIt) {
     MemoryPrefs store;
     store.setString("Key_Gold", "1500");

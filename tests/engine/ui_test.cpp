@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,66 @@ TEST_F(UiTest, ScaleAppliesAboutThePivotThroughNestingAndMapsBackToLocal) {
     EXPECT_EQ(local, (Vec2{5, -10}));
     icon.transform().scale = {0, 1, 1};
     EXPECT_FALSE(rectOf(icon).screenToLocal({180, 460}, local));
+}
+
+// Every element keeps where it was last placed; a change anywhere above it must still reach it, whether
+// it was asked before the change or not, at any depth.
+TEST_F(UiTest, ADeepElementFollowsEveryChangeAboveItAfterItWasPlaced) {
+    // A chain of 30 elements, each centred 10 units right of its parent's centre: the last one's centre
+    // is 300 right of the canvas centre (360, 640).
+    auto link = [&](SceneObject& parent, int i) -> SceneObject& {
+        SceneObject& o = box(parent, "Link" + std::to_string(i), 0, 0, 0, 0);
+        rectOf(o).center(10, 0, 100, 100);
+        return o;
+    };
+    std::vector<SceneObject*> chain{&link(canvasObj, 0)};
+    for (int i = 1; i < 30; ++i) chain.push_back(&link(*chain.back(), i));
+    RectTransform& leaf = rectOf(*chain.back());
+    RectTransform& middle = rectOf(*chain[14]);
+    EXPECT_EQ(leaf.worldCenter(), (Vec2{660, 640}));
+    EXPECT_EQ(middle.worldCenter(), (Vec2{510, 640}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 leafCentre;
+        RectF leafRect;
+    };
+    SceneObject& other = box("Other", 0, 0, 0, 0);
+    rectOf(other).center(-200, 100, 100, 100);
+    const Step steps[] = {
+        {"the top moves", [&] { rectOf(*chain[0]).anchoredPosition.y = 40; }, {660, 680}, {610, 630, 100, 100}},
+        // Links 15 to 29 (150 units right of link 14's centre at 510) and the leaf's size double.
+        {"a middle link doubles", [&] { chain[14]->transform().scale = {2, 2, 1}; }, {810, 680},
+         {710, 580, 200, 200}},
+        {"the link above the leaf moves back", [&] { rectOf(*chain[28]).anchoredPosition.x = -10; }, {770, 680},
+         {670, 580, 200, 200}},
+        // Its pivot (now its left edge) takes the place of its centre: it and the leaf move 50 (x2) right.
+        {"the link above the leaf moves its pivot", [&] { rectOf(*chain[28]).pivot = {0, 0.5f}; }, {870, 680},
+         {770, 580, 200, 200}},
+        // Centred 10 right of Other's centre (160, 740), at its own size.
+        {"the leaf moves under another branch", [&] { chain.back()->setParent(&other); }, {170, 740},
+         {120, 690, 100, 100}},
+        {"that branch shrinks", [&] { other.transform().scale = {0.5f, 0.5f, 1}; }, {165, 740}, {140, 715, 50, 50}},
+    };
+    for (const Step& st : steps) {
+        st.change();
+        EXPECT_EQ(leaf.worldCenter(), st.leafCentre) << st.what;
+        EXPECT_EQ(leaf.worldRect(), st.leafRect) << st.what;
+    }
+    // The middle link, not asked since the chain was first placed, is where its own changes put it.
+    EXPECT_EQ(middle.worldRect(), (RectF{410, 580, 200, 200}));
+}
+
+// A plain node given a rect later becomes the parent its children are placed in.
+TEST_F(UiTest, ARectAddedBetweenAnElementAndItsParentTakesPartAtOnce) {
+    SceneObject& panel = box("Panel", 0, 0, 0, 0);
+    rectOf(panel).center(0, 0, 200, 200);
+    SceneObject& group = panel.createChild("Group");
+    SceneObject& icon = box(group, "Icon", 0, 0, 20, 20);  // at its parent rect's top left corner
+    EXPECT_EQ(rectOf(icon).worldRect(), (RectF{260, 540, 20, 20}));  // the panel's top left corner
+    rectOf(group).center(50, 0, 100, 100);
+    EXPECT_EQ(rectOf(icon).worldRect(), (RectF{360, 590, 20, 20}));  // the group's
 }
 
 TEST_F(UiTest, RaycastFindsTheTopmostByDrawOrderAndSortingOrder) {

@@ -200,6 +200,56 @@ TEST_F(EarningMgrTest, StoredBoostsWithinRangeReadBackQuietly) {
     EXPECT_TRUE(s->recentLog.empty());
 }
 
+// ---- What a kill can lose ----
+
+// The coins as the save holds them durably (what a game killed now would reopen with).
+std::string durableGold(GameSession& s) {
+    for (const eng::PrefEntry& e : dynamic_cast<eng::MemoryPrefs&>(s.prefs()).durableEntries())
+        if (e.key == CurrencyMgr::Key_Vantorix_GoldNumber) return e.value;
+    return "1500";  // none stored: a reopened game starts with its default
+}
+
+TEST_F(EarningMgrTest, TheIncomeIsCommittedEveryTenSecondsAndAtOnceOnAPauseAndAtTheExit) {
+    EarningMgr& m = e();
+    m.AddSpeedEarningTime();  // 150 s of double income, committed at once
+    const std::string start = durableGold(*s);
+    play(9);
+    EXPECT_EQ(durableGold(*s), start) << "nine seconds of income are still held";
+    play(1);
+    EXPECT_EQ(durableGold(*s), std::to_string(gold()));
+    // The boost's countdown goes with it.
+    eng::MemoryPrefs reopened(dynamic_cast<eng::MemoryPrefs&>(s->prefs()).durableEntries(), {});
+    EXPECT_FLOAT_EQ(reopened.getFloat("Key_OnLineAddSpeedTime"), 140.f);
+
+    struct Leave {
+        const char* what;
+        void (*leave)(eng::World&);
+    };
+    for (const Leave& l : {Leave{"pause", [](eng::World& w) { w.notifyPause(true); }},
+                           Leave{"exit", [](eng::World& w) { w.notifyQuit(); }}}) {
+        play(3);
+        ASSERT_NE(durableGold(*s), std::to_string(gold())) << l.what;
+        l.leave(s->world());
+        EXPECT_EQ(durableGold(*s), std::to_string(gold())) << l.what;
+        s->world().notifyPause(false);
+    }
+}
+
+TEST_F(EarningMgrTest, AKillLosesAtMostTheIncomeHeldAndNeverAPlayersAction) {
+    e();
+    for (int second = 1; second <= 35; ++second) {
+        play(1);
+        if (second == 13) {
+            // A purchase commits at once, the income held so far with it.
+            ASSERT_TRUE(CurrencyMgr::Instance().SpendCurrency(CurrencyType::Gold, 100));
+            EXPECT_EQ(durableGold(*s), std::to_string(gold()));
+        }
+        const int64_t kept = std::stoll(durableGold(*s));
+        EXPECT_LE(gold() - kept, (EarningMgr::kCommitTicks - 1) * 60) << "after " << second << " s";
+        EXPECT_GE(gold() - kept, 0) << "after " << second << " s";
+    }
+}
+
 // ---- Time away ----
 
 TEST_F(EarningMgrTest, OfflineSecondsAreCappedAtADayAndNeverNegative) {

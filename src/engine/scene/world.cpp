@@ -71,8 +71,14 @@ SceneObject* World::find(std::string_view path) const {
         if (activeMatch) return;
         for (auto& c : o.children_) {
             if (c->destroyPending_) continue;
-            const std::string p = c->path();
-            if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            // A path ends with the object's own name: where the two ends differ, its path cannot match,
+            // and it is not built (a search looks at every object of the scene).
+            const std::string& name = c->name_;
+            const size_t n = std::min(name.size(), suffix.size());
+            const bool tailMatches = name.compare(name.size() - n, n, suffix, suffix.size() - n, n) == 0;
+            const std::string p = tailMatches ? c->path() : std::string();
+            if (tailMatches && p.size() >= suffix.size() &&
+                p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 if (c->activeInHierarchy()) {
                     activeMatch = c.get();
                     return;

@@ -128,6 +128,7 @@ bool PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
     cache_ = std::move(next);
     unsaved_.clear();
     failure_.reset();
+    ++commitsMade_;
     return true;
 }
 
@@ -156,6 +157,7 @@ bool PrefsStore::flush() {
     }
     unsaved_.clear();
     failure_.reset();
+    ++commitsMade_;
     return true;
 }
 
@@ -256,17 +258,34 @@ void PrefsStore::load(std::vector<PrefEntry> all) {
     }
 }
 
-void PrefsStore::put(std::string_view key, PrefKind kind, std::string value) {
+bool PrefsStore::hold(std::string_view key, PrefKind kind, std::string value) {
     if (key.empty()) {
         error(fmt::format("prefs: a value {} was given an empty key; it was not saved", shown(value)));
-        return;
+        return false;
     }
     auto it = cache_.find(key);
     if (it == cache_.end())
         it = cache_.emplace(std::string(key), PrefEntry{std::string(key), kind, {}}).first;
     it->second.kind = kind;
     it->second.value = std::move(value);
-    changed(std::string(key));
+    return true;
+}
+
+void PrefsStore::put(std::string_view key, PrefKind kind, std::string value) {
+    if (hold(key, kind, std::move(value))) changed(std::string(key));
+}
+
+void PrefsStore::setStringLater(std::string_view key, std::string_view value) {
+    if (!hold(key, PrefKind::String, std::string(value))) return;
+    ++writes_;
+    if (auto it = unsaved_.find(key); it == unsaved_.end()) unsaved_.emplace(key);
+}
+
+void PrefsStore::setFloatLater(std::string_view key, float value) {
+    if (!std::isfinite(value)) return setFloat(key, value);  // refused and logged there
+    if (!hold(key, PrefKind::Float, formatPrefFloat(value))) return;
+    ++writes_;
+    if (auto it = unsaved_.find(key); it == unsaved_.end()) unsaved_.emplace(key);
 }
 
 const PrefEntry* PrefsStore::find(std::string_view key) const {

@@ -65,6 +65,14 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
 
+    // A value that changes every moment of play and may lag a little after a kill (the coins the planes
+    // earn by themselves): held in memory and committed with the next commit, of any key, or with flush().
+    // Whatever else is committed meanwhile carries it, so every commit is still a state the game was in.
+    void setStringLater(std::string_view key, std::string_view value);
+    void setFloatLater(std::string_view key, float value);
+    // Whether a change is held and not yet committed (held by the call above, or by an open batch).
+    bool hasUnsaved() const { return !unsaved_.empty(); }
+
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
 
@@ -77,6 +85,8 @@ public:
 
     // Number of writes asked of the store (each set, delete or replace counts one).
     uint64_t writeCount() const { return writes_; }
+    // Number of commits that reached the backend (a held change counts when it is committed).
+    uint64_t commitCount() const { return commitsMade_; }
 
     // Holds every write until the returned guard (the outermost one) goes: one player action, one commit.
     PrefsBatch batch() { return PrefsBatch(*this); }
@@ -115,6 +125,8 @@ protected:
 
 private:
     friend class PrefsBatch;
+    // Stores the value in memory and marks it unsaved; false for an empty key (refused, logged).
+    bool hold(std::string_view key, PrefKind kind, std::string value);
     void put(std::string_view key, PrefKind kind, std::string value);
     void changed(std::string key);
     void saveFailed();
@@ -125,6 +137,7 @@ private:
     std::map<std::string, PrefEntry, std::less<>> cache_;
     LogSink log_;
     uint64_t writes_ = 0;
+    uint64_t commitsMade_ = 0;
     int batchDepth_ = 0;
     std::set<std::string, std::less<>> unsaved_;  // keys changed in memory and not yet saved
     std::optional<std::string> failure_;

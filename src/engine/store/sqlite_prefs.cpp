@@ -89,6 +89,9 @@ public:
         // (the phone's usual way to end an app) still reopens a whole save. With WAL, synchronous=NORMAL
         // cannot corrupt the file either; a power cut may only lose the last moments of play, which a game
         // can afford in exchange for writes that do not wait on the disk.
+        // A fresh save gets small pages: each commit appends whole pages to the log, and the game's
+        // commits change one short row (the page size of a save made earlier stays as it is).
+        if (!hasTable && !exec("PRAGMA page_size = 1024")) return false;
         if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL")) return false;
         if (!hasTable && !exec(kCreateTable)) return false;
         if (!prepare(kUpsert, &upsert) || !prepare(kDelete, &remove)) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/world.h"
 #include "engine/ui/rect_math.h"
@@ -49,18 +50,53 @@ RectTransform& RectTransform::at(Vec2 anchor, float x, float y, float w, float h
     return *this;
 }
 
-RectF RectTransform::localRect() const {
+namespace {
+
+const RectF kCanvasRect{0, 0, kCanvasWidth, kCanvasHeight};
+const RectTransform::Affine kCanvasMap{};
+
+// Placements are told apart by a number never given twice in the process.
+uint64_t nextPlacementStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+void RectTransform::place() const {
     const RectTransform* pr = parentRect(owner());
-    return placeIn(*this, pr ? pr->localRect() : RectF{0, 0, kCanvasWidth, kCanvasHeight});
+    if (pr) pr->place();
+    const RectF& upLocal = pr ? pr->keptLocal_ : kCanvasRect;
+    const Affine& upCanvas = pr ? pr->keptCanvas_ : kCanvasMap;
+    const uint64_t upStamp = pr ? pr->stamp_ : 0;
+    const Vec3& scale = owner().transform().scale;
+    const Inputs now{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale.x, scale.y};
+    // Compared bit for bit: what is kept is then exactly what placing again would give.
+    if (stamp_ != 0 && pr == keptParent_ && upStamp == keptParentStamp_ &&
+        std::memcmp(&now, &keptFrom_, sizeof now) == 0)
+        return;
+    keptFrom_ = now;
+    keptLocal_ = placeIn(*this, upLocal);
+    keptCanvas_ = compose(upCanvas, keptLocal_, *this, scale);
+    keptParent_ = pr;
+    keptParentStamp_ = upStamp;
+    stamp_ = nextPlacementStamp();
+}
+
+RectF RectTransform::localRect() const {
+    place();
+    return keptLocal_;
 }
 
 RectTransform::Affine RectTransform::toCanvas() const {
-    const RectTransform* pr = parentRect(owner());
-    Affine parent = pr ? pr->toCanvas() : Affine{};
-    return compose(parent, localRect(), *this, owner().transform().scale);
+    place();
+    return keptCanvas_;
 }
 
-RectF RectTransform::worldRect() const { return mapRect(toCanvas(), localRect()); }
+RectF RectTransform::worldRect() const {
+    place();
+    return mapRect(keptCanvas_, keptLocal_);
+}
 
 Vec2 RectTransform::worldCenter() const {
     RectF r = worldRect();
@@ -73,9 +109,10 @@ Vec2 RectTransform::size() const {
 }
 
 bool RectTransform::screenToLocal(Vec2 p, Vec2& local) const {
-    const Affine a = toCanvas();
+    place();
+    const Affine& a = keptCanvas_;
     if (a.sx == 0 || a.sy == 0) return false;
-    const RectF r = localRect();
+    const RectF& r = keptLocal_;
     const Vec2 own{(p.x - a.tx) / a.sx, (p.y - a.ty) / a.sy};
     local = {own.x - (r.x + pivot.x * r.w), own.y - (r.y + pivot.y * r.h)};
     return true;

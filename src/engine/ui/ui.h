@@ -48,6 +48,23 @@ public:
     // Maps this element's own (unscaled) coordinates, the space its rect is in, to the canvas.
     Affine toCanvas() const;
     RectF localRect() const;  // in the parent's unscaled space
+
+private:
+    // What this element was last placed from, and where that put it. A query walks up the parents, each
+    // answering from what it keeps unless its own placement, its scale or its parent's answer changed
+    // since (any of them marks it stale), so a deep element asked many times a frame costs a comparison
+    // per level, and a moved parent is seen by every child at its next query.
+    struct Inputs {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        float scaleX = 0, scaleY = 0;
+    };
+    void place() const;
+    mutable Inputs keptFrom_;
+    mutable RectF keptLocal_;
+    mutable Affine keptCanvas_;
+    mutable const RectTransform* keptParent_ = nullptr;
+    mutable uint64_t keptParentStamp_ = 0;
+    mutable uint64_t stamp_ = 0;  // a new one at every new placement; 0: none kept yet
 };
 
 // Multiplies the alpha of everything below it; can stop raycasts (an invisible panel blocks nothing).
