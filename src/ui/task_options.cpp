@@ -106,10 +106,7 @@ void TaskOptions::Btn_OnTimePropClick() {
 }
 
 void TaskOptions::RefreshRedPoint() {
-    TaskMgr& tasks = TaskMgr::Instance();
-    bool waiting = false;
-    for (int id = 1; id <= kScanLastId && !waiting; ++id) waiting = tasks.hasAwardWaiting(id);
-    ui::setShown(taskRedPoint, waiting);
+    ui::setShown(taskRedPoint, TaskMgr::Instance().anyAwardWaiting());
 }
 
 // ---- The look ----

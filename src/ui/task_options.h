@@ -11,7 +11,6 @@ class TaskOptions final : public eng::Behaviour {
 public:
     enum class MoveState { Start = 0, Moving = 1, End = 2 };
     static constexpr float totalTimer = 0.25f;
-    static constexpr int kScanLastId = 11;
 
     eng::SceneObject* sideRect = nullptr;  // the sliding panel
     eng::Image* bgImage = nullptr;         // the dimming background (it also closes the menu on a tap)
