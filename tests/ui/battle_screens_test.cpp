@@ -222,6 +222,19 @@ TEST_F(BattleScreensTest, AWonBossStagePaysJewelsAndAKeyStoresTheNextStageAndGoe
     expectBackHome();
 }
 
+TEST_F(BattleScreensTest, OnlyAStageWithThePickOffersToOpenAllItsCards) {
+    for (const auto& [stage, offered] : {std::pair{7, true}, std::pair{10, false}}) {
+        SCOPED_TRACE(stage);
+        s.reset();  // one fresh game per case
+        s = GameSession::forTests();
+        start(stage);
+        startBattle();
+        passStage(*s);
+        ASSERT_TRUE(open("SuccessDlg"));
+        EXPECT_EQ(open("SuccessDlg/Panel/OpenAllButton"), offered);
+    }
+}
+
 TEST_F(BattleScreensTest, TheTripleVideoPaysOnlyWhenItPaid) {
     start(7);
     startBattle();
