@@ -464,7 +464,7 @@ TEST_F(BattleScreensTest, TheDeveloperPanelStartsTheStageAndPlaysItAgainInPlace)
     t->StartGame();
     EXPECT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
     EXPECT_EQ(control().phase(), SceneControl::Phase::Playing);
-    EXPECT_EQ(t->stageNum->text, "第3关");
+    EXPECT_EQ(t->stageNum->text, "Stage 3");
     EXPECT_FALSE(t->startGameUI->activeSelf());
     t->ShowEnterNextBtn();
     EXPECT_TRUE(t->enterNextUI->activeSelf());
