@@ -81,13 +81,14 @@ void Enemy::onEnable() {
     isBroken = false;
     isBingHit = false;
     bingHitTimer = 0;
-    isStopDivision = false;
     propertyType = PropertyType::None;
     shieldHp = 0;
     decaySpeed_ = 0;
     angle = 225;
     spawner_ = Spawner::Instance();
     player_ = Player::Instance();
+    // A virus that arrives while the finger is already down divides as those before it do.
+    isStopDivision = spawner_ && spawner_->velocityPercent >= 1.f;
     // Only those already there: finding them must not make them.
     notices_ = nullptr;
     pool_ = nullptr;
@@ -423,7 +424,7 @@ void Enemy::BrokenBehavior() {
             random().range(0, static_cast<int>(sp->brokenEffects.size())))];
         if (eng::SceneObject* fx =
                 ObjectPool::Instance().FetchParticleSystem(e, at + eng::Vec3{0, 0, -3}, {})) {
-            fx->transform().scale = owner().transform().scale * 2;
+            fx->transform().scale = owner().transform().scale * 4;
             if (auto* b = fx->get<VirusBurst>()) b->burst(t);
         }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_types.h"
+#include "battle/bullets.h"
 #include "battle/enemy.h"
 #include "battle/player.h"
 #include "battle/scene_control.h"
@@ -67,16 +68,38 @@ void EnemyBoss::release() {
 }
 
 void EnemyBoss::onTriggerEnter(eng::Collider& other) {
-    if (other.layer() != Layer::bullet) return;
+    if (other.layer() == Layer::bullet) HitByBullet(other.owner());
+}
+
+void EnemyBoss::HitByBullet(eng::SceneObject& b) {
     BattleNotices::Instance().sound("hit");
-    // Every kind of shot ends on the boss.
-    eng::SceneObject& b = other.owner();
-    if (auto* p = b.get<PoolObject>())
-        p->Return();
-    else
-        b.destroy();
     const Player* pl = Player::Instance();
-    Damage(pl ? pl->GetFirePower() : 1);
+    const int64_t fire = pl ? pl->GetFirePower() : 1;
+    // The wing weapons keep their multipliers here as on a virus; the laser and the rotating shell fly
+    // on, the others end on the boss.
+    AbstractBullet* wb = b.get<Bullet>() ? nullptr : b.getInParent<AbstractBullet>();
+    if (!wb) {
+        if (auto* p = b.get<PoolObject>())
+            p->Return();
+        else
+            b.destroy();
+        Damage(fire);
+        return;
+    }
+    const int64_t power = wb->weaponRow() == WeaponType::DoubleFire ? fire : wb->bulletPower;
+    switch (wb->weaponRow()) {
+        case WeaponType::Laser:
+            Damage(power);
+            break;
+        case WeaponType::RotateShell:
+            Damage(power);
+            static_cast<RotateShellBullet*>(wb)->WeakenBulletPower(curHP);
+            break;
+        default:
+            wb->DestroyImmediate();
+            Damage(power);
+            break;
+    }
 }
 
 void EnemyBoss::Damage(int64_t damage) {

@@ -26,6 +26,8 @@ public:
     int released = 0;
 
     void Damage(int64_t damage);
+    // A shot of the craft or of a wing weapon reached the boss: it deals what it deals a virus.
+    void HitByBullet(eng::SceneObject& bullet);
     const std::string& hpText();
     float hpShare() const {
         return totalHp > 0 ? static_cast<float>(curHP) / static_cast<float>(totalHp) : 0;

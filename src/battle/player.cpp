@@ -108,8 +108,11 @@ void Player::update() {
     const float dt = time().deltaTime();
     const Spawner* s = Spawner::Instance();
     countBuffs(dt * (s ? s->velocityPercent : 1.f));
+    // The invincibility after a revive runs in battle time: a lifted finger slows it with everything else,
+    // so a craft revived among the viruses is not lost before the player has taken hold of it.
     if (isInvincible) {
-        invincibleTimer -= dt;
+        invincibleTimer -= dt * (s ? s->velocityPercent : 1.f);
+        invincibleShown += dt;
         if (invincibleTimer <= 0) {
             isInvincible = false;
             invincibleTimer = 0;
@@ -230,6 +233,7 @@ float Player::GetBuffTimer(int type, bool isWeapon_Left) const {
 void Player::StartInvincibleState() {
     isInvincible = true;
     invincibleTimer = 2;
+    invincibleShown = 0;
 }
 
 void Player::PassLevelAction(std::function<void()> cb) { startRoutine(flyOut(std::move(cb))); }

@@ -54,6 +54,7 @@ public:
     float moveSpeed = 30;
     bool isInvincible = false;
     float invincibleTimer = 0;
+    float invincibleShown = 0;  // seconds the invincibility has been on screen, for its blink
     bool isAddFirePower = false;
     float addFirePowertimer = 0;
     bool isAddShootSpeed = false;

@@ -1,11 +1,14 @@
 #include "game/battle_drawing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "battle/battle_types.h"
 #include "battle/enemy.h"
 #include "battle/enemy_boss.h"
+#include "battle/player.h"
 #include "engine/render/world_camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -106,8 +109,29 @@ void addBoss(eng::WorldLayer& layer, EnemyBoss& b, eng::Vec3 at, float across) {
     layer.add(Z::bar + 0.2f, std::move(hp));
 }
 
-void collect(const eng::SceneObject& o, eng::WorldLayer& layer) {
+// The craft banks into a sideways move: `Player` turns its model about y (180 straight, 150 and 210 at
+// full bank), drawn as a narrower body leaning into the turn. After a revive it blinks inside a shield
+// ring for as long as nothing can touch it.
+void addCraft(eng::WorldLayer& layer, const Player& p, std::string sprite, eng::Vec3 at, float w, float h) {
+    const float bank = p.flyMode ? p.flyMode->transform().rotation.y - 180.f : 0.f;
+    const float narrow = std::cos(bank * std::numbers::pi_v<float> / 180.f);
+    float alpha = 1;
+    if (p.InvincibleState()) {
+        // Four blinks a second, seen at the same pace at full speed and in slow motion.
+        const bool dim = std::fmod(p.invincibleShown * 8.f, 2.f) >= 1.f;
+        alpha = dim ? 0.35f : 1.f;
+        const float pulse = 1.f + 0.06f * std::sin(p.invincibleShown * 12.f);
+        eng::DrawCmd ring = ::vx::sprite("shield_ring", at, w * 1.35f * pulse, w * 1.35f * pulse);
+        ring.color = eng::rgb(0x8FE9FF).withAlpha(0.9f);
+        layer.add(Z::craft + 0.5f, std::move(ring));
+    }
+    layer.add(Z::craft, ::vx::sprite(std::move(sprite), at, w * narrow, h, bank * 0.5f, alpha));
+}
+
+// `craft`: the craft whose subtree this is (its model is a child of it), or none.
+void collect(const eng::SceneObject& o, eng::WorldLayer& layer, const Player* craft = nullptr) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
+    if (const Player* p = o.get<Player>()) craft = p;
     if (const auto* look = o.get<BattleLook>(); look && !look->sprite.empty()) {
         eng::Vec3 at, scale;
         o.worldPlace(at, scale);
@@ -117,11 +141,13 @@ void collect(const eng::SceneObject& o, eng::WorldLayer& layer) {
             addVirus(layer, *e, at, across * span.w);
         else if (auto* boss = o.get<EnemyBoss>())
             addBoss(layer, *boss, at, across);
+        else if (craft && look->sprite.starts_with("plane"))
+            addCraft(layer, *craft, std::string(look->sprite), at, across * span.w, across * span.h);
         else  // the battle turns counter-clockwise about z, the screen clockwise
             layer.add(depthOf(look->sprite), sprite(std::string(look->sprite), at, across * span.w,
                                                     across * span.h, -o.transform().rotation.z));
     }
-    for (const auto& c : o.children()) collect(*c, layer);
+    for (const auto& c : o.children()) collect(*c, layer, craft);
 }
 
 void addBackground(eng::WorldLayer& layer, const eng::OrthoCamera& cam, const std::string& name,

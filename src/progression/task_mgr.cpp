@@ -321,6 +321,13 @@ bool TaskMgr::hasAwardWaiting(int index) {
     return ShowTaskNumber(index, info) && !IsFinishTask(index);
 }
 
+bool TaskMgr::anyAwardWaiting(const std::function<bool(int id)>& wanted) {
+    ensureLoaded();
+    for (const auto& [id, grades] : _taskDic)
+        if ((!wanted || wanted(id)) && hasAwardWaiting(id)) return true;
+    return false;
+}
+
 void TaskMgr::UpdateTaskDegreeData_Day(int id) {
     ensureLoaded();
     const int p = position(id, "UpdateTaskDegreeData_Day");

@@ -7,6 +7,7 @@
 // game last looked: a clock set back (by a day or by a year) starts no round, and on its way forward again
 // passes the dates already played without a second round; a clock that ran ahead and was put right resumes
 // the rounds the next day instead of waiting for the date it had reached.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ public:
     bool IsFinishTask(int index);
     // A reward can be claimed now: the target of the current grade is met and not everything is taken.
     bool hasAwardWaiting(int index);
+    // A reward of any task of the table can be claimed now; `wanted` picks the tasks looked at (all when
+    // empty).
+    bool anyAwardWaiting(const std::function<bool(int id)>& wanted = {});
 
     // Counter of daily task `id` + 1 (1: a video was watched, 2: two planes were merged).
     void UpdateTaskDegreeData_Day(int id);

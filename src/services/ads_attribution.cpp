@@ -89,8 +89,10 @@ void AdsManager::InstallTrackingEvent(const std::string& eventName) {
     prefs.setInt(eventName, 1);
 }
 
-void AdsManager::OnLevelPass() {
-    const int L = CurrentLevel();
+void AdsManager::OnLevelPass() { OnLevelPass(CurrentLevel()); }
+
+void AdsManager::OnLevelPass(int clearedStage) {
+    const int L = clearedStage;
     InitInstallTrackingSDK(L, ServicePlatform::Instance().planeLevel());
     Debugger::Log("OnLevelPass, " + std::to_string(L));
     if (L >= 40 && L % 20 == 0) {

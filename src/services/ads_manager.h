@@ -100,6 +100,8 @@ public:
     void InstallTrackingEvent(const std::string& eventName);
     // A stage was cleared (the counter has not advanced yet).
     void OnLevelPass();
+    // Stage `clearedStage` was cleared, whatever the counter says now.
+    void OnLevelPass(int clearedStage);
     // A new highest plane level was reached and stored.
     void OnPlaneUnlock(int level);
 

@@ -49,6 +49,7 @@ void EarningDlgBase::beginShow() {
 
 void EarningDlgBase::endShow() {
     _videoSub.reset();
+    _videoFailedSub.reset();
     AdsManager::Instance().HideMRecAds();
 }
 
@@ -68,6 +69,12 @@ void EarningDlgBase::subscribeVideo(EventCode code) {
 
 void EarningDlgBase::requestVideo(AdLocation location) {
     _videoPending = true;
+    // No fill, failed loads, a display failure or an early close: the offer answers again (a countdown
+    // goes on, the button can be pressed again).
+    _videoFailedSub = AdvertiseMgr::Instance().OnVideoFailedEvent.subscribe([this](VideoFailure) {
+        _videoPending = false;
+        _videoFailedSub.reset();
+    });
     AdControl::Instance().ShowAd(location);
     // The result may already have come back (a local network set to answer at once).
     if (_videoPending && isActiveAndEnabled())

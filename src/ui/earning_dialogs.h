@@ -44,6 +44,7 @@ protected:
 
 private:
     ScopedEvent<EventCode, bool> _videoSub;
+    Subscription _videoFailedSub;  // a video asked for that will pay nothing frees the offer again
 };
 
 // The speed-up dialog.

@@ -157,12 +157,7 @@ int64_t MainWindow::CurrentEarning() {
 
 void MainWindow::Refresh() {
     setText(createGoldText, Common::ConvertIntToString(CurrentEarning()) + "/s");
-    bool taskWaiting = false;
-    TaskMgr& tasks = TaskMgr::Instance();
-    for (int id = 1; id <= 11 && !taskWaiting; ++id) {
-        TaskAwardInfo info;
-        taskWaiting = tasks.ShowTaskNumber(id, info) && !tasks.IsFinishTask(id);
-    }
+    const bool taskWaiting = TaskMgr::Instance().anyAwardWaiting();
     ui::setShown(hintGameobject, taskWaiting);
     if (_taskOptions) _taskOptions->RefreshRedPoint();
     ui::setShown(grayImageGo, !PlaneMergeMgr::Instance().IsEnoughGold());
@@ -295,14 +290,7 @@ void MainWindow::JudgeGuideStageCondition(GuideStageType type) {
 }
 
 void MainWindow::JudgeTaskGuideCondition(GuideStageType type) {
-    TaskMgr& tasks = TaskMgr::Instance();
-    for (int id = 1; id <= 11; ++id) {
-        TaskAwardInfo info;
-        if (tasks.ShowTaskNumber(id, info) && !tasks.IsFinishTask(id)) {
-            JudgeGuideStageCondition(type);
-            return;
-        }
-    }
+    if (TaskMgr::Instance().anyAwardWaiting()) JudgeGuideStageCondition(type);
 }
 
 // ---- Countdowns ----

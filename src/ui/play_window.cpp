@@ -43,8 +43,11 @@ void PlayWindow::onEnable() {
     // Revived with the finger lifted: the battle crawls until the next press, as after any lift.
     revivedSub_ = n.revived.subscribe([this] { SetPause(true); });
     passSub_ = n.levelPassed.subscribe([this] {
-        AdsManager::Instance().OnLevelPass();
+        // The counter has already moved on: the milestones are those of the stage just cleared.
+        AdsManager::Instance().OnLevelPass(SceneManager::Instance().CurLevel() - 1);
+        // The bar full, and no call to touch while the craft flies out.
         SetPausePanel(true);
+        ui::setShown(pauseGo, false);
     });
     flyOutSub_ = n.flyOutDone.subscribe([] {
         if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::SuccessDlg);

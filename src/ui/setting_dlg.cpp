@@ -153,7 +153,8 @@ VolumeSlider& sliderIn(eng::SceneObject& parent, std::function<void(float)> onCh
     s.fillImage = &fill;
     eng::SceneObject& knob = eng::uiElement(o, "Knob");
     ui::place(knob, ui::centered(0, 0, 52, 52));
-    roundRect(knob, "Rim", palette::BlueDark, 26, ui::centered(0, 0, 52, 52));
+    // The knob takes the finger too: at either end it sits half past the track.
+    roundRect(knob, "Rim", palette::BlueDark, 26, ui::centered(0, 0, 52, 52)).raycastTarget = true;
     roundRect(knob, "Face", palette::White, 21, ui::centered(0, 0, 42, 42));
     s.knob = &knob;
     s.valueText = &panelText(parent, "Value", "100%", 28, ui::at({1, 1}, -20, -21, 96, 44), Ink, true);

@@ -43,6 +43,8 @@ void SuccessDlg::onEnable() {
     ui::setShown(bossVedioGo, isBossLevel);
     ui::setShown(normalAwardGo, !isBossLevel);
     ui::setShown(normalVedioGo, !isBossLevel);
+    // Opening every card belongs to the pick, which a boss stage has not.
+    ui::setShown(openAllGo, !isBossLevel);
     SetRetunButtonActive(isBossLevel);
     if (isBossLevel) {
         typeHashSet.insert(CurrencyType::Jewel);
@@ -52,7 +54,6 @@ void SuccessDlg::onEnable() {
         const std::vector<CardInfo> prizes = DrawCardMgr::Instance().ThreeCardData(curLevel);
         isSelect = false;
         _openAllAsked = _openAllPending = false;
-        ui::setShown(openAllGo, true);
         stopTurns();
         for (size_t i = 0; i < cards.size(); ++i) {
             PickCard& c = cards[i];

@@ -225,11 +225,9 @@ void TaskDlg::Refresh() {
 
 void TaskDlg::RefreshRedPoint() {
     TaskMgr& tasks = TaskMgr::Instance();
-    bool day = false, achievement = false;
-    for (int id = 1; id <= kScanLastId; ++id) {
-        if (!tasks.hasAwardWaiting(id)) continue;
-        (id <= 2 ? day : achievement) = true;
-    }
+    // The daily tasks are ids 1 and 2; every other task of the table is an achievement.
+    const bool day = tasks.anyAwardWaiting([](int id) { return id <= 2; });
+    const bool achievement = tasks.anyAwardWaiting([](int id) { return id > 2; });
     ui::setShown(redPoint_1, day);
     ui::setShown(redPoint_2, achievement);
 }

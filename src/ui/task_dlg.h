@@ -68,9 +68,6 @@ private:
 
 class TaskDlg final : public eng::Behaviour {
 public:
-    // Hint ids the red points scan.
-    static constexpr int kScanLastId = 11;
-
     eng::SceneObject* dayTaskScroll = nullptr;
     eng::SceneObject* achievemontScroll = nullptr;
     eng::SceneObject* dayTaskImage = nullptr;      // the daily tab's idle look

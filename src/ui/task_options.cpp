@@ -39,9 +39,19 @@ void TaskOptions::onEnable() {
     moveState = MoveState::Start;
     routine_ = 0;
     RefreshRedPoint();
+    // Back with the menu open closes the menu, as a tap beside it does.
+    if (UIMgr* ui = UIMgr::Instance())
+        backSub_ = ui->interceptBack([this] {
+            if (moveState != MoveState::End) return moveState == MoveState::Moving;
+            close();
+            return true;
+        });
 }
 
-void TaskOptions::onDisable() { routine_ = 0; }
+void TaskOptions::onDisable() {
+    routine_ = 0;
+    backSub_.reset();
+}
 
 void TaskOptions::Btn_OnShowOrCloseClick() {
     if (moveState == MoveState::Moving) return;
@@ -106,10 +116,7 @@ void TaskOptions::Btn_OnTimePropClick() {
 }
 
 void TaskOptions::RefreshRedPoint() {
-    TaskMgr& tasks = TaskMgr::Instance();
-    bool waiting = false;
-    for (int id = 1; id <= kScanLastId && !waiting; ++id) waiting = tasks.hasAwardWaiting(id);
-    ui::setShown(taskRedPoint, waiting);
+    ui::setShown(taskRedPoint, TaskMgr::Instance().anyAwardWaiting());
 }
 
 // ---- The look ----

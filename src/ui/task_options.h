@@ -2,6 +2,7 @@
 // The main screen's side menu (`TaskOptions`): a panel that slides in from the left over a dimmed screen
 // with the entries of the daily rewards (tasks, sign-in, time props), and a red point on its toggle while
 // a task reward waits.
+#include "core/signal.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/ui.h"
 
@@ -11,7 +12,6 @@ class TaskOptions final : public eng::Behaviour {
 public:
     enum class MoveState { Start = 0, Moving = 1, End = 2 };
     static constexpr float totalTimer = 0.25f;
-    static constexpr int kScanLastId = 11;
 
     eng::SceneObject* sideRect = nullptr;  // the sliding panel
     eng::Image* bgImage = nullptr;         // the dimming background (it also closes the menu on a tap)
@@ -35,6 +35,7 @@ private:
     // Slides the panel to `to` and the dimming to `alpha`, then runs `done`.
     eng::Routine slide(eng::Vec2 to, float alpha, bool opening);
     eng::RoutineId routine_ = 0;
+    Subscription backSub_;
 };
 
 // Builds the menu and its toggle under the main window; the menu covers the window and starts closed.

@@ -12,7 +12,7 @@
 namespace vx {
 
 void TempUI::showStage() {
-    if (stageNum) stageNum->text = "第" + std::to_string(SceneManager::Instance().CurLevel()) + "关";
+    if (stageNum) stageNum->text = "Stage " + std::to_string(SceneManager::Instance().CurLevel());
 }
 
 void TempUI::StartGame() {
@@ -42,17 +42,17 @@ void TempUI::EnterNextBtnClick() {
 TempUI& buildTempUI(eng::SceneObject& uiRoot) {
     // A strip in the gap between the board and the buy button, clear of the player's own buttons.
     eng::SceneObject& o = eng::uiElement(uiRoot, "TempUI");
-    ui::place(o, ui::at({0, 1}, 16, -236, 420, 56));
+    ui::place(o, ui::at({0, 1}, 16, -236, 460, 56));
     TempUI& t = o.add<TempUI>();
-    eng::SceneObject& plate = ui::pill(o, "Plate", ui::at({0, 0.5f}, 0, 0, 120, 48));
+    eng::SceneObject& plate = ui::pill(o, "Plate", ui::at({0, 0.5f}, 0, 0, 160, 48));
     t.stageNum =
-        &ui::labelChild(plate, "StageNum", "", 26, ui::centered(0, -1, 120, 48), palette::White, true);
+        &ui::labelChild(plate, "StageNum", "", 26, ui::centered(0, -1, 150, 48), palette::White, true);
     TempUI* self = &t;
     t.startGameUI = &ui::button(o, "StartGameButton", "button_orange", "Start",
-                                ui::at({0, 0.5f}, 130, 0, 130, 52), [self] { self->StartGame(); })
+                                ui::at({0, 0.5f}, 170, 0, 130, 52), [self] { self->StartGame(); })
                          .owner();
     t.enterNextUI =
-        &ui::button(o, "EnterNextButton", "button_green", "Next", ui::at({0, 0.5f}, 270, 0, 130, 52), [self] {
+        &ui::button(o, "EnterNextButton", "button_green", "Next", ui::at({0, 0.5f}, 310, 0, 130, 52), [self] {
              self->EnterNextBtnClick();
          }).owner();
     t.enterNextUI->setActive(false);

@@ -241,11 +241,20 @@ void UIMgr::OnBackKey() {
         if (top->backButton && top->backButton->isActiveAndEnabled()) top->backButton->click();
         return;
     }
+    bool taken = false;
+    backInterceptors_(taken);
+    if (taken) return;
     if (AndroidUtil::Instance().OnExit() == 1) {
         Debugger::Log("Android quit........");
         return;
     }
     ShowTip(UITipId::ExitTip, nullptr);
+}
+
+Subscription UIMgr::interceptBack(std::function<bool()> handler) {
+    return backInterceptors_.subscribe([h = std::move(handler)](bool& taken) {
+        if (!taken) taken = h();
+    });
 }
 
 void UIMgr::RecordLeaveTime() { EarningMgr::RecordLeaveTime(prefs(), clock(), time().unscaledTime()); }

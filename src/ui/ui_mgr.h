@@ -97,6 +97,9 @@ public:
     // The back key: the topmost open dialog or tip is closed as its close button would close it (one
     // without is left alone); with nothing open, the native exit, else the exit confirmation.
     void OnBackKey();
+    // A panel open over the window that the back key closes before anything else is asked (the side
+    // menu): `handler` answers true when it took the key. Removed with the subscription.
+    [[nodiscard]] Subscription interceptBack(std::function<bool()> handler);
     // The open dialog or tip drawn on top (the one the back key acts on), or none.
     AbstractUIWindow* topmost() const { return topmostOpen(); }
 
@@ -130,6 +133,7 @@ private:
     std::map<UIDlgId, NewUIDlg*> _dicDlg;
     UIWindowID _curWondow = UIWindowID::None;
     bool registered_ = false;
+    Signal<bool&> backInterceptors_;  // each is told whether the key was taken already
 };
 
 }  // namespace vx

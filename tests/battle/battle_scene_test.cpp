@@ -211,7 +211,7 @@ TEST(StageFlow, PastTheLastStageDrawsOneOfTheHundredBefore) {
     }
 }
 
-TEST(StageFlow, ATouchEndsTheRunWithOneReviveAndTwoSecondsOfInvincibility) {
+TEST(StageFlow, ATouchEndsTheRunWithOneReviveAndTwoSecondsOfInvincibilityInBattleTime) {
     Battle f;
     f.playWithoutStage();
     f.b.control->InitData();
@@ -227,7 +227,12 @@ TEST(StageFlow, ATouchEndsTheRunWithOneReviveAndTwoSecondsOfInvincibility) {
     EXPECT_TRUE(f.b.control->reviveOffered());
     f.b.control->Revive();
     EXPECT_TRUE(SceneManager::Instance().isPlaying);
-    f.run(1.9);
+    // Revived inside the virus with the finger up: the slowed battle leaves time to take hold of the craft.
+    f.run(5);
+    EXPECT_EQ(overs, 1);
+    EXPECT_TRUE(f.b.player->InvincibleState());
+    f.press();
+    f.run(1.6);  // the slowed 5 s counted a quarter of a second
     EXPECT_EQ(overs, 1);  // still invincible
     f.run(0.3);
     EXPECT_EQ(overs, 2);

@@ -89,5 +89,59 @@ TEST(BattleDrawing, TheShakeMovesThePicture) {
                 1e-3);
 }
 
+// The craft's look: width and lean, and the shield ring.
+struct CraftLook {
+    eng::RectF rect;
+    float rotation = 0, alpha = 1;
+    bool ring = false;
+};
+CraftLook craftLook(test::Battle& battle) {
+    eng::DrawList out;
+    drawBattle(battle.s->world(), out);
+    CraftLook l;
+    const int i = indexOf(out, "plane_1");
+    EXPECT_GE(i, 0);
+    if (i < 0) return l;
+    const eng::DrawCmd& c = out.cmds[static_cast<size_t>(i)];
+    l.rect = c.rect;
+    l.rotation = c.rotation;
+    l.alpha = c.color.a / 255.f;
+    l.ring = indexOf(out, "shield_ring") >= 0;
+    return l;
+}
+
+TEST(BattleDrawing, TheCraftBanksIntoASidewaysMove) {
+    test::Battle battle;
+    battle.playWithoutStage();
+    const CraftLook level = craftLook(battle);
+    for (float turn : {150.f, 210.f}) {
+        battle.b.player->flyMode->transform().rotation.y = turn;
+        const CraftLook banked = craftLook(battle);
+        EXPECT_LT(banked.rect.w, level.rect.w * 0.9f) << turn;
+        EXPECT_FLOAT_EQ(banked.rect.h, level.rect.h) << turn;
+        EXPECT_EQ(banked.rotation > 0, turn > 180) << turn;  // it leans the way it goes
+    }
+    EXPECT_FLOAT_EQ(level.rotation, 0);
+}
+
+TEST(BattleDrawing, AfterAReviveTheCraftBlinksInAShieldRingForAsLongAsItIsInvincible) {
+    test::Battle battle;
+    battle.playWithoutStage();
+    EXPECT_FALSE(craftLook(battle).ring);
+    battle.b.player->StartInvincibleState();
+    battle.press();  // full speed: the two seconds run as they are
+    bool dim = false, bright = false;
+    while (battle.b.player->InvincibleState()) {
+        const CraftLook l = craftLook(battle);
+        ASSERT_TRUE(l.ring);
+        (l.alpha < 0.5f ? dim : bright) = true;
+        battle.s->frame(test::Battle::kStep);
+    }
+    EXPECT_TRUE(dim && bright) << "it blinks";
+    const CraftLook after = craftLook(battle);
+    EXPECT_FALSE(after.ring);
+    EXPECT_FLOAT_EQ(after.alpha, 1);
+}
+
 }  // namespace
 }  // namespace vx

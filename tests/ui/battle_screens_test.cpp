@@ -2,6 +2,7 @@
 // and success dialogs, and the way back to the airfield.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "battle/player.h"
@@ -15,6 +16,8 @@
 #include "game/launch.h"
 #include "merge/plane_merge_mgr.h"
 #include "services/ad_control.h"
+#include "services/analytics_sdks.h"
+#include "services/analytics_sink.h"
 #include "ui/defeate_dlg.h"
 #include "ui/play_window.h"
 #include "ui/success_dlg.h"
@@ -220,6 +223,59 @@ TEST_F(BattleScreensTest, AWonBossStagePaysJewelsAndAKeyStoresTheNextStageAndGoe
     EXPECT_EQ(jewels(), j + 4);
     EXPECT_EQ(keys(), k + 1);
     expectBackHome();
+}
+
+TEST_F(BattleScreensTest, OnlyAStageWithThePickOffersToOpenAllItsCards) {
+    for (const auto& [stage, offered] : {std::pair{7, true}, std::pair{10, false}}) {
+        SCOPED_TRACE(stage);
+        s.reset();  // one fresh game per case
+        s = GameSession::forTests();
+        start(stage);
+        startBattle();
+        passStage(*s);
+        ASSERT_TRUE(open("SuccessDlg"));
+        EXPECT_EQ(open("SuccessDlg/Panel/OpenAllButton"), offered);
+    }
+}
+
+TEST_F(BattleScreensTest, AStageWonInBattleReportsTheStageJustClearedAndFliesOutWithoutTheCallToTouch) {
+    struct Case {
+        int stage;
+        bool milestone;  // "Stage<N>" goes to attribution: every 20th stage from 40, always from 100
+        const char* complete;
+    };
+    for (const Case c : {Case{99, false, "98"}, Case{100, true, "99"}}) {
+        SCOPED_TRACE(c.stage);
+        s.reset();  // one fresh game per case
+        s = GameSession::forTests();
+        s->prefs().setInt("Key_Vantorix_MaxUnlockPlaneLevel", 40);  // a plane let into these stages
+        s->prefs().setInt("Key_Vantorix_CurPlaneLevel", 40);
+        start(c.stage);
+        startBattle();
+        // The finger held on the craft and swept from side to side, every shot ending its virus and
+        // nothing ending the run, until the stage is won.
+        Player& craft = *Player::Instance();
+        craft.firePower = 1'000'000'000'000;
+        craft.isInvincible = true;
+        craft.invincibleTimer = 1e6f;
+        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, {360, 1000})});
+        for (int i = 0; i < 60 * 180 && control().phase() == SceneControl::Phase::Playing; ++i) {
+            const float x = 360 + 300 * std::sin(static_cast<float>(i) * 0.02f);
+            s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerMove, {x, 1000})});
+        }
+        ASSERT_EQ(control().phase(), SceneControl::Phase::FlyingOut);
+        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, {360, 1000})});
+        s->advance(0.3);
+        EXPECT_FALSE(open("PlayWindow/Pause")) << "the call to touch during the fly-out";
+        EXPECT_EQ(text("PlayWindow/ProgressBar/FillText"), "100%");
+        const AnalyticsSink& sink = AnalyticsSink::Instance();
+        const auto complete = sink.of(kEventAnalyticsSink, "LevelComplete");
+        ASSERT_EQ(complete.size(), 1u);
+        EXPECT_EQ(complete[0].values, (AnalyticsValues{{"value", c.complete}}));
+        const std::string milestone = "Stage" + std::to_string(c.stage);
+        EXPECT_EQ(sink.of(kAttributionSink, milestone).size(), c.milestone ? 1u : 0u);
+        EXPECT_TRUE(sink.of(kAttributionSink, "Stage" + std::to_string(c.stage + 1)).empty());
+    }
 }
 
 TEST_F(BattleScreensTest, TheTripleVideoPaysOnlyWhenItPaid) {
@@ -451,7 +507,7 @@ TEST_F(BattleScreensTest, TheDeveloperPanelStartsTheStageAndPlaysItAgainInPlace)
     t->StartGame();
     EXPECT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
     EXPECT_EQ(control().phase(), SceneControl::Phase::Playing);
-    EXPECT_EQ(t->stageNum->text, "第3关");
+    EXPECT_EQ(t->stageNum->text, "Stage 3");
     EXPECT_FALSE(t->startGameUI->activeSelf());
     t->ShowEnterNextBtn();
     EXPECT_TRUE(t->enterNextUI->activeSelf());

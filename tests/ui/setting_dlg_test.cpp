@@ -134,6 +134,23 @@ TEST_F(SettingDlgTest, SlidersFollowTheFingerAndAreKept) {
     EXPECT_FLOAT_EQ(sound().GetEffectVolume(), 0.5f);
 }
 
+TEST_F(SettingDlgTest, TheKnobAtEitherEndIsDraggedByItsCentre) {
+    SettingDlg& d = open();
+    const eng::RectF track = at("SettingDlg/Panel/MusicRow/Slider").get<eng::RectTransform>()->worldRect();
+    const float y = track.y + track.h / 2;
+    for (float end : {1.f, 0.f}) {
+        SCOPED_TRACE(end);
+        d.musicSlider->setValue(end);
+        const eng::RectF knob = at("SettingDlg/Panel/MusicRow/Slider/Knob").get<eng::RectTransform>()->worldRect();
+        const eng::Vec2 centre{knob.x + knob.w / 2, knob.y + knob.h / 2};
+        s->frame(1.0 / 60, {test::pointer(eng::InputEvent::Type::PointerDown, centre)});
+        s->frame(1.0 / 60, {test::pointer(eng::InputEvent::Type::PointerMove, {track.x + track.w / 2, y})});
+        s->frame(1.0 / 60, {test::pointer(eng::InputEvent::Type::PointerUp, {track.x + track.w / 2, y})});
+        EXPECT_FLOAT_EQ(sound().GetMusicVolume(), 0.5f);
+        EXPECT_EQ(d.musicSlider->valueText->text, "50%");
+    }
+}
+
 TEST_F(SettingDlgTest, BattleSoundsMusicAndTheMainScreensStop) {
     BattleNotices& n = BattleNotices::Instance();
     const eng::SilentAudio& heard = SoundOutput::Instance().silent();
