@@ -141,7 +141,11 @@ void UIEffectMgr::awake() {
     // The store tells of a failed save; one that failed before the interface was up is told now.
     eng::PrefsStore& prefs = GameSession::current().prefs();
     prefs.setWriteFailureHook([this](const std::string& reason) { ShowSaveFailure(reason); });
-    if (auto reason = prefs.unsavedReason()) ShowSaveFailure(*reason);
+    const std::string opened = GameSession::current().saveOpenNotice;
+    if (auto reason = prefs.unsavedReason())
+        ShowSaveFailure(*reason, opened);
+    else if (!opened.empty())
+        ShowSaveFailure({}, opened);
 }
 
 void UIEffectMgr::onDestroy() {
@@ -253,8 +257,10 @@ void UIEffectMgr::showTip(const std::string& textStr, const std::string& wayText
     o.setActive(true);
 }
 
-void UIEffectMgr::ShowSaveFailure(const std::string& reason) {
-    CreateShowTipText("Your progress can't be saved: " + reason);
+void UIEffectMgr::ShowSaveFailure(const std::string& reason, const std::string& opened) {
+    std::string text = opened;
+    if (!reason.empty()) text += (text.empty() ? "" : " ") + ("Your progress can't be saved: " + reason);
+    CreateShowTipText(text);
     // A reason can be long: smaller type keeps it on the screen.
     if (auto* show = notice_.object->getInChildren<ShowTipText>(); show && show->tipText) show->tipText->fontSize = 24;
 }
