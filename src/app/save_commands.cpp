@@ -44,8 +44,8 @@ std::optional<std::string> importProblem(const std::vector<eng::PrefEntry>& entr
         const auto kind = savedKeyKind(e.key);
         if (!kind) return "the key \"" + e.key + "\" is not one the game keeps";
         if (*kind != e.kind)
-            return "the key \"" + e.key + "\" is kept as " + std::string(eng::prefKindName(*kind)) + ", not as " +
-                   std::string(eng::prefKindName(e.kind));
+            return "the key \"" + e.key + "\" is kept as " + std::string(eng::prefKindName(*kind)) +
+                   ", not as " + std::string(eng::prefKindName(e.kind));
     }
     return std::nullopt;
 }
@@ -57,8 +57,10 @@ int importSave(const std::string& file, eng::PrefsStore& prefs) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(file, ec);
     if (!ec && size > kMaxImportBytes) {
-        std::fprintf(stderr, "Refused: %s holds %ju bytes, more than a save of the game (at most %ju); the save was "
-                     "left as it was\n", file.c_str(), size, static_cast<uintmax_t>(kMaxImportBytes));
+        std::fprintf(stderr,
+                     "Refused: %s holds %ju bytes, more than a save of the game (at most %ju); the save was "
+                     "left as it was\n",
+                     file.c_str(), size, static_cast<uintmax_t>(kMaxImportBytes));
         return 2;
     }
     std::string text, err;
@@ -77,7 +79,8 @@ int importSave(const std::string& file, eng::PrefsStore& prefs) {
         return 2;
     }
     if (auto problem = importProblem(*entries)) {
-        std::fprintf(stderr, "Refused: %s: %s; the save was left as it was\n", file.c_str(), problem->c_str());
+        std::fprintf(stderr, "Refused: %s: %s; the save was left as it was\n", file.c_str(),
+                     problem->c_str());
         return 2;
     }
     if (!prefs.replaceAll(*entries)) {
@@ -136,7 +139,8 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, st
         if (c.op == ScriptCommand::Op::Key && !eng::keyFromName(c.a))
             why = "no key is named " + c.a;
         else if (c.op == ScriptCommand::Op::Screenshot)
-            if (auto problem = cannotWrite(c.a)) why = "the screenshot " + c.a + " cannot be written: " + *problem;
+            if (auto problem = cannotWrite(c.a))
+                why = "the screenshot " + c.a + " cannot be written: " + *problem;
         if (!why.empty()) {
             *error = path + ": line " + std::to_string(c.line) + ": " + why + ": " + c.text;
             return std::nullopt;

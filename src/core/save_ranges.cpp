@@ -108,7 +108,8 @@ double capStoredTime(std::string_view key, double stored, double now) {
     // taken for a clock once set wrong, and read as a day from now.
     constexpr double kDay = 86400, kFarAhead = 400 * kDay;
     if (stored <= now + kFarAhead) return stored;
-    Debugger::LogError(std::string(key) + " holds a time more than a day ahead of the clock; read as a day from now");
+    Debugger::LogError(std::string(key) +
+                       " holds a time more than a day ahead of the clock; read as a day from now");
     return now + kDay;
 }
 

@@ -106,7 +106,8 @@ void TimerMgr::LoadTimersData() {
     }
     // The readable countdowns are kept; what is not one is named and left out.
     for (const std::string& piece : unread)
-        Debugger::LogError("Key_TimersData: \"" + piece + "\" is not a countdown with a readable end time; it was "
+        Debugger::LogError("Key_TimersData: \"" + piece +
+                           "\" is not a countdown with a readable end time; it was "
                            "dropped and the others kept");
     if (farOff)
         Debugger::LogError("Key_TimersData: a countdown ending more than a day from now was cut to a day");

@@ -64,7 +64,8 @@ int64_t EarningMgr::BoostedEarning(int64_t perSecond, bool fiveFold, bool speedU
 }
 
 int64_t EarningMgr::CurrentEarning() const {
-    return BoostedEarning(PlaneMergeMgr::Instance().TotalGoldEarning(), IsFiveMultipleEarning(), IsAddSpeedEarning());
+    return BoostedEarning(PlaneMergeMgr::Instance().TotalGoldEarning(), IsFiveMultipleEarning(),
+                          IsAddSpeedEarning());
 }
 
 void EarningMgr::GoldEarning() {
@@ -125,7 +126,8 @@ std::optional<double> EarningMgr::SecondsAway() const {
     if (left.empty()) return std::nullopt;
     auto t = eng::parseDateTime(left);
     if (!t) {
-        Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left + "\", not a time; no offline earnings");
+        Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left +
+                           "\", not a time; no offline earnings");
         return std::nullopt;
     }
     const double now = clock().now();

@@ -84,7 +84,8 @@ void SignInMgr::InitData() {
                                    "\", not a date; taken as today");
             last = now;
             prefs.setString(Key_Vantorix_SignInTime, eng::formatDateTime(now));
-        } else if (const double capped = capStoredTime(Key_Vantorix_SignInTime, *last, now); capped != *last) {
+        } else if (const double capped = capStoredTime(Key_Vantorix_SignInTime, *last, now);
+                   capped != *last) {
             last = capped;
             prefs.setString(Key_Vantorix_SignInTime, eng::formatDateTime(capped));
         }

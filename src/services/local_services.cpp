@@ -44,7 +44,8 @@ ServiceSettings loadSettings(const fs::path& file) {
 
 namespace {
 
-std::optional<std::string> applyOverrides(ServiceSettings& settings, const std::vector<std::string>& overrides) {
+std::optional<std::string> applyOverrides(ServiceSettings& settings,
+                                          const std::vector<std::string>& overrides) {
     for (const std::string& o : overrides) {
         const size_t eq = o.find('=');
         if (eq == std::string::npos) return "a service setting needs name=value, not \"" + o + "\"";

@@ -74,7 +74,8 @@ private:
         std::weak_ptr<void> life;  // the scene may take the object first
     };
     void showTip(const std::string& textStr, const std::string& wayText);
-    void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size);
+    void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius,
+                float size);
     std::map<EffectNode, std::vector<Listed>> effectDic;
     Listed notice_{nullptr, {}};  // the floating notice showing, if any
     size_t noticesShown_ = 0;

@@ -52,7 +52,8 @@ void UIMgr::StartupDecision() {
                 const double minutes = (now - capStoredTime(Key_OffLineEarning, *t, now)) / 60.0;
                 if (minutes >= 3.0) ShowDlg(UIDlgId::OffLineDlg);
             } else if (!left.empty()) {
-                Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left + "\", not a time; no offline earnings");
+                Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left +
+                                   "\", not a time; no offline earnings");
             }
         }
     } else {
@@ -82,7 +83,8 @@ void UIMgr::registerDlg(UIDlgId id, ElementBuilder build, std::string backButton
 }
 
 void UIMgr::unregisterDlg(UIDlgId id) {
-    std::erase_if(builders_, [id](const Builder& b) { return !b.isTip && b.id == static_cast<int>(id) && !b.made; });
+    std::erase_if(builders_,
+                  [id](const Builder& b) { return !b.isTip && b.id == static_cast<int>(id) && !b.made; });
 }
 
 void UIMgr::registerTip(UITipId id, ElementBuilder build, std::string backButton) {

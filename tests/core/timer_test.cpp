@@ -76,7 +76,8 @@ TEST_F(TimerTest, GarbageInTheSavedCountdownsKeepsTheReadableOnes) {
         EXPECT_NEAR(t().GetCurTimerSeconds("airDropBoxStr"), 40, 2);
         EXPECT_FALSE(t().JudgeStateOfTimer("freeLevelUp"));
         bool named = false;
-        for (const auto& line : s->recentLog) named = named || line.find("is not a countdown") != std::string::npos;
+        for (const auto& line : s->recentLog)
+            named = named || line.find("is not a countdown") != std::string::npos;
         EXPECT_TRUE(named);
     }
 }
@@ -114,7 +115,8 @@ TEST_F(TimerTest, RestoreContinuesFromTheWallClock) {
 
 TEST_F(TimerTest, ClockSetBackNeverStretchesACountdownPastItsLength) {
     // Saved with a 60-second length, then the clock went back a day: the end time looks a day away.
-    s->prefs().setString("Key_TimersData", "airDropBoxStr," + eng::formatDateTime(now() + 86400 + 30) + ",60;");
+    s->prefs().setString("Key_TimersData",
+                         "airDropBoxStr," + eng::formatDateTime(now() + 86400 + 30) + ",60;");
     t().LoadTimersData();
     EXPECT_LE(t().GetCurTimerSeconds("airDropBoxStr"), 60.f);
 }

@@ -150,7 +150,8 @@ TEST_F(SignInMgrTest, AnUnreadableLastDayCountsAsTodayAndTheCycleGoesOnTomorrow)
         std::function<void()> store;
     };
     const Case cases[] = {
-        {"garbage", [&] { s->prefs().setString(SignInMgr::Key_Vantorix_SignInTime, "12/22/2026 6:00:00 AM"); }},
+        {"garbage",
+         [&] { s->prefs().setString(SignInMgr::Key_Vantorix_SignInTime, "12/22/2026 6:00:00 AM"); }},
         {"another kind", [&] { s->prefs().setInt(SignInMgr::Key_Vantorix_SignInTime, 20261222); }},
     };
     for (const Case& c : cases) {
