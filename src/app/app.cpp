@@ -16,6 +16,7 @@
 #include "app/battle_preview.h"
 #include "app/debug_log.h"
 #include "app/runner.h"
+#include "app/save_commands.h"
 #include "app/script.h"
 #include "core/config/game_tables.h"
 #include "core/game_session.h"
@@ -46,15 +47,6 @@ std::string dataDir() {
     return "data";
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 // Painted pictures are kept between starts, in a folder named after this build of the game (a new build
 // may paint differently); folders of other builds are removed.
 std::string spriteCacheDir(const std::string& saveDir) {
@@ -78,74 +70,6 @@ std::string absoluteDir(const std::string& dir) {
     std::error_code ec;
     const fs::path p = fs::absolute(dir, ec);
     return ec ? dir : p.lexically_normal().string();
-}
-
-// A picture that cannot be written is refused before the run, not after an hour of it.
-std::optional<std::string> cannotWrite(const std::string& path) {
-    std::error_code ec;
-    const fs::path p(path);
-    if (fs::is_directory(p, ec)) return std::string("it is a folder");
-    if (const fs::path parent = p.parent_path(); !parent.empty()) {
-        fs::create_directories(parent, ec);
-        if (ec) return "cannot make the folder " + parent.string() + ": " + ec.message();
-    }
-    const bool existed = fs::exists(p, ec);
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return std::string(std::strerror(errno));
-    std::fclose(f);
-    if (!existed) fs::remove(p, ec);
-    return std::nullopt;
-}
-
-int saveCommands(const AppOptions& o, eng::PrefsStore& prefs, bool& handled) {
-    handled = false;
-    if (!o.importSave.empty()) {
-        std::string text, err;
-        if (!readFile(o.importSave, text)) {
-            std::fprintf(stderr, "Cannot read %s\n", o.importSave.c_str());
-            handled = true;
-            return 1;
-        }
-        auto entries = eng::parseSaveText(text, &err);
-        if (!entries) {
-            std::fprintf(stderr, "%s: %s; the save was left as it was\n", o.importSave.c_str(), err.c_str());
-            handled = true;
-            return 1;
-        }
-        if (entries->empty()) {
-            // Replacing a save with nothing would wipe it: an empty file is far likelier a mistake.
-            std::fprintf(stderr, "%s holds no keys; the save was left as it was\n", o.importSave.c_str());
-            handled = true;
-            return 2;
-        }
-        if (!prefs.replaceAll(*entries)) {
-            std::fprintf(stderr, "The save could not be replaced by %s; it was left as it was\n",
-                         o.importSave.c_str());
-            handled = true;
-            return 1;
-        }
-        std::printf("Imported %zu keys from %s\n", entries->size(), o.importSave.c_str());
-        if (o.script.empty() && !o.seconds && !o.dumpPrefs && o.exportSave.empty()) {
-            handled = true;
-            return 0;
-        }
-    }
-    if (o.dumpPrefs || !o.exportSave.empty()) {
-        const std::string text = eng::formatSaveText(prefs.entries());
-        if (o.dumpPrefs) std::fwrite(text.data(), 1, text.size(), stdout);
-        if (!o.exportSave.empty()) {
-            std::ofstream out(o.exportSave, std::ios::binary | std::ios::trunc);
-            out << text;
-            if (!out) {
-                std::fprintf(stderr, "Cannot write %s\n", o.exportSave.c_str());
-                handled = true;
-                return 1;
-            }
-        }
-        handled = true;
-        return 0;
-    }
-    return 0;
 }
 
 // Everything one run of the game holds, in the order it is made (and the reverse of its end). The
@@ -198,6 +122,22 @@ int runGame(const AppOptions& o) {
             return 2;
         }
     }
+    // A script that would stop halfway (a key with no name, a picture that cannot be written) and a
+    // service setting that does not exist are refused before the save is opened, or its log started.
+    std::vector<ScriptCommand> script;
+    if (!o.script.empty()) {
+        std::string err;
+        auto parsed = loadScript(o.script, &err);
+        if (!parsed) {
+            std::fprintf(stderr, "Refused: %s\n", err.c_str());
+            return 2;
+        }
+        script = std::move(*parsed);
+    }
+    if (auto err = checkServiceSettingOverrides(o.serviceSettings)) {
+        std::fprintf(stderr, "vantorix: %s\n", err->c_str());
+        return 2;
+    }
     std::string notice;
     auto log = [](eng::LogLevel, std::string_view m) { Debugger::LogError(m); };
     std::unique_ptr<eng::PrefsStore> prefs =
@@ -212,20 +152,7 @@ int runGame(const AppOptions& o) {
     if (handled) return saveResult;
 
     auto run = std::make_shared<GameRun>(o);
-    std::vector<ScriptCommand>& script = run->script;
-    if (!o.script.empty()) {
-        std::string text, err;
-        if (!readFile(o.script, text)) {
-            std::fprintf(stderr, "Cannot read the script %s\n", o.script.c_str());
-            return 1;
-        }
-        auto parsed = parseScript(text, &err);
-        if (!parsed) {
-            std::fprintf(stderr, "%s: %s\n", o.script.c_str(), err.c_str());
-            return 1;
-        }
-        script = std::move(*parsed);
-    }
+    run->script = std::move(script);
 
     auto tables = std::make_unique<GameTables>();
     if (auto err = loadGameTables(dataDir(), *tables)) {
@@ -254,6 +181,7 @@ int runGame(const AppOptions& o) {
     run->logFile = DebugLogFile::open(saveDir);
     run->session = std::make_unique<GameSession>(std::move(prefs), std::move(clock), seed);
     GameSession& session = *run->session;
+    session.saveOpenNotice = notice;
     session.setTables(std::move(tables));
     if (run->logFile) session.logRecord = [f = run->logFile.get()](std::string_view line) { f->write(line); };
     if (!o.dev.isDebug) session.logOutput = nullptr;
@@ -320,15 +248,15 @@ int runGame(const AppOptions& o) {
         }
     }
 
-    if (!script.empty()) run->code = runner.runScript(script, o.script);
-    const bool startUpOnly = o.headless && !o.seconds && script.empty();
+    if (!run->script.empty()) run->code = runner.runScript(run->script, o.script);
+    const bool startUpOnly = o.headless && !o.seconds && run->script.empty();
     if (startUpOnly)
         while (!runner.stopped() && !runner.startedUp() && runner.elapsed() < 30) runner.frame();
     runner.resetClock();
     // The run's end, once its frames are over. The run owns everything the frames use, so in a browser,
     // where the loop outlives this call, it lives on with them.
     auto finish = [run, o, saveDir, startUpOnly] { run->code = finishRun(*run, o, saveDir, startUpOnly); };
-    if (o.seconds || (script.empty() && !o.headless)) {
+    if (o.seconds || (run->script.empty() && !o.headless)) {
         eng::runMainLoop(
             [run] {
                 if (run->runner->stopped()) return false;

@@ -79,6 +79,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view source, s
             c.a = std::string(word(rest));
             c.b = std::string(rest);
             if (c.a.empty()) return fail(std::string(verb) + " needs a key or path");
+            // A value left out is far likelier a slip than a check for the empty text.
+            if (c.op == Op::ExpectPref && c.b.empty()) return fail("expect-pref needs a key and a value");
         } else {
             return fail("unknown command");
         }

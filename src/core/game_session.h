@@ -97,6 +97,9 @@ public:
     std::function<void(std::string_view)> logOutput;     // lines while `isDebug` (stderr by default)
     std::function<void(std::string_view)> logRecord;     // every line, switched on or not (the log file)
     std::function<void(std::string_view)> noticeOutput;  // the player's notices (stderr by default)
+    // What opening the save had to do that the player should know (a save set aside, an empty one), shown
+    // on screen once the interface is up.
+    std::string saveOpenNotice;
 
 private:
     std::unique_ptr<eng::PrefsStore> prefs_;

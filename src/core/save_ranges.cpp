@@ -102,4 +102,15 @@ int64_t readStoredCount(const eng::PrefsStore& prefs, std::string_view key, int6
     return def;
 }
 
+double capStoredTime(std::string_view key, double stored, double now) {
+    // A clock moved by up to a year keeps the stored time as it is: the leave time and the sign-in day
+    // never move back, so such a move pays nothing twice. Only a time further ahead than any such move is
+    // taken for a clock once set wrong, and read as a day from now.
+    constexpr double kDay = 86400, kFarAhead = 400 * kDay;
+    if (stored <= now + kFarAhead) return stored;
+    Debugger::LogError(std::string(key) +
+                       " holds a time more than a day ahead of the clock; read as a day from now");
+    return now + kDay;
+}
+
 }  // namespace vx

@@ -30,4 +30,9 @@ int32_t readStoredInt(const eng::PrefsStore& prefs, std::string_view key, int32_
 float readStoredFloat(const eng::PrefsStore& prefs, std::string_view key, float def);
 int64_t readStoredCount(const eng::PrefsStore& prefs, std::string_view key, int64_t def);
 
+// A stored date-time more than 400 days ahead of `now` (a clock once set years ahead, then back) reads as a
+// day from now, logged: else it would hold back what waits for that time to pass for years. `stored` is the
+// parsed text; the answer is what to use.
+double capStoredTime(std::string_view key, double stored, double now);
+
 }  // namespace vx

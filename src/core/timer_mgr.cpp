@@ -68,15 +68,19 @@ void TimerMgr::LoadTimersData() {
     const std::string text = prefs().getString(Key_TimersData, "");
     if (text.empty()) return;
     const double now = clock().now();
-    bool bad = false, capped = false, farOff = false;
+    std::vector<std::string> unread;  // pieces that are no countdown, for the log
+    bool capped = false, farOff = false;
     constexpr double kMaxRestoredSeconds = 86400;
     for (std::string_view piece : Common::SplitNonEmpty(text, ';')) {
         auto parts = Common::SplitNonEmpty(piece, ',');
-        if (parts.size() < 2) continue;
+        if (parts.size() < 2) {
+            unread.push_back(std::string(piece.substr(0, 40)));
+            continue;
+        }
         const std::string name(parts[0]);
         auto end = eng::parseDateTime(parts[1]);
         if (!end) {
-            bad = true;
+            unread.push_back(std::string(piece.substr(0, 40)));
             continue;
         }
         double remaining = std::trunc(*end - now);
@@ -100,7 +104,11 @@ void TimerMgr::LoadTimersData() {
         it->StartTimer(static_cast<int>(remaining), nullptr);
         _dicTimerItems.emplace_back(name, std::move(it));
     }
-    if (bad) Debugger::LogError("Key_TimersData: a countdown without a readable end time was dropped");
+    // The readable countdowns are kept; what is not one is named and left out.
+    for (const std::string& piece : unread)
+        Debugger::LogError("Key_TimersData: \"" + piece +
+                           "\" is not a countdown with a readable end time; it was "
+                           "dropped and the others kept");
     if (farOff)
         Debugger::LogError("Key_TimersData: a countdown ending more than a day from now was cut to a day");
     // The capped ends are saved at once: else a countdown that runs out while the clock is behind would

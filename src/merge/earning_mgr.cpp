@@ -64,7 +64,8 @@ int64_t EarningMgr::BoostedEarning(int64_t perSecond, bool fiveFold, bool speedU
 }
 
 int64_t EarningMgr::CurrentEarning() const {
-    return BoostedEarning(PlaneMergeMgr::Instance().TotalGoldEarning(), IsFiveMultipleEarning(), IsAddSpeedEarning());
+    return BoostedEarning(PlaneMergeMgr::Instance().TotalGoldEarning(), IsFiveMultipleEarning(),
+                          IsAddSpeedEarning());
 }
 
 void EarningMgr::GoldEarning() {
@@ -145,10 +146,12 @@ std::optional<double> EarningMgr::SecondsAway() const {
     if (left.empty()) return std::nullopt;
     auto t = eng::parseDateTime(left);
     if (!t) {
-        Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left + "\", not a time; no offline earnings");
+        Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left +
+                           "\", not a time; no offline earnings");
         return std::nullopt;
     }
-    return clock().now() - *t;
+    const double now = clock().now();
+    return now - capStoredTime(Key_OffLineEarning, *t, now);
 }
 
 bool EarningMgr::IsOffLineEarningDue() const {
@@ -203,7 +206,9 @@ double EarningMgr::LatestSeenTime(const eng::WallClock& clock, double runSeconds
 
 void EarningMgr::RecordLeaveTime(eng::PrefsStore& prefs, const eng::WallClock& clock, double runSeconds) {
     double at = LatestSeenTime(clock, runSeconds);
-    if (auto stored = eng::parseDateTime(prefs.getString(Key_OffLineEarning, ""))) at = std::max(at, *stored);
+    // The leave time never moves back, but one stored years ahead is first brought to within a day.
+    if (auto stored = eng::parseDateTime(prefs.getString(Key_OffLineEarning, "")))
+        at = std::max(at, capStoredTime(Key_OffLineEarning, *stored, clock.now()));
     prefs.setString(Key_OffLineEarning, eng::formatDateTime(at));
 }
 

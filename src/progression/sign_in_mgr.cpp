@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common.h"
+#include "core/save_ranges.h"
 #include "engine/time/wall_clock.h"
 
 namespace vx {
@@ -71,15 +72,24 @@ void SignInMgr::InitData() {
             SaveData();
         }
         last = earliest();
-    } else if (timeText) {
-        last = eng::parseDateTime(*timeText);
-        if (!last)
-            Debugger::LogError(std::string(Key_Vantorix_SignInTime) + " holds \"" + *timeText +
-                               "\", not a date; taken as long ago");
+    } else {
+        const double now = GameSession::current().clock().now();
+        if (timeText) last = eng::parseDateTime(*timeText);
+        if (!last) {
+            // A damaged time (or one of another kind, which the store has logged) is taken as today's, and
+            // today's stored in its place: it must not open the next day's prize at once, and the cycle
+            // moves on tomorrow.
+            if (timeText)
+                Debugger::LogError(std::string(Key_Vantorix_SignInTime) + " holds \"" + *timeText +
+                                   "\", not a date; taken as today");
+            last = now;
+            prefs.setString(Key_Vantorix_SignInTime, eng::formatDateTime(now));
+        } else if (const double capped = capStoredTime(Key_Vantorix_SignInTime, *last, now);
+                   capped != *last) {
+            last = capped;
+            prefs.setString(Key_Vantorix_SignInTime, eng::formatDateTime(capped));
+        }
     }
-    // An unreadable time counts as "no day change seen yet" rather than as today: today would hold the
-    // cycle still for as long as the damaged text stays, and it would stay, since only a new day rewrites it.
-    if (!last) last = earliest();
 
     readRecord();
     const bool newDay = CompareToLastTime(*last);

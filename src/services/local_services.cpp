@@ -42,16 +42,31 @@ ServiceSettings loadSettings(const fs::path& file) {
 
 }  // namespace
 
-std::optional<std::string> installLocalServices(const std::string& saveDir,
-                                                const LocalServiceOptions& options) {
-    const fs::path dir(saveDir.empty() ? "." : saveDir);
-    ServiceSettings settings = loadSettings(dir / ServiceSettings::kFileName);
-    for (const std::string& o : options.settingOverrides) {
+namespace {
+
+std::optional<std::string> applyOverrides(ServiceSettings& settings,
+                                          const std::vector<std::string>& overrides) {
+    for (const std::string& o : overrides) {
         const size_t eq = o.find('=');
         if (eq == std::string::npos) return "a service setting needs name=value, not \"" + o + "\"";
         if (!settings.set(o.substr(0, eq), o.substr(eq + 1)))
             return "no service setting is named \"" + o.substr(0, eq) + "\"";
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> checkServiceSettingOverrides(const std::vector<std::string>& overrides) {
+    ServiceSettings settings;
+    return applyOverrides(settings, overrides);
+}
+
+std::optional<std::string> installLocalServices(const std::string& saveDir,
+                                                const LocalServiceOptions& options) {
+    const fs::path dir(saveDir.empty() ? "." : saveDir);
+    ServiceSettings settings = loadSettings(dir / ServiceSettings::kFileName);
+    if (auto err = applyOverrides(settings, options.settingOverrides)) return err;
     ServicePlatform& p = ServicePlatform::Instance();
     p.settings = std::move(settings);
     p.adCheckPanel = options.adCheckPanel;

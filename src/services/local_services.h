@@ -18,6 +18,9 @@ struct LocalServiceOptions {
 // Reads the service settings from the save folder (writing fresh local ones there when the file is
 // missing), applies the overrides, opens analytics.jsonl for appending and installs the local ad network.
 // An override that names no setting, or has no "=", is an error (returned; nothing is installed).
+// Why the command line's overrides (NAME=VALUE) cannot be applied, or nothing: checked before anything is
+// started, so a refused setting leaves the save folder as it was.
+std::optional<std::string> checkServiceSettingOverrides(const std::vector<std::string>& overrides);
 std::optional<std::string> installLocalServices(const std::string& saveDir,
                                                 const LocalServiceOptions& options);
 

@@ -87,23 +87,28 @@ eng::SceneObject& airDropHint(eng::SceneObject& parent) {
     ui::place(o, ui::centered(0, -80, 520, 260));
     ui::image(o, "panel").raycastTarget = false;
     auto& hint = o.add<AirDropAwardHint>();
-    eng::Text& title = ui::labelChild(o, "Title", "Air drop!", 40, ui::centered(0, -80, 480, 56), palette::Ink, true);
+    eng::Text& title =
+        ui::labelChild(o, "Title", "Air drop!", 40, ui::centered(0, -80, 480, 56), palette::Ink, true);
     title.outline = {0, 0, 0, 0};
 
     eng::SceneObject& planes = eng::uiElement(o, "Planes");
     ui::place(planes, ui::centered(0, 30, 480, 150));
     for (int i = 0; i < 4; ++i)
-        ui::imageChild(planes, "Plane" + std::to_string(i), "crate_1", ui::centered(-165.f + 110.f * static_cast<float>(i), -10, 96, 96));
-    eng::Text& pt = ui::labelChild(planes, "Text", "4 planes are landing!", 28, ui::centered(0, 60, 480, 40), palette::InkSoft, true);
+        ui::imageChild(planes, "Plane" + std::to_string(i), "crate_1",
+                       ui::centered(-165.f + 110.f * static_cast<float>(i), -10, 96, 96));
+    eng::Text& pt = ui::labelChild(planes, "Text", "4 planes are landing!", 28, ui::centered(0, 60, 480, 40),
+                                   palette::InkSoft, true);
     pt.outline = {0, 0, 0, 0};
     hint.planeGo = &planes;
 
     eng::SceneObject& earning = eng::uiElement(o, "Earning");
     ui::place(earning, ui::centered(0, 30, 480, 150));
     ui::imageChild(earning, "Coin", "coin", ui::centered(-70, -10, 100, 100));
-    eng::Text& x5 = ui::labelChild(earning, "Times", "x5", 64, ui::centered(60, -10, 140, 90), palette::GoldDark, true);
+    eng::Text& x5 =
+        ui::labelChild(earning, "Times", "x5", 64, ui::centered(60, -10, 140, 90), palette::GoldDark, true);
     x5.outline = palette::GoldDeep;
-    eng::Text& et = ui::labelChild(earning, "Text", "Five-fold earnings!", 28, ui::centered(0, 60, 480, 40), palette::InkSoft, true);
+    eng::Text& et = ui::labelChild(earning, "Text", "Five-fold earnings!", 28, ui::centered(0, 60, 480, 40),
+                                   palette::InkSoft, true);
     et.outline = {0, 0, 0, 0};
     hint.earningGo = &earning;
 
@@ -141,7 +146,11 @@ void UIEffectMgr::awake() {
     // The store tells of a failed save; one that failed before the interface was up is told now.
     eng::PrefsStore& prefs = GameSession::current().prefs();
     prefs.setWriteFailureHook([this](const std::string& reason) { ShowSaveFailure(reason); });
-    if (auto reason = prefs.unsavedReason()) ShowSaveFailure(*reason);
+    const std::string opened = GameSession::current().saveOpenNotice;
+    if (auto reason = prefs.unsavedReason())
+        ShowSaveFailure(*reason, opened);
+    else if (!opened.empty())
+        ShowSaveFailure({}, opened);
 }
 
 void UIEffectMgr::onDestroy() {
@@ -161,7 +170,8 @@ size_t UIEffectMgr::effectCount(EffectNode node) const {
     return it == effectDic.end() ? 0 : it->second.size();
 }
 
-void UIEffectMgr::flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size) {
+void UIEffectMgr::flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius,
+                         float size) {
     std::vector<Listed>& list = effectDic[node];
     for (int i = 0; i < kFlightCopies; ++i) {
         eng::SceneObject& o = tmpl(owner());
@@ -189,7 +199,8 @@ void UIEffectMgr::MainWindowGoldAnimation(EffectNode node, CurrencyType type) {
     }
     const bool gold = type == CurrencyType::Gold;
     eng::SceneObject* target = gold ? goldTrans : jewelTrans;
-    flight(node, gold ? goldTemplate : jewelTemplate, {}, target ? WorldToScreen(*target) : eng::Vec3{}, 300, 0);
+    flight(node, gold ? goldTemplate : jewelTemplate, {}, target ? WorldToScreen(*target) : eng::Vec3{}, 300,
+           0);
     SoundSys::Instance().PlaySoundByType(gold ? SoundType::GetGold : SoundType::GetJewel);
 }
 
@@ -197,8 +208,8 @@ void UIEffectMgr::MainWindowGoldAnimation_Delete(EffectNode node, CurrencyType t
     const bool jewel = type != CurrencyType::Gold;
     eng::SceneObject* target = jewel ? jewelTrans : goldTrans;
     // The trash sits at the lower left of the screen.
-    flight(node, jewel ? jewelTemplate : goldTemplate, {-285, 560, 0}, target ? WorldToScreen(*target) : eng::Vec3{},
-           150, 25);
+    flight(node, jewel ? jewelTemplate : goldTemplate, {-285, 560, 0},
+           target ? WorldToScreen(*target) : eng::Vec3{}, 150, 25);
     SoundSys::Instance().PlaySoundByType(SoundType::GetGold);
 }
 
@@ -211,9 +222,13 @@ void UIEffectMgr::MainWindowKeyAnimation(EffectNode node, CurrencyType) {
     effectDic[node].push_back({&key, key.lifeToken()});
     const eng::Vec3 to = keyTrans ? WorldToScreen(*keyTrans) : eng::Vec3{};
     auto scale = std::make_shared<eng::Sequence>();
-    scale->append(eng::tweenScale(key, {3, 3, 3}, 0.3f)).appendInterval(0.3f).append(eng::tweenScale(key, {0, 0, 0}, 0.5f));
+    scale->append(eng::tweenScale(key, {3, 3, 3}, 0.3f))
+        .appendInterval(0.3f)
+        .append(eng::tweenScale(key, {0, 0, 0}, 0.5f));
     auto move = std::make_shared<eng::Sequence>();
-    move->append(eng::tweenAnchored(rt, {0, 50}, 0.3f)).appendInterval(0.3f).append(eng::tweenAnchored(rt, {to.x, to.y}, 0.5f));
+    move->append(eng::tweenAnchored(rt, {0, 50}, 0.3f))
+        .appendInterval(0.3f)
+        .append(eng::tweenAnchored(rt, {to.x, to.y}, 0.5f));
     move->appendCallback([] {
         if (MainWindow* mw = MainWindow::Instance()) mw->KeyContainerControl();
     });
@@ -253,10 +268,13 @@ void UIEffectMgr::showTip(const std::string& textStr, const std::string& wayText
     o.setActive(true);
 }
 
-void UIEffectMgr::ShowSaveFailure(const std::string& reason) {
-    CreateShowTipText("Your progress can't be saved: " + reason);
+void UIEffectMgr::ShowSaveFailure(const std::string& reason, const std::string& opened) {
+    std::string text = opened;
+    if (!reason.empty()) text += (text.empty() ? "" : " ") + ("Your progress can't be saved: " + reason);
+    CreateShowTipText(text);
     // A reason can be long: smaller type keeps it on the screen.
-    if (auto* show = notice_.object->getInChildren<ShowTipText>(); show && show->tipText) show->tipText->fontSize = 24;
+    if (auto* show = notice_.object->getInChildren<ShowTipText>(); show && show->tipText)
+        show->tipText->fontSize = 24;
 }
 
 void UIEffectMgr::CreateAirDropAwardHint(AirDropType type) {

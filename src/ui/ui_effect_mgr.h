@@ -55,8 +55,9 @@ public:
     void CreateShowTipText(const std::string& textStr, const std::string& wayText);
     size_t noticesShown() const { return noticesShown_; }  // since the interface came up
     // "Your progress can't be saved: <reason>", floated like the other notices but in smaller type, since a
-    // reason can be long. Shown for the first failed save of a run of them.
-    void ShowSaveFailure(const std::string& reason);
+    // reason can be long. Shown for the first failed save of a run of them, and at start after what
+    // opening the save had to do (`opened`: a save set aside), either of them possibly empty.
+    void ShowSaveFailure(const std::string& reason, const std::string& opened = {});
     void CreateAirDropAwardHint(AirDropType type);
     // Canvas position of an element, origin at the canvas centre (y down).
     eng::Vec3 WorldToScreen(const eng::SceneObject& trans) const;
@@ -73,7 +74,8 @@ private:
         std::weak_ptr<void> life;  // the scene may take the object first
     };
     void showTip(const std::string& textStr, const std::string& wayText);
-    void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius, float size);
+    void flight(EffectNode node, const Template& tmpl, eng::Vec3 from, eng::Vec3 to, float radius,
+                float size);
     std::map<EffectNode, std::vector<Listed>> effectDic;
     Listed notice_{nullptr, {}};  // the floating notice showing, if any
     size_t noticesShown_ = 0;

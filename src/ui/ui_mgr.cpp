@@ -4,6 +4,7 @@
 
 #include "battle/scene_manager.h"
 #include "core/first_run.h"
+#include "core/save_ranges.h"
 #include "core/ui_layers.h"
 #include "engine/ui/ui.h"
 #include "merge/earning_mgr.h"
@@ -47,10 +48,12 @@ void UIMgr::StartupDecision() {
         if (!firstRunOfDevice()) {
             const std::string left = prefs().getString(Key_OffLineEarning, "");
             if (auto t = eng::parseDateTime(left)) {
-                const double minutes = (clock().now() - *t) / 60.0;
+                const double now = clock().now();
+                const double minutes = (now - capStoredTime(Key_OffLineEarning, *t, now)) / 60.0;
                 if (minutes >= 3.0) ShowDlg(UIDlgId::OffLineDlg);
             } else if (!left.empty()) {
-                Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left + "\", not a time; no offline earnings");
+                Debugger::LogError(std::string(Key_OffLineEarning) + " holds \"" + left +
+                                   "\", not a time; no offline earnings");
             }
         }
     } else {
@@ -80,7 +83,8 @@ void UIMgr::registerDlg(UIDlgId id, ElementBuilder build, std::string backButton
 }
 
 void UIMgr::unregisterDlg(UIDlgId id) {
-    std::erase_if(builders_, [id](const Builder& b) { return !b.isTip && b.id == static_cast<int>(id) && !b.made; });
+    std::erase_if(builders_,
+                  [id](const Builder& b) { return !b.isTip && b.id == static_cast<int>(id) && !b.made; });
 }
 
 void UIMgr::registerTip(UITipId id, ElementBuilder build, std::string backButton) {

@@ -58,6 +58,30 @@ TEST_F(TimerTest, UnknownNameLogsAndAnswersEmpty) {
     EXPECT_NE(s->recentLog.back().find("this key is not in the dictionary"), std::string::npos);
 }
 
+// Garbage among the countdowns costs only the garbage: a due wheel spin stays due, and each piece that is
+// no countdown is named in the log.
+TEST_F(TimerTest, GarbageInTheSavedCountdownsKeepsTheReadableOnes) {
+    const std::string due = "turnTableStr," + eng::formatDateTime(now() - 5) + ",180;";
+    const std::string running = "airDropBoxStr," + eng::formatDateTime(now() + 40) + ",60;";
+    const char* garbage[] = {"\x01\x02zz;", "free Level,soon,30;", "junk;;", "shopFreeBuy;"};
+    for (const char* g : garbage) {
+        SCOPED_TRACE(g);
+        s->recentLog.clear();
+        s->prefs().setString("Key_TimersData", std::string(g) + due + running);
+        t().LoadTimersData();
+        ASSERT_TRUE(t().JudgeStateOfTimer("turnTableStr"));
+        s->advance(0.1);
+        EXPECT_TRUE(t().GetTimerState("turnTableStr"));
+        ASSERT_TRUE(t().JudgeStateOfTimer("airDropBoxStr"));
+        EXPECT_NEAR(t().GetCurTimerSeconds("airDropBoxStr"), 40, 2);
+        EXPECT_FALSE(t().JudgeStateOfTimer("freeLevelUp"));
+        bool named = false;
+        for (const auto& line : s->recentLog)
+            named = named || line.find("is not a countdown") != std::string::npos;
+        EXPECT_TRUE(named);
+    }
+}
+
 TEST_F(TimerTest, SavedFormHoldsNameAndEndTime) {
     t().LoadTimersData();
     t().AddTimerItem("airDropBoxStr", 60, nullptr);
@@ -91,7 +115,8 @@ TEST_F(TimerTest, RestoreContinuesFromTheWallClock) {
 
 TEST_F(TimerTest, ClockSetBackNeverStretchesACountdownPastItsLength) {
     // Saved with a 60-second length, then the clock went back a day: the end time looks a day away.
-    s->prefs().setString("Key_TimersData", "airDropBoxStr," + eng::formatDateTime(now() + 86400 + 30) + ",60;");
+    s->prefs().setString("Key_TimersData",
+                         "airDropBoxStr," + eng::formatDateTime(now() + 86400 + 30) + ",60;");
     t().LoadTimersData();
     EXPECT_LE(t().GetCurTimerSeconds("airDropBoxStr"), 60.f);
 }

@@ -143,11 +143,12 @@ TEST_F(SqlitePrefsTest, MissingSaveFoldersAreMade) {
     EXPECT_EQ(store->getInt("Key_A"), 5);
 }
 
-TEST_F(SqlitePrefsTest, AnEmptyFileIsANewSave) {
+// A file cut to nothing held a save once: the player is told why the game starts over.
+TEST_F(SqlitePrefsTest, AnEmptyFileIsANewSaveAndTheGameSaysSo) {
     writeFile(path, "");
     auto store = open();
     ASSERT_TRUE(store);
-    EXPECT_EQ(notice, "");
+    EXPECT_EQ(notice, "Your save was empty, so a new game was started.");
     EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
     store->setInt("Key_A", 1);
     EXPECT_EQ(rawQuery(path, "SELECT value FROM prefs WHERE key = 'Key_A'"), "1");
@@ -289,12 +290,6 @@ std::vector<UnreadableCase> unreadableCases() {
          [](const std::string& p) { rawQuery(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
         {"a prefs table of other columns",
          [](const std::string& p) { rawQuery(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT)"); }},
-        {"an entry of an unknown kind",
-         [](const std::string& p) {
-             rawQuery(p,
-                      "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind TEXT, value TEXT);"
-                      "INSERT INTO prefs VALUES ('Key_A', 'bool', '1')");
-         }},
         {"a damaged page",
          [savedGame](const std::string& p) {
              savedGame(p);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -141,22 +142,46 @@ TEST_F(SignInMgrTest, DamagedRecordKeepsWhatReadsWithOneLineAndNoWrite) {
     }
 }
 
-TEST_F(SignInMgrTest, UnreadableLastDayCountsAsLongAgo) {
-    s->prefs().setString(SignInMgr::Key_Vantorix_SignInRecord, "2,True");
-    s->prefs().setString(SignInMgr::Key_Vantorix_SignInTime, "12/22/2026 6:00:00 AM");
-    SignInMgr::Instance().InitData();
-    EXPECT_EQ(SignInMgr::Instance().days(), 3);
-    EXPECT_FALSE(SignInMgr::Instance().GetState());
-    EXPECT_EQ(errorLines(), 1u);
-    EXPECT_EQ(lastDay(), "2026-12-22T12:00:00");
+// A last day that does not read is taken as today's: the next day's prize is not opened the same day, and
+// today's time replaces the damaged one, so the cycle moves on tomorrow.
+TEST_F(SignInMgrTest, AnUnreadableLastDayCountsAsTodayAndTheCycleGoesOnTomorrow) {
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [&] { s->prefs().setString(SignInMgr::Key_Vantorix_SignInTime, "12/22/2026 6:00:00 AM"); }},
+        {"another kind", [&] { s->prefs().setInt(SignInMgr::Key_Vantorix_SignInTime, 20261222); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.reset();
+        s = GameSession::forTests();
+        s->manualClock()->set(at(2026, 12, 22));
+        s->prefs().setString(SignInMgr::Key_Vantorix_SignInRecord, "2,True");
+        c.store();
+        SignInMgr::Instance().InitData();
+        EXPECT_EQ(SignInMgr::Instance().days(), 2);
+        EXPECT_TRUE(SignInMgr::Instance().GetState());
+        EXPECT_EQ(errorLines(), 1u);
+        EXPECT_EQ(lastDay(), "2026-12-22T12:00:00");
+        restartAt(at(2026, 12, 23));
+        EXPECT_EQ(SignInMgr::Instance().days(), 3);
+        EXPECT_FALSE(SignInMgr::Instance().GetState());
+    }
 }
 
-TEST_F(SignInMgrTest, LastDayStoredUnderAnotherKindIsOneLineAndCountsAsLongAgo) {
-    s->prefs().setString(SignInMgr::Key_Vantorix_SignInRecord, "2,True");
-    s->prefs().setInt(SignInMgr::Key_Vantorix_SignInTime, 20261222);
+// After a clock set ten years ahead and back, the stored day is brought to within a day of the clock:
+// the cycle moves on the day after tomorrow, not ten years later.
+TEST_F(SignInMgrTest, ALastDayYearsAheadIsReadAsADayAhead) {
+    storedState("2,True", at(2036, 12, 22));
     SignInMgr::Instance().InitData();
+    EXPECT_EQ(SignInMgr::Instance().days(), 2);
+    EXPECT_EQ(lastDay(), eng::formatDateTime(at(2026, 12, 23)));
+    restartAt(at(2026, 12, 24));
     EXPECT_EQ(SignInMgr::Instance().days(), 3);
-    EXPECT_EQ(errorLines(), 1u);
+    EXPECT_FALSE(SignInMgr::Instance().GetState());
 }
 
 TEST_F(SignInMgrTest, LostLastDayKeepsTheRecord) {

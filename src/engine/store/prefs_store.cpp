@@ -123,7 +123,7 @@ bool PrefsStore::replaceAll(const std::vector<PrefEntry>& all) {
     ordered.reserve(next.size());
     for (const auto& [k, e] : next) ordered.push_back(e);
     ++writes_;
-    if (!persistAll(ordered)) return false;
+    if (!persistAll(ordered) && !(recover() && persistAll(ordered))) return false;
     // The new save supersedes whatever was waiting to be saved.
     cache_ = std::move(next);
     unsaved_.clear();
@@ -140,6 +140,19 @@ std::optional<std::string> PrefsStore::unsavedReason() const {
 bool PrefsStore::flush() {
     if (unsaved_.empty()) return true;
     if (batchDepth_ > 0) return false;  // an open action is saved whole when it ends, never in part
+    // A backend that can make room (fold its log back on a full disk, reopen a file it could not write at
+    // start) gets one more try before the change waits for the next one.
+    if (!writeUnsaved() && !(recover() && writeUnsaved())) {
+        saveFailed();
+        return false;
+    }
+    unsaved_.clear();
+    failure_.reset();
+    ++commitsMade_;
+    return true;
+}
+
+bool PrefsStore::writeUnsaved() {
     // One change is one statement, which commits whole on its own; several need a transaction.
     const bool several = unsaved_.size() > 1;
     bool ok = !several || beginBatch();
@@ -151,14 +164,7 @@ bool PrefsStore::flush() {
         ok = ok && commitBatch();
         if (!ok) rollbackBatch();
     }
-    if (!ok) {
-        saveFailed();
-        return false;
-    }
-    unsaved_.clear();
-    failure_.reset();
-    ++commitsMade_;
-    return true;
+    return ok;
 }
 
 void PrefsStore::changed(std::string key) {

@@ -121,6 +121,8 @@ protected:
     virtual bool commitBatch() { return true; }
     virtual void rollbackBatch() {}
     virtual std::string failureReason() const { return "the save refused the write"; }
+    // After a failed write: answers whether something was done that may let the same write succeed now.
+    virtual bool recover() { return false; }
     void load(std::vector<PrefEntry> all);
 
 private:
@@ -130,6 +132,7 @@ private:
     void put(std::string_view key, PrefKind kind, std::string value);
     void changed(std::string key);
     void saveFailed();
+    bool writeUnsaved();
     const PrefEntry* find(std::string_view key) const;
     void warn(const PrefEntry& e, PrefKind wanted, std::string_view defText) const;
     void error(std::string_view message) const;
