@@ -257,7 +257,7 @@ void MainWindow::refreshCountdowns() {
 
 // ---- Currencies and keys ----
 
-void MainWindow::KeyContainerControl() {
+void MainWindow::KeyContainerControl(bool openWhenFull) {
     ui::setShown(maskGo, true);
     const int keys = static_cast<int>(std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, 3));
     Debugger::Log("keyNumber == " + std::to_string(keys));
@@ -277,9 +277,9 @@ void MainWindow::KeyContainerControl() {
     seq->append(eng::tweenScale(icon, {3, 3, 1}, 0.3f)).appendInterval(0.2f).append(eng::tweenScale(icon, {1, 1, 1}, 0.2f));
     eng::SceneObject* mask = maskGo;
     std::weak_ptr<void> life = owner().lifeToken();
-    seq->appendCallback([keys, mask, life] {
+    seq->appendCallback([keys, mask, life, openWhenFull] {
         if (life.expired()) return;
-        if (keys > 2) showDlg(UIDlgId::LuckDrawDlg);  // a full container opens the card draw
+        if (keys > 2 && openWhenFull) showDlg(UIDlgId::LuckDrawDlg);  // a full container opens the card draw
         ui::setShown(mask, false);
     });
     seq->bindTo(icon.lifeToken());
