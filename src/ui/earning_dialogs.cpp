@@ -220,7 +220,7 @@ void OffLineDlg::VedioCallBack(bool isSuccess) {
 
 const TimePropInfo* GetTimePropInfo(TimePropType type) {
     static const TimePropInfo kProps[] = {
-        {TimePropType::FourHourEarning, 55, 14400, "4hours airplane earnings", "Get 4hours airplane earnings!",
+        {TimePropType::FourHourEarning, 55, 14400, "4 hours airplane earnings", "Get 4 hours airplane earnings!",
          StatisticsID::TimerProp_4h},
         {TimePropType::OnDayEarning, 255, 86400, "1 day airplane earnings", "Get 1 day airplane earnings!",
          StatisticsID::TimerProp_1d},
