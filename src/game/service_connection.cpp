@@ -71,6 +71,8 @@ void connectServices(eng::SceneObject& uiRoot, eng::SceneObject& mainWindow, UIM
     ServicePlatform& p = ServicePlatform::Instance();
     p.currentLevel = [] { return SceneManager::Instance().CurLevel(); };
     p.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
+    // Interstitials wait for the player to leave the dialog at hand.
+    p.dialogOpen = [] { return UIMgr::Instance() && UIMgr::Instance()->JudgeDlgActive(); };
     p.onVideoWatched = [] { TaskMgr::Instance().UpdateTaskDegreeData_Day(1); };
     p.versionText = version;
     createServiceObjects();
