@@ -291,6 +291,9 @@ void MainWindow::KeyContainerControl(bool openWhenFull) {
 void MainWindow::JudgeGuideStageCondition(GuideStageType type) {
     GuideMgr& g = GuideMgr::Instance();
     if (g.GetGuideSate() != GuideStep::Finish || g.IsFinishGuideStage(type)) return;
+    // "Not enough resources!" only when it is so: the coins do not buy the next plane. Not yet true, the
+    // hint stays unseen and comes at a later moment that fits.
+    if (type == GuideStageType::LuckyTurnTable && PlaneMergeMgr::Instance().IsEnoughGold()) return;
     showTip(UITipId::GuideHintTip, Params::Factory::Create(static_cast<int>(type)));
 }
 
