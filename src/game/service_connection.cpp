@@ -49,7 +49,9 @@ void connectSubsystems() {
     c.battleSound = battle.sound.subscribe(playBattleSound);
     c.battleMusic = battle.battleStarted.subscribe([] { SoundSys::Instance().PlayBGMusic(BgMusicType::play, 1, 1); });
     // Every tap on a button is answered by a soft click, under the effects switch and volume.
-    GameSession::current().world().buttonTapped = [] { SoundSys::Instance().PlaySoundByType(SoundType::Click); };
+    GameSession::current().world().buttonTapped = [] {
+        SoundSys::Instance().PlaySoundByType(SoundType::Click);
+    };
     // The device vibrates only while the player's switch allows it.
     ServicePlatform::Instance().vibrationAllowed = [] { return SoundManager::Instance().GetCurVibrateState(); };
     c.battleVibrate = battle.vibrate.subscribe([](int ms) { AndroidUtil::Instance().OnVibrate(ms); });

@@ -250,8 +250,8 @@ eng::Routine AdsManager::showInterstitialSoon() {
     const double now = time().unscaledTime();
     const int gap = ServicePlatform::Instance().settings.interstitialGapSeconds();
     if (now - lastInterstitialAt_ < gap) {
-        Debugger::Log("Interstitial skipped: the last one was " + std::to_string(static_cast<int>(now - lastInterstitialAt_)) +
-                      " s ago");
+        Debugger::Log("Interstitial skipped: the last one was " +
+                      std::to_string(static_cast<int>(now - lastInterstitialAt_)) + " s ago");
         co_return;
     }
     AdMediation* m = mediation();

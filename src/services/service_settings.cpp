@@ -70,7 +70,8 @@ bool isGameAnalyticsAppId(std::string_view s) { return shaped(s, 32, kUpperHex);
 int ServiceSettings::interstitialGapSeconds() const {
     constexpr int kDefault = 60, kMax = 3600;
     const std::string& v = interstitialMinSeconds;
-    if (v.empty() || v.size() > 4 || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (v.empty() || v.size() > 4 ||
+        !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return kDefault;
     const int n = std::stoi(v);
     return n <= kMax ? n : kDefault;

@@ -59,8 +59,8 @@ void DayTaskItem::Refresh() {
             setText(messageText, "Merge " + counted(taInfo.taskNumber, "plane", "planes"));
             break;
         case TaskType::GetPlane:
-            setText(messageText,
-                    "Get " + counted(taInfo.taskNumber, "plane", "planes") + " of level " + std::to_string(level));
+            setText(messageText, "Get " + counted(taInfo.taskNumber, "plane", "planes") + " of level " +
+                                     std::to_string(level));
             break;
         default:
             setText(messageText, "");

@@ -288,8 +288,7 @@ eng::SceneObject& buildTurnTableDlg(eng::SceneObject& uiRoot) {
                      [self] { self->Btn_OnBuyForJewelClick(); });
     look::iconButton(p, "VedioButton", "button_green", "icon_video", "Spin", ui::centered(150, 290, 270, 100),
                      [self] { self->Btn_OnBuyForVedioClick(); });
-    dlg.timeText =
-        &panelText(p, "TimeText", "", 30, ui::centered(150, 372, 240, 40), palette::InkSoft, true);
+    dlg.timeText = &panelText(p, "TimeText", "", 30, ui::centered(150, 372, 240, 40), palette::InkSoft, true);
     dlg.freeNumText =
         &panelText(p, "FreeNumText", "", 26, ui::centered(-150, 372, 240, 40), palette::InkSoft);
     ui::button(p, "InfoButton", "button_blue", "Rules", ui::centered(0, 440, 200, 70),

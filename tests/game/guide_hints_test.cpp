@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config/game_tables.h"
+#include "core/currency_mgr.h"
 #include "engine/store/prefs_store.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -17,7 +18,6 @@
 #include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
-#include "core/currency_mgr.h"
 #include "support/reopen.h"
 #include "ui/additional_dlg.h"
 #include "ui/guide_hint_tip.h"

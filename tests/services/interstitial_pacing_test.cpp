@@ -37,8 +37,8 @@ TEST(InterstitialPacing, NeverTwoWithinTheGapOfTheSetting) {
         double secondsBetween;
         size_t shown;  // of two asked for
     } cases[] = {
-        {"60", 10, 1}, {"60", 59, 1}, {"60", 61, 2},  // the default
-        {"0", 1, 2},   {"120", 90, 1}, {"120", 121, 2},
+        {"60", 10, 1},   {"60", 59, 1},    {"60", 61, 2},  // the default
+        {"0", 1, 2},     {"120", 90, 1},   {"120", 121, 2},
         {"soon", 30, 1}, {"99999", 61, 2},  // not a sane number: the default 60
     };
     for (const Case& c : cases) {

@@ -111,10 +111,10 @@ TEST(ShopCards, ACardNotForSaleSaysWhatUnlocksIt) {
         int maxLevel, level;
         const char* notice;
     } cases[] = {
-        {5, 6, "Merge up to Lv.6 to unlock"},    // locked: it sells for gems once reached
-        {7, 7, "Merge up to Lv.9 to unlock"},    // reached, not for sale until two levels above it
-        {10, 14, "Merge up to Lv.16 to unlock"}, // locked, far up
-        {40, 39, "Only made by merging"},        // never for sale: no level lies three above it
+        {5, 6, "Merge up to Lv.6 to unlock"},     // locked: it sells for gems once reached
+        {7, 7, "Merge up to Lv.9 to unlock"},     // reached, not for sale until two levels above it
+        {10, 14, "Merge up to Lv.16 to unlock"},  // locked, far up
+        {40, 39, "Only made by merging"},         // never for sale: no level lies three above it
     };
     for (const Case& c : cases) {
         ShopScene scene(c.maxLevel);

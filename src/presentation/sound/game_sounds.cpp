@@ -309,8 +309,14 @@ void openAwardBox(Track& t) {
 
 // A button under the finger: a short, soft wooden tick, well under the game's other sounds.
 void click(Track& t) {
-    t.add(Note{.at = 0, .length = 0.025f, .freq = 1900, .freqEnd = 1200, .amp = 0.35f, .env = pluck(0.002f, 0.02f)});
-    t.add(Noise{.at = 0, .length = 0.01f, .amp = 0.2f, .env = pluck(0.001f, 0.008f), .lowpass = 4000, .highpass = 900},
+    t.add(Note{
+        .at = 0, .length = 0.025f, .freq = 1900, .freqEnd = 1200, .amp = 0.35f, .env = pluck(0.002f, 0.02f)});
+    t.add(Noise{.at = 0,
+                .length = 0.01f,
+                .amp = 0.2f,
+                .env = pluck(0.001f, 0.008f),
+                .lowpass = 4000,
+                .highpass = 900},
           51);
 }
 
