@@ -1,5 +1,6 @@
 #include "battle/battle_scene.h"
 
+#include "battle/battle_hold.h"
 #include "battle/battle_types.h"
 #include "battle/boundary_trigger.h"
 #include "battle/bullets.h"
@@ -243,6 +244,7 @@ BattleScene buildBattleScene(eng::World& world, const GameTables& tables, Battle
     b.spawner->setBattleSpeed(false);
 
     b.control = &root.add<SceneControl>();
+    root.add<BattleHold>();
     b.control->spawner = b.spawner;
     b.control->player = b.player;
 

@@ -48,6 +48,10 @@ void connectSubsystems() {
     Connections& c = GameSession::current().manager<Connections>();
     c.battleSound = battle.sound.subscribe(playBattleSound);
     c.battleMusic = battle.battleStarted.subscribe([] { SoundSys::Instance().PlayBGMusic(BgMusicType::play, 1, 1); });
+    // Every tap on a button is answered by a soft click, under the effects switch and volume.
+    GameSession::current().world().buttonTapped = [] {
+        SoundSys::Instance().PlaySoundByType(SoundType::Click);
+    };
     // The device vibrates only while the player's switch allows it.
     ServicePlatform::Instance().vibrationAllowed = [] { return SoundManager::Instance().GetCurVibrateState(); };
     c.battleVibrate = battle.vibrate.subscribe([](int ms) { AndroidUtil::Instance().OnVibrate(ms); });
@@ -69,6 +73,8 @@ void connectServices(eng::SceneObject& uiRoot, eng::SceneObject& mainWindow, UIM
     ServicePlatform& p = ServicePlatform::Instance();
     p.currentLevel = [] { return SceneManager::Instance().CurLevel(); };
     p.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
+    // Interstitials wait for the player to leave the dialog at hand.
+    p.dialogOpen = [] { return UIMgr::Instance() && UIMgr::Instance()->JudgeDlgActive(); };
     p.onVideoWatched = [] { TaskMgr::Instance().UpdateTaskDegreeData_Day(1); };
     p.versionText = version;
     createServiceObjects();

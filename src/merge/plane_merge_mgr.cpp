@@ -158,8 +158,8 @@ int64_t PlaneMergeMgr::GetPlanePrice(int level, CurrencyType& payType) {
     return gold;
 }
 
-BuyPlaneType PlaneMergeMgr::GetBuyPlaneType(int level) const {
-    const int u = _maxUnlockLevel;
+BuyPlaneType PlaneMergeMgr::BuyPlaneTypeWhen(int level, int maxUnlock) {
+    const int u = maxUnlock;
     if (level > u) return BuyPlaneType::NotUnLock;
     if (u <= 7) {
         switch (level) {

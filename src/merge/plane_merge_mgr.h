@@ -58,7 +58,9 @@ public:
     int64_t PriceForGold(int level);
     int64_t PriceForJewel(int level) const;
     int64_t GetPlanePrice(int level, CurrencyType& payType);
-    BuyPlaneType GetBuyPlaneType(int level) const;
+    BuyPlaneType GetBuyPlaneType(int level) const { return BuyPlaneTypeWhen(level, _maxUnlockLevel); }
+    // How the shop sells `level` once the highest level reached is `maxUnlock`.
+    static BuyPlaneType BuyPlaneTypeWhen(int level, int maxUnlock);
     int64_t BuyPlaneOptimalSolution(int& level);
     bool IsEnoughGold();
     int GetCurAirBoxLevel() const;

@@ -5,6 +5,18 @@
 
 namespace vx::shop {
 
+int UnlockLevelFor(int level, int maxUnlock) {
+    auto sells = [level](int u) {
+        const BuyPlaneType t = PlaneMergeMgr::BuyPlaneTypeWhen(level, u);
+        return t != BuyPlaneType::NotBuy && t != BuyPlaneType::NotUnLock;
+    };
+    if (sells(maxUnlock)) return 0;
+    // The two highest levels never sell, so a level sells at the latest three levels above itself.
+    int u = std::max(maxUnlock, level);
+    while (!sells(u)) ++u;
+    return u;
+}
+
 BuyPlaneType CardSaleKind(BuyPlaneType rule, bool shopFree) {
     if (rule == BuyPlaneType::Vedio && !shopFree) return BuyPlaneType::Gold;
     return rule;

@@ -14,6 +14,10 @@ inline constexpr int kGridWidth = 600;
 // A video level sells for a video only while the shop's free purchase is ready, for coins otherwise.
 BuyPlaneType CardSaleKind(BuyPlaneType rule, bool shopFree);
 
+// The highest level to reach by merging before the shop sells `level` (for coins, gems or a video), from
+// `maxUnlock` now; 0 when it sells already.
+int UnlockLevelFor(int level, int maxUnlock);
+
 // Height of the grid for `count` cards (one spare row).
 int GridHeight(int count);
 // The grid's anchored height (its centre below the top of the view, negative downwards) for the highest

@@ -29,7 +29,8 @@ constexpr std::string_view kNames[kSoundTypeCount] = {"OpenAirBox",
                                                       "DoubleFireBroken",
                                                       "Warning",
                                                       "DrawCard",
-                                                      "OpenAwardBox"};
+                                                      "OpenAwardBox",
+                                                      "Click"};
 
 AudioClipStruct clipOf(std::string_view name) {
     AudioClipStruct c;

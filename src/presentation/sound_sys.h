@@ -37,9 +37,10 @@ enum class SoundType {
     DoubleFireBroken = 19,
     Warning = 20,
     DrawCard = 21,
-    OpenAwardBox = 22
+    OpenAwardBox = 22,
+    Click = 23  // every button the player taps
 };
-inline constexpr int kSoundTypeCount = 23;
+inline constexpr int kSoundTypeCount = 24;
 
 enum class BgMusicType { main = 0, play = 1 };
 

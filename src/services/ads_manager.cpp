@@ -226,11 +226,39 @@ bool AdsManager::ShowInterstitialAfterStage(int clearedStage) {
     return ask;
 }
 
+void AdsManager::update() {
+    if (input().pointerPressed() || input().pointerReleased()) lastPressAt_ = time().unscaledTime();
+}
+
+bool AdsManager::playerBusy() const {
+    const ServicePlatform& p = ServicePlatform::Instance();
+    const double now = time().unscaledTime();
+    return rewardedOnScreen_ || (p.dialogOpen && p.dialogOpen()) || input().pointerHeld() ||
+           now - lastPressAt_ < kQuietAfterTap;
+}
+
 eng::Routine AdsManager::showInterstitialSoon() {
     co_await eng::realSeconds(0.1);
-    AdMediation* m = mediation();
-    if (m && m->IsInterstitialReady(interstitialUnitID)) m->ShowInterstitial(interstitialUnitID);
+    // A dialog's own action (a claim, a tab) is the player's: the ad waits until the dialog is closed and
+    // the finger has rested, so that it never swallows a tap meant for the game.
+    const double asked = time().unscaledTime();
+    while (playerBusy()) {
+        if (time().unscaledTime() - asked > kInterstitialMaxWait) co_return;
+        co_await eng::nextFrame();
+    }
     Debugger::LogError("ShowInterstitialAd");
+    const double now = time().unscaledTime();
+    const int gap = ServicePlatform::Instance().settings.interstitialGapSeconds();
+    if (now - lastInterstitialAt_ < gap) {
+        Debugger::Log("Interstitial skipped: the last one was " +
+                      std::to_string(static_cast<int>(now - lastInterstitialAt_)) + " s ago");
+        co_return;
+    }
+    AdMediation* m = mediation();
+    if (m && m->IsInterstitialReady(interstitialUnitID)) {
+        m->ShowInterstitial(interstitialUnitID);
+        lastInterstitialAt_ = now;
+    }
 }
 
 // ---- banner and medium rectangle ----

@@ -50,8 +50,12 @@ public:
     bool isRewardedAdsReady() const;
     // A rewarded video is on the screen (asked for and not yet closed): the game behind it waits.
     bool rewardedOnScreen() const { return rewardedOnScreen_; }
-    // Shows an interstitial a tenth of a second from now, if one is ready then.
+    // Shows an interstitial a tenth of a second from now at the earliest, if one is ready then: never over
+    // a dialog or tip the player is using, under a finger or just after a tap (it waits for them, up to
+    // kInterstitialMaxWait), and never within the `interstitial_min_seconds` setting of the last one.
     void ShowInterstitialAd(std::function<void()> action = {});
+    static constexpr double kInterstitialMaxWait = 120;
+    static constexpr double kQuietAfterTap = 0.6;  // seconds untouched before one may come
     // The success dialog's claim button: an interstitial after stage 10 and later, after half of stages
     // 5 to 9 (a draw from 0 to 99 below 50), never before. True when one was asked for.
     bool ShowInterstitialAfterStage(int clearedStage);
@@ -109,8 +113,11 @@ protected:
     void awake() override;
     // The first frame: the date check, the mediation start, the attribution start, in that order.
     void start() override;
+    void update() override;
 
 private:
+    // The player is at something an interstitial would cut into.
+    bool playerBusy() const;
     void SetUpRewardedAds();
     void SetUpInterstitials();
     void SetUpBanner();
@@ -127,6 +134,7 @@ private:
     AdMediation* mediation() const;
 
     bool rewardedOnScreen_ = false;
+    double lastPressAt_ = -1e9, lastInterstitialAt_ = -1e9;  // unscaled seconds: a press or lift, a show
     bool failureAnnounced_ = false;  // a notice waits for the waiting tip to go
     bool judged_ = false;
     bool mediationStarted_ = false;

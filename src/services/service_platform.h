@@ -42,6 +42,7 @@ public:
     std::function<void()> onVideoWatched;   // one more video for the daily tasks
     std::function<void()> addAirDropBoxes;  // the four boxes of the air-drop prize
     std::function<bool()> vibrationAllowed; // the player's vibration switch; unset allows vibration
+    std::function<bool()> dialogOpen;       // a dialog or tip is open over the game; unset: none
     std::string versionText;                // the application's version ("1.0.0" marks a test build)
 
     int stage() const { return currentLevel ? currentLevel() : 1; }

@@ -35,6 +35,7 @@ const std::vector<Entry>& entries() {
         {"game_analytics_app_id", &ServiceSettings::gameAnalyticsAppId, kUpperHex, 32},
         {"game_analytics_channel", &ServiceSettings::gameAnalyticsChannel, {}, 0},
         {"native_receiver", &ServiceSettings::nativeReceiver, {}, 0},
+        {"interstitial_min_seconds", &ServiceSettings::interstitialMinSeconds, {}, 0},
     };
     return e;
 }
@@ -65,6 +66,16 @@ bool isInstallTrackingDevKey(std::string_view s) { return shaped(s, 21, kLetters
 bool isInstallTrackingAppId(std::string_view s) { return shaped(s, 10, kDigits); }
 bool isEventAnalyticsAppKey(std::string_view s) { return shaped(s, 24, "0123456789abcdefABCDEF"); }
 bool isGameAnalyticsAppId(std::string_view s) { return shaped(s, 32, kUpperHex); }
+
+int ServiceSettings::interstitialGapSeconds() const {
+    constexpr int kDefault = 60, kMax = 3600;
+    const std::string& v = interstitialMinSeconds;
+    if (v.empty() || v.size() > 4 ||
+        !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return kDefault;
+    const int n = std::stoi(v);
+    return n <= kMax ? n : kDefault;
+}
 
 bool ServiceSettings::set(std::string_view name, std::string_view value) {
     const Entry* e = entry(name);

@@ -26,6 +26,10 @@ struct ServiceSettings {
     std::string gameAnalyticsAppId;     // 32 upper-case hexadecimal digits
     std::string gameAnalyticsChannel = "desktop";
     std::string nativeReceiver = "AdControl";  // the scene object native messages are sent to
+    std::string interstitialMinSeconds = "60";  // never two interstitials closer than this
+
+    // `interstitialMinSeconds` as a number: a whole number of seconds 0 ... 3600, else the default 60.
+    int interstitialGapSeconds() const;
 
     // One setting by its file name; false (nothing changed) for a name that is not a setting.
     bool set(std::string_view name, std::string_view value);

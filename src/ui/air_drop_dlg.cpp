@@ -23,7 +23,7 @@ constexpr eng::Color kWhite{255, 255, 255};
 const char* AirDropBoxDlg::describe(AirDropType type) {
     switch (type) {
         case AirDropType::FourPlane:
-            return "4 Air Planes";
+            return "4 Airplanes";
         case AirDropType::FiveMultipleEarning:
             return "Bonus x 5 for 60 seconds";
         case AirDropType::None:

@@ -227,12 +227,12 @@ void OffLineDlg::VedioCallBack(bool isSuccess) {
 
 const TimePropInfo* GetTimePropInfo(TimePropType type) {
     static const TimePropInfo kProps[] = {
-        {TimePropType::FourHourEarning, 55, 14400, "4hours airplane earnings", "Get 4hours airplane earnings!",
-         StatisticsID::TimerProp_4h},
+        {TimePropType::FourHourEarning, 55, 14400, "4 hours airplane earnings",
+         "Get 4 hours airplane earnings!", StatisticsID::TimerProp_4h},
         {TimePropType::OnDayEarning, 255, 86400, "1 day airplane earnings", "Get 1 day airplane earnings!",
          StatisticsID::TimerProp_1d},
-        {TimePropType::TwoDayEarning, 430, 172800, "2 days airplane earnings", "Get 2 days airplane earnings!",
-         StatisticsID::TimerProp_2d},
+        {TimePropType::TwoDayEarning, 430, 172800, "2 days airplane earnings",
+         "Get 2 days airplane earnings!", StatisticsID::TimerProp_2d},
     };
     for (const auto& p : kProps)
         if (p.type == type) return &p;

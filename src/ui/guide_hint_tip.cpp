@@ -17,10 +17,10 @@ namespace {
 constexpr std::array<GuideHintTip::Texts, 12> kTexts{{
     {"Quest Completed!", "Go to claim rewards!", "icon_task"},
     {"Not enough resources!", "Free gifts in Lucky Roll!", "icon_wheel"},
-    {"Use Diamonds exchange coins!", "Time boosters in shop!", "icon_clock"},
+    {"Use Diamonds exchange coins!", "Time props in the side menu!", "icon_clock"},
     {"Don't give up!", "Free Items could help you pass levels!", "icon_play"},
     {"Free planes in Shop!", "Don't miss items!", "icon_shop"},
-    {"When there is not engough Coin,", "Use coin to speed up!", "icon_speed"},
+    {"Not enough coins?", "Speed up your earnings!", "icon_speed"},
     {"", "", ""},
     {"Plane level too low", "Merge plane to level 20!", "icon_play"},
     {"Plane level too low", "Merge plane to level 27!", "icon_play"},

@@ -199,7 +199,8 @@ void LuckDrawDlg::onDisable() {
 
 void LuckDrawDlg::InitData() {
     ui::setShown(vedioBtn, false);
-    ui::setShown(closeBtnGo, false);
+    // The way out is always there: keys not used stay in the container for the next visit.
+    ui::setShown(closeBtnGo, true);
     keyNumber = static_cast<int>(
         std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, CurrencyMgr::kMaxBoxKeys));
     // Only the keys held arrive; the other places stay empty.
@@ -293,14 +294,13 @@ void LuckDrawDlg::VedioCallBack(bool isSuccess) {
 }
 
 void LuckDrawDlg::Btn_OnExitClick() {
-    // A visit lasts until the keys run out: the back key cannot leave it earlier either.
-    if (_closing || !closeBtnGo || !closeBtnGo->activeSelf()) return;
+    if (_closing) return;
     _closing = true;
     if (dlgAction)
         dlgAction->Hide(false);
     else
         owner().setActive(false);
-    if (MainWindow* mw = MainWindow::Instance()) mw->KeyContainerControl();
+    if (MainWindow* mw = MainWindow::Instance()) mw->KeyContainerControl(false);
     if (UIEffectMgr* fx = UIEffectMgr::Instance())
         for (CurrencyType type : typeHashSet) {
             if (type == CurrencyType::BoxKey)

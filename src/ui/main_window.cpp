@@ -252,7 +252,7 @@ void MainWindow::refreshCountdowns() {
 
 // ---- Currencies and keys ----
 
-void MainWindow::KeyContainerControl() {
+void MainWindow::KeyContainerControl(bool openWhenFull) {
     ui::setShown(maskGo, true);
     const int keys = static_cast<int>(std::clamp<int64_t>(CurrencyMgr::Instance().GetBoxKey(), 0, 3));
     Debugger::Log("keyNumber == " + std::to_string(keys));
@@ -272,9 +272,9 @@ void MainWindow::KeyContainerControl() {
     seq->append(eng::tweenScale(icon, {3, 3, 1}, 0.3f)).appendInterval(0.2f).append(eng::tweenScale(icon, {1, 1, 1}, 0.2f));
     eng::SceneObject* mask = maskGo;
     std::weak_ptr<void> life = owner().lifeToken();
-    seq->appendCallback([keys, mask, life] {
+    seq->appendCallback([keys, mask, life, openWhenFull] {
         if (life.expired()) return;
-        if (keys > 2) showDlg(UIDlgId::LuckDrawDlg);  // a full container opens the card draw
+        if (keys > 2 && openWhenFull) showDlg(UIDlgId::LuckDrawDlg);  // a full container opens the card draw
         ui::setShown(mask, false);
     });
     seq->bindTo(icon.lifeToken());
@@ -286,6 +286,9 @@ void MainWindow::KeyContainerControl() {
 void MainWindow::JudgeGuideStageCondition(GuideStageType type) {
     GuideMgr& g = GuideMgr::Instance();
     if (g.GetGuideSate() != GuideStep::Finish || g.IsFinishGuideStage(type)) return;
+    // "Not enough resources!" only when it is so: the coins do not buy the next plane. Not yet true, the
+    // hint stays unseen and comes at a later moment that fits.
+    if (type == GuideStageType::LuckyTurnTable && PlaneMergeMgr::Instance().IsEnoughGold()) return;
     showTip(UITipId::GuideHintTip, Params::Factory::Create(static_cast<int>(type)));
 }
 

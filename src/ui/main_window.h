@@ -94,7 +94,8 @@ public:
     // ---- Called by other parts of the game ----
     void Refresh();
     void CurrencyRefresh();
-    void KeyContainerControl();
+    // Shows the keys held; a full container opens the card draw, unless the player has just left it.
+    void KeyContainerControl(bool openWhenFull = true);
     void JudgeGuideStageCondition(GuideStageType type);
     void JudgeTaskGuideCondition(GuideStageType type);
     void ShowAirdropBox_Free_AD();

@@ -23,7 +23,12 @@ namespace vx {
 
 namespace {
 
-std::string percent(float fill) { return std::to_string(static_cast<int>(fill * 100)) + "%"; }
+// What the bar shows, in words: a bar with any gold in it never reads "0%".
+std::string percent(float fill) {
+    int p = static_cast<int>(fill * 100 + 1e-4f);
+    if (fill > 0 && p == 0) p = 1;
+    return std::to_string(p) + "%";
+}
 
 }  // namespace
 
@@ -113,8 +118,6 @@ void PlayWindow::Refresh() {
 }
 
 void PlayWindow::BarFillRefresh(int reduceNum) {
-    // The label shows where the bar stood when this virus died; the bar then eases on.
-    if (fillText) fillText->text = percent(fillAmount());
     curEnemyNumber += reduceNum;
     const Spawner* s = Spawner::Instance();
     if (s) totalEnemyNumber = s->EnemyTotalNum();
@@ -145,6 +148,8 @@ void PlayWindow::FireFinish() {
 void PlayWindow::setFill(float f) {
     if (!fillImage) return;
     fillImage->fillAmount = f;
+    // The label follows the bar as it eases, so the two never disagree.
+    if (fillText) fillText->text = percent(f);
     // The bar's rounded ends would show as a gold sliver at 0 %.
     ui::setShown(&fillImage->owner(), f > 0);
 }

@@ -171,8 +171,19 @@ void PlaneItem::Btn_OnBuyClick() {
             return;
         case BuyPlaneType::NotBuy:
         case BuyPlaneType::NotUnLock:
+            explainLocked();
             return;
     }
+}
+
+void PlaneItem::explainLocked() const {
+    PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+    const int need = shop::UnlockLevelFor(index, planes.GetMaxUnlockLevel());
+    // The two highest levels of all are only ever made by merging.
+    if (need > planes.GetPlaneNumber())
+        showNotice("Only made by merging");
+    else
+        showNotice("Merge up to Lv." + std::to_string(need) + " to unlock");
 }
 
 void PlaneItem::VedioCallBack(bool isSuccess) {

@@ -52,6 +52,9 @@ public:
     void update() override;
 
 private:
+    // A card not for sale says what makes it sell.
+    void explainLocked() const;
+
     ScopedEvent<EventCode, bool> videoSub_;
 };
 

@@ -35,7 +35,8 @@ void SuccessDlg::onEnable() {
     curLevel = SceneManager::Instance().CurLevel() - 1;
     isBossLevel = curLevel % 5 == 0;
     typeHashSet.clear();
-    awardNum = 2 * curLevel / 5;
+    // A prize offered three times over is never three times nothing: the first stages pay one jewel.
+    awardNum = std::max(1, 2 * curLevel / 5);
     if (levelText) levelText->text = std::to_string(curLevel);
     if (awardText) awardText->text = "x" + std::to_string(awardNum);
     if (keyText) keyText->text = "x1";

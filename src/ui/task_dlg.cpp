@@ -12,6 +12,7 @@
 #include "ui/tips.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/widgets.h"
+#include "ui/words.h"
 
 namespace vx {
 
@@ -52,13 +53,14 @@ void DayTaskItem::Refresh() {
     }
     switch (type) {
         case TaskType::Vedio:
-            setText(messageText, "Play Ads " + target + " times");
+            setText(messageText, "Play Ads " + counted(taInfo.taskNumber, "time", "times"));
             break;
         case TaskType::Merge:
-            setText(messageText, "Merge " + target + " planes");
+            setText(messageText, "Merge " + counted(taInfo.taskNumber, "plane", "planes"));
             break;
         case TaskType::GetPlane:
-            setText(messageText, "Get " + target + " planes of level " + std::to_string(level));
+            setText(messageText, "Get " + counted(taInfo.taskNumber, "plane", "planes") + " of level " +
+                                     std::to_string(level));
             break;
         default:
             setText(messageText, "");

@@ -107,16 +107,20 @@ void TurnTableDlg::update() {
 
 void TurnTableDlg::RefreshCooldownText() {
     if (!timeText) return;
-    if (curTurnTimes != 0) {
-        timeText->text = "03:00";
-        return;
+    if (curTurnTimes == 0) {
+        TimerMgr& timers = TimerMgr::Instance();
+        const std::string name(Common::turnTableStr);
+        const float remaining = timers.JudgeStateOfTimer(name) ? timers.GetCurTimerSeconds(name) : 0.f;
+        timerForTurn = remaining > 0 ? static_cast<int>(remaining) : 0;
+        if (remaining > 0) {
+            timeText->text = FormatCooldown(remaining);
+            return;
+        }
+        // The wait is over: the spin has come back while the dialog was open.
+        curTurnTimes = TurnTableMgr::Instance().GetTurnTimes();
     }
-    TimerMgr& timers = TimerMgr::Instance();
-    const std::string name(Common::turnTableStr);
-    if (!timers.JudgeStateOfTimer(name)) return;
-    const float remaining = timers.GetCurTimerSeconds(name);
-    timerForTurn = remaining > 0 ? static_cast<int>(remaining) : 0;
-    timeText->text = remaining > 0 ? FormatCooldown(remaining) : "03:00";
+    // A spin to be had now says so; a time under it would read as a wait.
+    timeText->text = curTurnTimes != 0 ? kFreeNowText : "";
 }
 
 void TurnTableDlg::SetWheelAngle(float degrees) {
@@ -202,7 +206,7 @@ void TurnTableDlg::Btn_OnBuyForVedioClick() {
     if (isTurnAround) return;
     curTurnTimes = TurnTableMgr::Instance().GetTurnTimes();
     if (curTurnTimes <= 0) {
-        showNotice("Not Cooldown!");
+        showNotice(kNotReadyText);
         return;
     }
     _videoPending = true;
@@ -284,8 +288,7 @@ eng::SceneObject& buildTurnTableDlg(eng::SceneObject& uiRoot) {
                      [self] { self->Btn_OnBuyForJewelClick(); });
     look::iconButton(p, "VedioButton", "button_green", "icon_video", "Spin", ui::centered(150, 290, 270, 100),
                      [self] { self->Btn_OnBuyForVedioClick(); });
-    dlg.timeText =
-        &panelText(p, "TimeText", "03:00", 30, ui::centered(150, 372, 240, 40), palette::InkSoft, true);
+    dlg.timeText = &panelText(p, "TimeText", "", 30, ui::centered(150, 372, 240, 40), palette::InkSoft, true);
     dlg.freeNumText =
         &panelText(p, "FreeNumText", "", 26, ui::centered(-150, 372, 240, 40), palette::InkSoft);
     ui::button(p, "InfoButton", "button_blue", "Rules", ui::centered(0, 440, 200, 70),

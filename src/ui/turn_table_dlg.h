@@ -21,6 +21,8 @@ public:
     static constexpr float kSpinSeconds = 3;
     static constexpr float kWindUpSeconds = 0.3f;  // the wheel rests a moment before it turns
     static constexpr float kSettleSeconds = 0.5f;  // ... and after it stops, before the prize shows
+    static constexpr const char* kFreeNowText = "Free now";  // under the video button, a spin to be had
+    static constexpr const char* kNotReadyText = "Not ready yet!";  // the video spin asked for too soon
 
     eng::Text* freeNumText = nullptr;         // not written
     eng::Text* timeText = nullptr;            // the cooldown of the video spin

@@ -241,7 +241,7 @@ void UIMgr::OnBackKey() {
     Register();
     if (AbstractUIWindow* top = topmostOpen()) {
         // Exactly what a tap on its close button does; without one, the element stays.
-        // A close button hidden for now (the draw while keys are left) cannot be pressed, nor by back.
+        // A close button hidden for now cannot be pressed, nor by back.
         if (top->backButton && top->backButton->isActiveAndEnabled()) top->backButton->click();
         return;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config/game_tables.h"
+#include "core/currency_mgr.h"
 #include "engine/store/prefs_store.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -78,11 +79,12 @@ TEST_F(GuideHintsTest, FlaggedHintsShowOnlyAfterTheTutorialAndUntilSeen) {
     const Case cases[] = {
         {GuideStageType::FirstFinishTask, "Quest Completed!", "Go to claim rewards!"},
         {GuideStageType::LuckyTurnTable, "Not enough resources!", "Free gifts in Lucky Roll!"},
-        {GuideStageType::TimeProp, "Use Diamonds exchange coins!", "Time boosters in shop!"},
+        {GuideStageType::TimeProp, "Use Diamonds exchange coins!", "Time props in the side menu!"},
         {GuideStageType::HightPlaneTest, "Don't give up!", "Free Items could help you pass levels!"},
         {GuideStageType::FirstShopBuy, "Free planes in Shop!", "Don't miss items!"},
-        {GuideStageType::GoldAddSpeed, "When there is not engough Coin,", "Use coin to speed up!"},
+        {GuideStageType::GoldAddSpeed, "Not enough coins?", "Speed up your earnings!"},
     };
+    CurrencyMgr::Instance().SpendCurrency(CurrencyType::Gold, CurrencyMgr::Instance().GetGold());  // short
     closeHint();
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -104,6 +106,23 @@ TEST_F(GuideHintsTest, FlaggedHintsShowOnlyAfterTheTutorialAndUntilSeen) {
         s->advance(0.5);
         EXPECT_FALSE(shown("GuideHintTip")) << "once seen";
     }
+}
+
+// The wheel's hint says the player is short: with the coins for the next plane it does not come, and
+// stays unseen until it is true.
+TEST_F(GuideHintsTest, TheShortOfResourcesHintComesOnlyWhenTheCoinsDoNotBuyTheNextPlane) {
+    closeHint();
+    CurrencyMgr& c = CurrencyMgr::Instance();
+    c.AddCurrency(CurrencyType::Gold, 1'000'000);
+    mw().JudgeGuideStageCondition(GuideStageType::LuckyTurnTable);
+    s->advance(0.5);
+    EXPECT_FALSE(shown("GuideHintTip"));
+    EXPECT_FALSE(GuideMgr::Instance().IsFinishGuideStage(GuideStageType::LuckyTurnTable));
+    c.SpendCurrency(CurrencyType::Gold, c.GetGold());
+    mw().JudgeGuideStageCondition(GuideStageType::LuckyTurnTable);
+    s->advance(0.5);
+    ASSERT_TRUE(shown("GuideHintTip"));
+    EXPECT_EQ(text("GuideHintTip/Panel/Title"), "Not enough resources!");
 }
 
 // Confirming the time-prop hint opens the side menu and lights its entry for four seconds; the hint is

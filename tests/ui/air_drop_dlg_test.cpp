@@ -92,7 +92,7 @@ TEST_F(AirDropDlgTest, ThePrizeShownIsThePrizePaidForGemsOnce) {
         CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, 3);
     }
     EXPECT_EQ(seen.size(), 2u);
-    EXPECT_EQ(AirDropBoxDlg::describe(AirDropType::FourPlane), std::string("4 Air Planes"));
+    EXPECT_EQ(AirDropBoxDlg::describe(AirDropType::FourPlane), std::string("4 Airplanes"));
     EXPECT_EQ(AirDropBoxDlg::describe(AirDropType::FiveMultipleEarning),
               std::string("Bonus x 5 for 60 seconds"));
 }

@@ -339,7 +339,7 @@ TEST_F(EarningDialogsTest, TimePropsOfferHoursOfTheIncomeFixedWhenOpened) {
         const char* line1;
         const char* line2;
     };
-    const Row rows[] = {{55, 144000, "4hours airplane earnings", "Get 4hours airplane earnings!"},
+    const Row rows[] = {{55, 144000, "4 hours airplane earnings", "Get 4 hours airplane earnings!"},
                         {255, 864000, "1 day airplane earnings", "Get 1 day airplane earnings!"},
                         {430, 1728000, "2 days airplane earnings", "Get 2 days airplane earnings!"}};
     for (size_t i = 0; i < 3; ++i) {

@@ -98,23 +98,25 @@ TEST_F(LuckDrawDlgTest, EachKeyOpensTheNextPrizeInOpeningOrder) {
     EXPECT_TRUE(statistic("SendStatisticsData 18"));  // entered the draw
 }
 
-TEST_F(LuckDrawDlgTest, TheWayOutAndTheKeyVideoShowASecondAfterTheLastKey) {
+// The way out is there from the first moment, keys or not; the key video only once the keys are used.
+TEST_F(LuckDrawDlgTest, TheWayOutIsAlwaysThereAndTheKeyVideoShowsASecondAfterTheLastKey) {
     open(3);
-    EXPECT_FALSE(shown(dlg->closeBtnGo));
+    EXPECT_TRUE(shown(dlg->closeBtnGo));
     EXPECT_FALSE(shown(dlg->vedioBtn));
     press(0);
     press(1);
     s->advance(1.1);
-    EXPECT_FALSE(shown(dlg->closeBtnGo));  // a key is left
+    EXPECT_TRUE(shown(dlg->closeBtnGo));
+    EXPECT_FALSE(shown(dlg->vedioBtn));  // a key is left
     press(2);
     s->advance(0.9);
-    EXPECT_FALSE(shown(dlg->closeBtnGo));
+    EXPECT_FALSE(shown(dlg->vedioBtn));
     s->advance(0.2);
     EXPECT_TRUE(shown(dlg->closeBtnGo));
     EXPECT_TRUE(shown(dlg->vedioBtn));
 }
 
-TEST_F(LuckDrawDlgTest, WithoutAKeyABoxStaysShutAndBackCannotLeaveWhileKeysAreLeft) {
+TEST_F(LuckDrawDlgTest, WithoutAKeyABoxStaysShutAndAVisitCanBeLeftWithTheKeysKept) {
     open(1);
     press(4);
     const int64_t g = gems();
@@ -127,7 +129,7 @@ TEST_F(LuckDrawDlgTest, WithoutAKeyABoxStaysShutAndBackCannotLeaveWhileKeysAreLe
     EXPECT_EQ(gems(), g);
     EXPECT_EQ(dlg->inputTimes, 1);
 
-    // A second visit with keys: back leaves it open as long as keys are left.
+    // A second visit with keys, left at once by back and then by the close button: no key is spent.
     s->advance(1.2);
     press("CloseButton");
     s->advance(0.5);
@@ -135,8 +137,15 @@ TEST_F(LuckDrawDlgTest, WithoutAKeyABoxStaysShutAndBackCannotLeaveWhileKeysAreLe
     open(2);
     mgr->OnBackKey();
     s->advance(0.5);
-    EXPECT_TRUE(dlg->owner().activeSelf());
+    EXPECT_FALSE(dlg->owner().activeSelf());
+    EXPECT_EQ(keys(), 2);
+    open(2);
     for (int i = 0; i < 9; ++i) EXPECT_FALSE(box(i).isOpen) << i;  // every box shut again
+    press(0);
+    press("CloseButton");
+    s->advance(0.5);
+    EXPECT_FALSE(dlg->owner().activeSelf());
+    EXPECT_EQ(keys(), 1);
 }
 
 TEST_F(LuckDrawDlgTest, TheKeyVideoPaysThreeKeysOncePerWatchedVideo) {
@@ -155,7 +164,7 @@ TEST_F(LuckDrawDlgTest, TheKeyVideoPaysThreeKeysOncePerWatchedVideo) {
     bus.Execute(EventCode::DrawCard, true);  // a second report of the same video
     EXPECT_EQ(keys(), 3);
     EXPECT_EQ(dlg->keyNumber, 3);
-    EXPECT_FALSE(shown(dlg->closeBtnGo));
+    EXPECT_TRUE(shown(dlg->closeBtnGo));
     EXPECT_FALSE(shown(dlg->vedioBtn));
 }
 

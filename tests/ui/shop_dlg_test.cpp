@@ -105,6 +105,31 @@ TEST(ShopCards, EachLevelBandSellsByItsRule) {
     }
 }
 
+// A card not for sale answers its tap with what makes it sell, and sells nothing.
+TEST(ShopCards, ACardNotForSaleSaysWhatUnlocksIt) {
+    struct Case {
+        int maxLevel, level;
+        const char* notice;
+    } cases[] = {
+        {5, 6, "Merge up to Lv.6 to unlock"},     // locked: it sells for gems once reached
+        {7, 7, "Merge up to Lv.9 to unlock"},     // reached, not for sale until two levels above it
+        {10, 14, "Merge up to Lv.16 to unlock"},  // locked, far up
+        {40, 39, "Only made by merging"},         // never for sale: no level lies three above it
+    };
+    for (const Case& c : cases) {
+        ShopScene scene(c.maxLevel);
+        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, 1'000'000'000);
+        CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, 10'000);
+        const int64_t gold = CurrencyMgr::Instance().GetGold(), gems = CurrencyMgr::Instance().GetJewel();
+        PlaneItem& card = scene.card(c.level);
+        card.owner().find("BuyButton")->get<eng::Button>()->click();
+        EXPECT_TRUE(scene.floatingText(c.notice)) << c.maxLevel << " / " << c.level;
+        EXPECT_EQ(CurrencyMgr::Instance().GetGold(), gold);
+        EXPECT_EQ(CurrencyMgr::Instance().GetJewel(), gems);
+        EXPECT_EQ(scene.crates(), 0);
+    }
+}
+
 TEST(ShopCards, GemPricesDoubleAboveLevelEleven) {
     // The two gem levels sit just under the two not-for-sale ones.
     for (int maxLevel : {14, 15}) {

@@ -92,8 +92,8 @@ struct RowCase {
 
 TEST_F(TaskDlgTest, ARowShowsItsCurrentGrade) {
     const std::vector<RowCase> cases = {
-        {"nothing yet", 0, "0,0,0,0,0", "0 / 1", 0, false, false, 5, "Play Ads 1 times"},
-        {"first grade met", 4, "0,0,0,0,0", "1 / 1", 1, true, false, 5, "Play Ads 1 times"},
+        {"nothing yet", 0, "0,0,0,0,0", "0 / 1", 0, false, false, 5, "Play Ads 1 time"},
+        {"first grade met", 4, "0,0,0,0,0", "1 / 1", 1, true, false, 5, "Play Ads 1 time"},
         {"second grade met", 4, "1,0,0,0,0", "3 / 3", 1, true, false, 10, "Play Ads 3 times"},
         {"third grade under way", 4, "1,1,0,0,0", "4 / 5", 0.8f, false, false, 15, "Play Ads 5 times"},
         {"counter past the target", 7, "1,1,0,0,0", "5 / 5", 1, true, false, 15, "Play Ads 5 times"},
@@ -124,6 +124,25 @@ TEST_F(TaskDlgTest, ARowShowsItsCurrentGrade) {
         }
         EXPECT_EQ(shown, 5);
         EXPECT_EQ(gold, static_cast<int>(std::count(c.claimed, c.claimed + std::strlen(c.claimed), '1')));
+    }
+}
+
+// A task's words agree with its count: one plane, three planes.
+TEST_F(TaskDlgTest, TheTaskWordsAgreeWithTheirCount) {
+    struct Case {
+        const char* claimed;  // grade flags of task 3, whose targets are 1, 3, 5 planes of level 5
+        const char* message;
+    } cases[] = {{"0,0,0", "Get 1 plane of level 5"}, {"1,0,0", "Get 3 planes of level 5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        s.reset();
+        s = GameSession::forTests();
+        SetUp();
+        start("0,0,0", std::string("0,0,0,0,0-0,0,0,0,0-") + c.claimed);
+        openDialog();
+        tap("TaskDlg/Panel/AchievementButton");
+        s->advance(0.3);
+        EXPECT_EQ(item(3).messageText->text, c.message);
     }
 }
 

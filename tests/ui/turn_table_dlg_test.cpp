@@ -138,7 +138,7 @@ TEST_F(TurnTableDlgTest, AVideoSpinTurnsOncePerWatchedVideoAndUsesTheSpin) {
     videoReport(true);  // a second report of the same video
     EXPECT_FALSE(dlg->isTurnAround);
     press("VedioButton");
-    EXPECT_TRUE(floatingText("Not Cooldown!"));
+    EXPECT_TRUE(floatingText("Not ready yet!"));
     videoReport(true);
     EXPECT_FALSE(dlg->isTurnAround);
     EXPECT_EQ(spinsStored(), "0");
@@ -169,18 +169,23 @@ TEST_F(TurnTableDlgTest, AVideoSpinTurnsOnceTheVideoHasClosed) {
     EXPECT_TRUE(awardTipShown());
 }
 
+// A spin to be had says so with no time under it; only a real wait counts down, and when it has run
+// out the spin is offered again in the open dialog.
 TEST_F(TurnTableDlgTest, TheCooldownTextCountsDownOnlyWhileNoVideoSpinIsLeft) {
-    TimerMgr::Instance().AddTimerItem(std::string(Common::turnTableStr), 180, [] {});
+    TimerMgr::Instance().AddTimerItem(std::string(Common::turnTableStr), 180,
+                                      [this] { s->prefs().setString(Common::Key_TurnTableNumber, "1"); });
     open(0, "1");
     s->advance(10);
-    EXPECT_EQ(dlg->timeText->text, "03:00");
+    EXPECT_EQ(dlg->timeText->text, "Free now");
     s->prefs().setString(Common::Key_TurnTableNumber, "0");
     dlg->owner().setActive(false);
     open(0, nullptr);
     s->advance(0.5);
     EXPECT_EQ(dlg->timeText->text, "02:49");
+    press("VedioButton");
+    EXPECT_TRUE(floatingText("Not ready yet!"));
     s->advance(170);
-    EXPECT_EQ(dlg->timeText->text, "03:00");  // run out
+    EXPECT_EQ(dlg->timeText->text, "Free now");  // run out: the spin is back
 }
 
 // A curve that never reaches the stop angle still ends the spin on time, at the prize.

@@ -51,10 +51,24 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
                 held_keys_.insert(e.key);
                 break;
             case T::KeyUp: held_keys_.erase(e.key); break;
+            case T::Pause:
+            case T::FocusLost:
+                // A window that goes away hears no more of the finger or the keys: whatever was held is
+                // let go here, so nothing stays pressed while the game is not looked at.
+                letGo();
+                break;
             default: break;
         }
         events_.push_back(e);
     }
+}
+
+void Input::letGo() {
+    if (held_) released_ = true;
+    held_ = false;
+    primary_ = -1;
+    for (auto& [id, t] : touches_) t.ended = true;
+    held_keys_.clear();
 }
 
 void Input::takeKeys() {

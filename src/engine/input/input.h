@@ -44,6 +44,8 @@ public:
     void takeKeys();
 
 private:
+    void letGo();
+
     std::vector<InputEvent> events_;
     std::map<int, Touch> touches_;
     std::set<Key> down_, held_keys_;

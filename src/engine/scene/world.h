@@ -64,6 +64,10 @@ public:
     void frame(double dt, const std::vector<InputEvent>& events);
     uint64_t frameIndex() const { return time_.frameCount(); }
 
+    // Told of every tap that lands on an interactable button, before its action (the game answers each
+    // with a sound); unset, nothing is told.
+    std::function<void()> buttonTapped;
+
     // Platform notices, sent to every component that is active.
     void notifyPause(bool paused);
     void notifyFocus(bool focused);

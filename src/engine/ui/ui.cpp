@@ -195,7 +195,10 @@ void Button::onPointerUp(PointerEventData&) {
     if (onPressChanged) onPressChanged(false);
 }
 
-void Button::onPointerClick(PointerEventData&) { click(); }
+void Button::onPointerClick(PointerEventData&) {
+    if (interactable && world().buttonTapped) world().buttonTapped();
+    click();
+}
 
 // ---- ScrollView ----
 

@@ -307,6 +307,19 @@ void openAwardBox(Track& t) {
         bell(t, 0.32f + 0.05f * static_cast<float>(i), shimmer[i], 0.12f, 0.07f, 3.f, 1.f);
 }
 
+// A button under the finger: a short, soft wooden tick, well under the game's other sounds.
+void click(Track& t) {
+    t.add(Note{
+        .at = 0, .length = 0.025f, .freq = 1900, .freqEnd = 1200, .amp = 0.35f, .env = pluck(0.002f, 0.02f)});
+    t.add(Noise{.at = 0,
+                .length = 0.01f,
+                .amp = 0.2f,
+                .env = pluck(0.001f, 0.008f),
+                .lowpass = 4000,
+                .highpass = 900},
+          51);
+}
+
 // An effect's peak: room for the music and a few more at once. Sustained ones (the siren, the buzzing
 // shells) peak lower, so that they are no louder to the ear than the short ones.
 constexpr float kFx = 0.32f;
@@ -335,6 +348,7 @@ constexpr SoundDef kSounds[] = {
     {"Warning", 1.7f, 0.22f, kEffectRate, false, warning},
     {"DrawCard", 0.3f, kFx, kEffectRate, false, drawCard},
     {"OpenAwardBox", 0.9f, kFx, kEffectRate, false, openAwardBox},
+    {"Click", 0.06f, 0.14f, kEffectRate, false, click},
     {kBattleMusic, kMusicSeconds, 0.32f, kMusicRate, true, composeBattleMusic},
 };
 
