@@ -83,6 +83,7 @@ void PlayWindow::resetBar() {
     Refresh();
     fillFrom_ = fillTo_ = 0;
     fillT_ = 1;
+    passed_ = false;
     setFill(0);
     if (fillText) fillText->text = "0%";
 }
@@ -124,6 +125,8 @@ void PlayWindow::BarFillRefresh(int reduceNum) {
     const float share = totalEnemyNumber > 0
                             ? static_cast<float>(curEnemyNumber) / static_cast<float>(totalEnemyNumber)
                             : 0.f;
+    // A stage passed shows its full bar: viruses still breaking during the fly-out do not move it back.
+    if (passed_) return;
     fillFrom_ = fillAmount();
     fillTo_ = std::clamp(share, 0.f, kMaxFillBeforePass);  // full only once the stage is passed
     fillT_ = 0;
@@ -139,6 +142,7 @@ void PlayWindow::SetPausePanel(bool flag) {
 }
 
 void PlayWindow::FireFinish() {
+    passed_ = true;
     fillT_ = 1;
     fillFrom_ = fillTo_ = 1;
     setFill(1);

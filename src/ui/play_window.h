@@ -94,6 +94,7 @@ private:
     Subscription startSub_, fingerSub_, progressSub_, warningSub_, overSub_, revivedSub_, passSub_,
         flyOutSub_, hintSub_;
     float fillFrom_ = 0, fillTo_ = 0, fillT_ = 1;
+    bool passed_ = false;  // the stage is won: the bar stays full
 };
 
 // Builds the window, inactive, under the interface root.
