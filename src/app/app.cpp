@@ -198,6 +198,8 @@ int runGame(const AppOptions& o) {
     eng::PlatformOptions po;
     po.headless = o.headless;
     po.sound = !o.headless;
+    // A window shows its first frames before the sound device opens and the sounds are made.
+    po.deferSound = !o.headless;
     if (o.headless) {
         // Pictures of a headless run are taken at the canvas's own size.
         po.windowWidth = 720;
@@ -222,7 +224,12 @@ int runGame(const AppOptions& o) {
     art::registerGameSprites(platform->sprites());
     const std::string artCache = spriteCacheDir(saveDir);
     platform->sprites().setCacheDir(artCache);
-    run->sound.emplace(session, platform->audio(), artCache);  // made once, then read from the cache
+    // The sounds are made once, then read from the cache; in a window, once its first frames are up.
+    auto startSound = [r = run.get(), artCache] {
+        r->platform->openSound();
+        r->sound.emplace(*r->session, r->platform->audio(), artCache);
+    };
+    if (o.headless) startSound();
 
     if (o.battlePreview)
         run->preview.start(session, o.dev.isOpenLevelTest ? o.dev.index : 1, o.battleWeapons);
@@ -230,6 +237,7 @@ int runGame(const AppOptions& o) {
         buildLoadingScene(session.world(), o.dev, nullptr);
     run->runner = std::make_unique<Runner>(run->options, session, *platform);
     Runner& runner = *run->runner;
+    if (!o.headless) runner.setOnStartedUp(startSound);
     ExitTip::quitApplication = [r = &runner] { r->requestQuit(); };
     // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window
     // plays until closed, and a headless run only starts up.

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/prefs_store.h"
 #include "game/battle_drawing.h"
+#include "presentation/sound_manager.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -30,7 +31,47 @@ void Runner::drawFrame() {
     drawnThisFrame_ = true;
 }
 
+double Runner::frameInterval() const {
+    if (!startupReported_) return 0;  // the loading screen: its frames as fast as they come
+    const bool battle = UIMgr::Instance() && UIMgr::Instance()->JudgeWindowActive(UIWindowID::Playing);
+    if (battle || session_.world().input().pointerHeld()) return 1.0 / 60.0;
+    return SoundManager::Instance().GetBatterySaverStatus() ? 1.0 / 30.0 : 1.0 / 60.0;
+}
+
+bool Runner::pace() {
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - last_).count();
+    if (platform_.pacesFrames()) {
+        // The browser calls at the display's rate: a call well before the interval is let go by.
+        return paused_ || since + 0.004 >= frameInterval();
+    }
+    if (paused_) {
+        // In the background the game sleeps until something happens; no frames pass meanwhile.
+        if (!bot_) platform_.waitForEvent(250);
+        return true;
+    }
+    const double interval = frameInterval();
+    if (since < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - since));
+    return true;
+}
+
+void Runner::markStartedUp() {
+    startupReported_ = true;
+    if (opt_.reportStartup) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opt_.processStart)
+                .count();
+        std::printf("startup: %.1f ms from process start to the first frame of the main window\n", ms);
+    }
+    if (onStartedUp_) {
+        auto f = std::move(onStartedUp_);
+        onStartedUp_ = nullptr;
+        f();
+    }
+}
+
 void Runner::frame(bool forceDraw) {
+    const bool window = !platform_.headless();
+    if (window && !pace()) return;
     if (bot_) {
         botEvents_.clear();
         bot_->act(lastDt_, botEvents_);
@@ -39,21 +80,25 @@ void Runner::frame(bool forceDraw) {
     events_.clear();
     platform_.pollEvents(events_);
     double dt = kHeadlessStep;
-    if (!platform_.headless()) {
-        // In the background the game sleeps instead of spinning; otherwise frames are paced to about
-        // 60 a second even where the display gives no vertical sync.
-        const auto since = std::chrono::steady_clock::now() - last_;
-        // Where the platform paces the frames itself (a browser's animation frames), nothing waits here.
-        const auto pace = paused_ ? std::chrono::milliseconds(50) : std::chrono::microseconds(16000);
-        if (!platform_.pacesFrames() && since < pace) std::this_thread::sleep_for(pace - since);
+    double real = dt;
+    if (window) {
         const auto now = std::chrono::steady_clock::now();
-        dt = std::min(0.1, std::chrono::duration<double>(now - last_).count());
+        real = std::chrono::duration<double>(now - last_).count();
+        // The loading screen steps as a headless run does, a sixtieth of a second a frame, as fast as
+        // the frames come: the same start in fewer real moments.
+        dt = startupReported_ ? std::min(0.1, real) : kHeadlessStep;
         last_ = now;
     }
+    const bool wasPaused = paused_;
     for (const auto& e : events_) {
         if (e.type == eng::InputEvent::Type::Quit) quit_ = true;
         if (e.type == eng::InputEvent::Type::Pause) paused_ = true;
         if (e.type == eng::InputEvent::Type::Resume) paused_ = false;
+    }
+    if (window && wasPaused && paused_ && events_.empty()) {
+        // Away, with nothing to tell the game: no frame, nothing drawn; the run's time still counts.
+        elapsed_ += real;
+        return;
     }
     platform_.setMultiTouch(session_.world().input().multiTouchEnabled());
     session_.frame(dt, events_);
@@ -72,21 +117,25 @@ void Runner::frame(bool forceDraw) {
     // The first frame with the main window up is always drawn: that is when the player sees the game.
     const bool firstMain =
         !startupReported_ && UIMgr::Instance() && UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main);
-    if (!platform_.headless() || forceDraw || firstMain) drawFrame();
-    if (firstMain) {
-        startupReported_ = true;
-        if (opt_.reportStartup) {
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                        opt_.processStart)
-                                  .count();
-            std::printf("startup: %.1f ms from process start to the first frame of the main window\n",
-                        ms);
-        }
+    bool draw = forceDraw || firstMain;
+    if (window && !paused_) {
+        // While the game loads, a picture every thirtieth of a second is all the loading bar needs.
+        const auto now = std::chrono::steady_clock::now();
+        draw = draw || startupReported_ || lastDraw_ == std::chrono::steady_clock::time_point{} ||
+               now - lastDraw_ >= std::chrono::milliseconds(33);
     }
+    if (draw) {
+        drawFrame();
+        lastDraw_ = std::chrono::steady_clock::now();
+    }
+    // Where no main window comes (the battle preview), the first picture is where the game starts.
+    if (firstMain || (!startupReported_ && opt_.battlePreview && drawnThisFrame_)) markStartedUp();
 }
 
 bool Runner::screenshot(const std::string& path, std::string* err) {
-    if (!drawnThisFrame_) drawFrame();
+    // The state on screen drawn again, into a picture that can be read back.
+    platform_.renderer().captureNextFrame();
+    drawFrame();
     return platform_.renderer().screenshot(path, err);
 }
 

@@ -4,6 +4,7 @@
 // through it, pushing their taps and drags along the player's own input path.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
         jumpAt_ = at;
         jumpBy_ = by;
     }
+    // Called once, right after the first frame the player sees the game in (the main window's, or the
+    // battle preview's): what that frame can do without (the sound device) starts then.
+    void setOnStartedUp(std::function<void()> f) { onStartedUp_ = std::move(f); }
     // The bot plays from the next frame on, pushing its events as a player's finger would.
     void setAutoplay(Autoplay* bot) { bot_ = bot; }
     // The run's game time, a script included; unlimited when negative.
@@ -48,6 +52,10 @@ public:
     double elapsed() const { return elapsed_; }
     void resetClock() { last_ = std::chrono::steady_clock::now(); }
 
+    // Seconds between frames in a window: the display's rate in a battle or under a finger, half of it
+    // on a quiet main screen with the battery saver on; none while the game loads.
+    double frameInterval() const;
+
     // Runs the script; returns 0 when every expectation held.
     int runScript(const std::vector<ScriptCommand>& cmds, const std::string& file);
 
@@ -57,6 +65,9 @@ private:
     void pushKey(eng::InputEvent::Type t, eng::Key k);
     bool step(const ScriptCommand& c, std::string& why);
     bool expect(const ScriptCommand& c, std::string& why);
+    // Waits for the next frame in a window; false where the platform's own frame came too early for it.
+    bool pace();
+    void markStartedUp();
 
     const AppOptions& opt_;
     GameSession& session_;
@@ -76,6 +87,8 @@ private:
     std::optional<double> jumpAt_;
     double jumpBy_ = 0;
     double lastDt_ = 1.0 / 60.0;
+    std::chrono::steady_clock::time_point lastDraw_{};
+    std::function<void()> onStartedUp_;
     uint64_t savedCommits_ = 0;
 };
 

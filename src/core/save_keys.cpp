@@ -44,6 +44,7 @@ constexpr std::pair<std::string_view, PrefKind> kKeys[] = {
     {"Key_BGMusicStatus", PrefKind::Int},
     {"Key_SoundEffectStatus", PrefKind::Int},
     {"Key_VibrateStatus", PrefKind::Int},
+    {"Key_BatterySaverStatus", PrefKind::Int},
     {"Key_MusicVolume", PrefKind::Float},
     {"Key_EffectVolume", PrefKind::Float},
     {"firstlaunch", PrefKind::Int},

@@ -46,6 +46,7 @@ constexpr StoredRange kRanges[] = {
     {"Key_BGMusicStatus", 0, 1},
     {"Key_SoundEffectStatus", 0, 1},
     {"Key_VibrateStatus", 0, 1},
+    {"Key_BatterySaverStatus", 0, 1},
     // Volumes: silent to full.
     {"Key_MusicVolume", 0, 1},
     {"Key_EffectVolume", 0, 1},

@@ -19,6 +19,7 @@ void SoundManager::InitData() {
     isBgMusicOpen = readStoredInt(p, Key_BGMusicStatus, 1) != 0;
     isSoundEffectOpen = readStoredInt(p, Key_SoundEffectStatus, 1) != 0;
     isVibrateOpen = readStoredInt(p, Key_VibrateStatus, 1) != 0;
+    isBatterySaverOn = readStoredInt(p, Key_BatterySaverStatus, 1) != 0;
     musicVolume_ = readStoredFloat(p, Key_MusicVolume, 1.f);
     effectVolume_ = readStoredFloat(p, Key_EffectVolume, 1.f);
 }
@@ -35,6 +36,11 @@ void SoundManager::SetBgMusicStatus() {
 void SoundManager::SetSoundEffectStatus() {
     isSoundEffectOpen = !isSoundEffectOpen;
     save(Key_SoundEffectStatus, isSoundEffectOpen);
+}
+
+void SoundManager::SetBatterySaverStatus() {
+    isBatterySaverOn = !isBatterySaverOn;
+    save(Key_BatterySaverStatus, isBatterySaverOn);
 }
 
 void SoundManager::SetVibrateStatus() {

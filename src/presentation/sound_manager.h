@@ -1,7 +1,8 @@
 #pragma once
-// The player's sound settings: music, effects and vibration on or off (the settings dialog's one sound
-// switch flips music and effects together), and the music and effects volumes. Each is read from the
-// save when the manager is first used and written the moment it changes.
+// The player's sound and device settings: music, effects and vibration on or off (the settings dialog's
+// one sound switch flips music and effects together), the music and effects volumes, and the battery
+// saver (a quiet main screen drawn at half the display's rate). Each is read from the save when the
+// manager is first used and written the moment it changes.
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ public:
     // The volumes sit beside the switches; a switch that is off silences its sounds whatever the volume.
     static constexpr std::string_view Key_MusicVolume = "Key_MusicVolume";
     static constexpr std::string_view Key_EffectVolume = "Key_EffectVolume";
+    static constexpr std::string_view Key_BatterySaverStatus = "Key_BatterySaverStatus";
 
     bool GetCurBgMusicState() const { return isBgMusicOpen; }
     bool GetCurVoiceState() const { return isSoundEffectOpen; }
@@ -31,6 +33,9 @@ public:
     void SetBgMusicStatus();
     void SetSoundEffectStatus();
     void SetVibrateStatus();
+    // On by default: the main screen, when nothing moves under the finger, needs no more than 30 frames.
+    bool GetBatterySaverStatus() const { return isBatterySaverOn; }
+    void SetBatterySaverStatus();
 
     // 0 (silent) to 1 (full); a value outside is brought inside, one that is no number is refused.
     float GetMusicVolume() const { return musicVolume_; }
@@ -44,6 +49,7 @@ public:
     bool isBgMusicOpen = true;
     bool isSoundEffectOpen = true;
     bool isVibrateOpen = true;
+    bool isBatterySaverOn = true;
 
 private:
     void save(std::string_view key, bool on);

@@ -77,6 +77,7 @@ void SettingDlg::onDisable() { AdsManager::Instance().HideMRecAds(); }
 void SettingDlg::Refresh() {
     SoundManager& m = SoundManager::Instance();
     if (vibrateSwitch) vibrateSwitch->InitData(m.GetCurVibrateState());
+    if (batterySwitch) batterySwitch->InitData(m.GetBatterySaverStatus());
     if (voiceSwitch) voiceSwitch->InitData(m.GetCurVoiceState());
     if (musicSlider) musicSlider->setValue(m.GetMusicVolume());
     if (effectSlider) effectSlider->setValue(m.GetEffectVolume());
@@ -97,6 +98,10 @@ void SettingDlg::Btn_OnVibrateClick() {
     if (vibrateSwitch) vibrateSwitch->OnHandleClick([] { SoundManager::Instance().SetVibrateStatus(); });
 }
 
+void SettingDlg::Btn_OnBatterySaverClick() {
+    if (batterySwitch) batterySwitch->OnHandleClick([] { SoundManager::Instance().SetBatterySaverStatus(); });
+}
+
 void SettingDlg::Btn_OnCloseClick() {
     if (dlgAction)
         dlgAction->Hide(false);
@@ -110,7 +115,7 @@ namespace {
 
 using namespace look;
 
-constexpr float kPanelW = 600, kPanelH = 700;
+constexpr float kPanelW = 600, kPanelH = 820;
 constexpr float kRowW = 520;
 
 // A row of the panel: a well with an icon and a caption on the left (at its top when a slider sits
@@ -169,17 +174,20 @@ SettingDlg& buildSettingDlg(eng::SceneObject& parent) {
     SettingDlg& dlg = dialogShell<SettingDlg>(parent, "SettingDlg", UIDlgId::SettingDlg, kPanelW, kPanelH,
                                               "Settings", palette::Blue, palette::BlueDark, p);
     SettingDlg* self = &dlg;
-    eng::SceneObject& sound = row(*p, "SoundRow", "icon_sound", "Sound", -210, 110);
+    eng::SceneObject& sound = row(*p, "SoundRow", "icon_sound", "Sound", -270, 110);
     dlg.voiceSwitch = &switchIn(sound, [self] { self->Btn_OnVoiceClick(); });
-    eng::SceneObject& vibrate = row(*p, "VibrateRow", "icon_vibrate", "Vibration", -86, 110);
+    eng::SceneObject& vibrate = row(*p, "VibrateRow", "icon_vibrate", "Vibration", -148, 110);
     dlg.vibrateSwitch = &switchIn(vibrate, [self] { self->Btn_OnVibrateClick(); });
+    eng::SceneObject& battery = row(*p, "BatteryRow", "icon_battery", "Battery saver", -26, 110);
+    battery.getInChildren<eng::Text>()->fontSize = 26;  // the longest caption, clear of its switch
+    dlg.batterySwitch = &switchIn(battery, [self] { self->Btn_OnBatterySaverClick(); });
 
-    eng::SceneObject& music = row(*p, "MusicRow", "icon_music", "Music", 50, 140, true);
+    eng::SceneObject& music = row(*p, "MusicRow", "icon_music", "Music", 110, 140, true);
     dlg.musicSlider = &sliderIn(music, [](float v) {
         SoundManager::Instance().SetMusicVolume(v);
         SoundSys::Instance().applyVolumes();
     });
-    eng::SceneObject& effects = row(*p, "EffectsRow", "icon_sound", "Effects", 204, 140, true);
+    eng::SceneObject& effects = row(*p, "EffectsRow", "icon_sound", "Effects", 264, 140, true);
     dlg.effectSlider = &sliderIn(effects, [](float v) {
         SoundManager::Instance().SetEffectVolume(v);
         SoundSys::Instance().applyVolumes();

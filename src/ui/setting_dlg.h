@@ -1,6 +1,6 @@
 #pragma once
-// The settings dialog: one sound switch (music and effects together), the vibration switch, the music and
-// effects volumes, and the game's version.
+// The settings dialog: one sound switch (music and effects together), the vibration switch, the battery
+// saver, the music and effects volumes, and the game's version.
 #include <functional>
 #include <string>
 
@@ -54,6 +54,7 @@ public:
     DlgAction* dlgAction = nullptr;
     SwitchUI* voiceSwitch = nullptr;
     SwitchUI* vibrateSwitch = nullptr;
+    SwitchUI* batterySwitch = nullptr;
     VolumeSlider* musicSlider = nullptr;
     VolumeSlider* effectSlider = nullptr;
     eng::Text* versionText = nullptr;
@@ -63,6 +64,7 @@ public:
     void Refresh();
     void Btn_OnVoiceClick();
     void Btn_OnVibrateClick();
+    void Btn_OnBatterySaverClick();
     void Btn_OnCloseClick();
 };
 

@@ -49,6 +49,7 @@ const std::map<std::string, Key, std::less<>>& everyStoredNumber() {
         {"Key_BGMusicStatus", {Kind::Int, 1}},
         {"Key_SoundEffectStatus", {Kind::Int, 1}},
         {"Key_VibrateStatus", {Kind::Int, 1}},
+        {"Key_BatterySaverStatus", {Kind::Int, 1}},
         {"Key_MusicVolume", {Kind::Float, 1}},
         {"Key_EffectVolume", {Kind::Float, 1}},
         {"firstlaunch", {Kind::Int, 0}},

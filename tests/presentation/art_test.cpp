@@ -407,7 +407,7 @@ TEST(Painters, IconsAreDistinctAndAnUnknownNameStillShowsSomething) {
     seen.insert(unknown.pixels);
     for (std::string_view name : iconNames()) seen.insert(paintIcon(name, 48).pixels);
     EXPECT_EQ(seen.size(), iconNames().size() + 1);
-    EXPECT_EQ(iconNames().size(), 19u);
+    EXPECT_EQ(iconNames().size(), 20u);
 }
 
 TEST(Painters, HighlightedSlotStandsOut) {

@@ -112,6 +112,20 @@ TEST_F(SettingDlgTest, TheVibrationSwitchDecidesWhetherTheDeviceIsAsked) {
     EXPECT_EQ(s->prefs().getInt("Key_VibrateStatus", -1), 0);
 }
 
+TEST_F(SettingDlgTest, TheBatterySaverIsOnAtFirstAndItsSwitchIsKept) {
+    SettingDlg& d = open();
+    ASSERT_NE(d.batterySwitch, nullptr);
+    EXPECT_TRUE(d.batterySwitch->isOpen);
+    EXPECT_TRUE(sound().GetBatterySaverStatus());
+    tap("SettingDlg/Panel/BatteryRow/Switch");
+    EXPECT_FALSE(sound().GetBatterySaverStatus());
+    EXPECT_EQ(knobX(*d.batterySwitch), -SwitchUI::kKnobX);
+    EXPECT_EQ(s->prefs().getInt(SoundManager::Key_BatterySaverStatus, -1), 0);
+    restart();
+    EXPECT_FALSE(sound().GetBatterySaverStatus());
+    EXPECT_FALSE(open().batterySwitch->isOpen);
+}
+
 TEST_F(SettingDlgTest, SlidersFollowTheFingerAndAreKept) {
     SettingDlg& d = open();
     const eng::RectF track = at("SettingDlg/Panel/MusicRow/Slider").get<eng::RectTransform>()->worldRect();

@@ -24,6 +24,7 @@ struct PlatformOptions {
     int windowHeight = 800;
     std::string title = "Vantorix";
     std::string fontDir;        // where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: beside the binary
+    bool deferSound = false;    // the sound device waits for openSound(), off the first frame's path
 };
 
 class Platform {
@@ -40,6 +41,11 @@ public:
     // Whether several touches are reported, or only the first finger.
     virtual void setMultiTouch(bool enabled) = 0;
     virtual bool headless() const = 0;
+    // Sleeps until an event comes, or `ms` milliseconds at most (a game in the background costs nothing).
+    virtual void waitForEvent(int ms) { (void)ms; }
+    // Opens the sound device now, when it was deferred; audio() is the device from then on (or silence
+    // where there is none).
+    virtual void openSound() {}
     // Whether frames come at the display's pace by themselves (the browser's animation frames), so the
     // loop must not wait between them.
     virtual bool pacesFrames() const { return false; }

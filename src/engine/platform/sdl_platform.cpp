@@ -100,6 +100,8 @@ public:
     AudioBackend& audio() override { return *audio_; }
     SpriteRegistry& sprites() override { return sprites_; }
     void setMultiTouch(bool enabled) override { multiTouch_ = enabled; }
+    void waitForEvent(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
+    void openSound() override;
     bool headless() const override { return opts_.headless; }
 #ifdef __EMSCRIPTEN__
     bool pacesFrames() const override { return true; }
@@ -127,7 +129,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<AudioBackend> audio_;
 
-    bool multiTouch_ = true, paused_ = false, mouseHeld_ = false, pushFailed_ = false;
+    bool multiTouch_ = true, paused_ = false, mouseHeld_ = false, pushFailed_ = false, soundOpened_ = false;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
     std::unordered_map<Uint32, SDL_FPoint> pushedMouse_;  // serial -> canvas position
     Uint32 nextSerial_ = 0;
@@ -164,12 +166,19 @@ bool SdlPlatform::start(std::string* error) {
     renderer_ = SdlRenderer::create(window_.get(), sprites_, ro, log_, error);
     if (!renderer_) return false;
 
-    if (!opts_.headless && opts_.sound) {
+    if (!opts_.headless && opts_.sound && !opts_.deferSound) {
         audio_ = openSdlAudioOrSilence(log_);
+        soundOpened_ = true;
     } else {
         audio_ = std::make_unique<SilentAudio>();
     }
     return true;
+}
+
+void SdlPlatform::openSound() {
+    if (soundOpened_ || opts_.headless || !opts_.sound) return;
+    soundOpened_ = true;
+    audio_ = openSdlAudioOrSilence(log_);
 }
 
 void SdlPlatform::windowScale(float& sx, float& sy) const {

@@ -28,6 +28,8 @@ public:
     virtual ~Renderer() = default;
     // Draws `world` (battle sprites, already in canvas units) then `ui` on top, and presents the frame.
     virtual void drawFrame(const DrawList& world, const DrawList& ui, Color clear) = 0;
+    // The next frame is kept for a screenshot (otherwise frames may go straight to the display).
+    virtual void captureNextFrame() {}
     // Writes the last drawn frame as a PNG. False (with `error` set) when it cannot.
     virtual bool screenshot(const std::string& path, std::string* error) = 0;
     // The current letterbox of the canvas in the output (used to map pointer pixels to the canvas).

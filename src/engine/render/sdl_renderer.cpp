@@ -120,7 +120,8 @@ void SdlRenderer::drawFrame(const DrawList& world, const DrawList& ui, Color cle
     int w, h;
     outputSize(w, h);
     if (w <= 0 || h <= 0) return;
-    bool toTexture = ensureFrameTexture(w, h);
+    bool toTexture = captureNext_ && ensureFrameTexture(w, h);
+    captureNext_ = false;
     if (toTexture && SDL_SetRenderTarget(r, frame_.get()) != 0) {
         logOnce("target",
                 std::string("Frame texture unusable (") + SDL_GetError() + "); drawing to the window.");
@@ -132,6 +133,7 @@ void SdlRenderer::drawFrame(const DrawList& world, const DrawList& ui, Color cle
         frameW_ = w;
         frameH_ = h;
     }
+    captured_ = toTexture;
     const Letterbox lb = Letterbox::fit(w, h, kCanvasW, kCanvasH);
 
     // Bars: the clear colour, much darker, so the canvas edge reads as a frame and not as a glitch.
@@ -397,7 +399,7 @@ bool SdlRenderer::screenshot(const std::string& path, std::string* error) {
     SdlSurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 24, SDL_PIXELFORMAT_RGB24));
     if (!shot) return fail(std::string("no memory for the screenshot: ") + SDL_GetError());
     SDL_Renderer* r = sdl_.get();
-    const bool fromTexture = frame_ && SDL_SetRenderTarget(r, frame_.get()) == 0;
+    const bool fromTexture = captured_ && frame_ && SDL_SetRenderTarget(r, frame_.get()) == 0;
     const int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
     if (fromTexture) SDL_SetRenderTarget(r, nullptr);
     if (read != 0) return fail(std::string("cannot read the frame back: ") + SDL_GetError());

@@ -1,6 +1,8 @@
 #pragma once
-// The game's renderer over SDL_Renderer. Each frame is drawn into a texture the size of the output and
-// copied to the window, so a screenshot can read back the last frame after it was presented.
+// The game's renderer over SDL_Renderer. Frames go straight to the window; a frame asked for as a picture
+// (captureNextFrame) is drawn into a texture the size of the output and copied to the window, so the
+// screenshot reads back exactly what was presented. The software renderer's window keeps its pixels, so
+// there any last frame can be read back.
 #include <SDL.h>
 
 #include <map>
@@ -47,6 +49,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void drawFrame(const DrawList& world, const DrawList& ui, Color clear) override;
+    void captureNextFrame() override { captureNext_ = true; }
     bool screenshot(const std::string& path, std::string* error) override;
     Letterbox letterbox() const override;
 
@@ -82,6 +85,7 @@ private:
     SdlTexturePtr frame_;
     int frameW_ = 0, frameH_ = 0;
     bool drawn_ = false, targetFailed_ = false;
+    bool captureNext_ = false, captured_ = false;  // the next frame goes through frame_; the last one did
     SDL_Rect canvas_{}, clip_{};
     uint64_t generation_ = 0;
     std::unordered_map<std::string, SdlTexturePtr> textures_;

@@ -252,6 +252,15 @@ void vibratePhone(Canvas& c) {
     }
 }
 
+// A battery two thirds full, its charge a green leaf-shaped bar: the battery saver.
+void battery(Canvas& c) {
+    part(c, Path::roundedRect(82, 40, 10, 20, 3), kSteel, Shade::Plate);
+    part(c, Path::roundedRect(8, 26, 78, 48, 10), kSteel, Shade::Plate);
+    c.fill(Path::roundedRect(16, 34, 62, 32, 5), Glass);
+    part(c, Path::roundedRect(19, 37, 38, 26, 4), kGreen, Shade::Plate);
+    inkLine(c, Path().moveTo(34, 57).lineTo(44, 44), 4, White);
+}
+
 void unknown(Canvas& c) {
     part(c, Path::circle(50, 50, 42), kSteel);
     Path q = arc(50, 38, 13, 180, 400);
@@ -269,7 +278,7 @@ const std::map<std::string_view, IconPainter>& painters() {
         {"task", clipboard},  {"signin", calendar},      {"wheel", wheel},   {"cards", cards},
         {"skin", hanger},     {"play", playTriangle},    {"clock", clock},   {"gift", gift},
         {"close", closeX},    {"video", videoCamera},    {"lock", padlock},  {"sound", speaker},
-        {"music", musicNote}, {"vibrate", vibratePhone}, {"menu", menuBars},
+        {"music", musicNote}, {"vibrate", vibratePhone}, {"menu", menuBars},  {"battery", battery},
     };
     return table;
 }
@@ -279,7 +288,7 @@ const std::map<std::string_view, IconPainter>& painters() {
 const std::vector<std::string_view>& iconNames() {
     static const std::vector<std::string_view> names{
         "settings", "trash", "shop",  "speed", "task", "signin", "wheel", "cards",   "skin", "play",
-        "clock",    "gift",  "close", "video", "lock", "sound",  "music", "vibrate", "menu"};
+        "clock",    "gift",  "close", "video", "lock", "sound",  "music", "vibrate", "menu", "battery"};
     return names;
 }
 
