@@ -36,11 +36,18 @@ enum class BuffShowType : int { Normal = 0, Left = 1, Right = 2 };
 // (x -11 .. 11, y -22 .. 10) enclose the walls: the walls act first, the bounds are the backstop.
 struct BattleField {
     static constexpr eng::Vec3 virusRoot{0, 3, 0};
-    static constexpr eng::Vec3 spawnPoint{0, 11.5f, 0};  // world; near the top
-    static constexpr float wallX = 8.5f;                 // the side walls' inner faces
-    static constexpr float topWallY = 13.f;              // the top wall's lower face
-    static constexpr float downWallY = -19.f;            // the bottom wall's upper face
-    static constexpr float wrapToY = 12.f;               // an enemy leaving at the bottom comes back here
+    // Viruses enter at the top of what the camera shows (y 14), each lifted clear of it by its reach as
+    // drawn (its ring reaches this many times its hit half-height), and drift into view under the HUD
+    // rather than appearing behind it.
+    static constexpr eng::Vec3 spawnPoint{0, 14.f, 0};
+    static constexpr float virusDrawnReach = 2.3f;
+    static constexpr float largestEntryY = 16.8f;    // the largest virus's entry
+    static constexpr float wallX = 8.5f;             // the side walls' inner faces
+    static constexpr float topWallY = 13.f;          // the top wall's lower face
+    static constexpr float downWallY = -19.f;        // the bottom wall's upper face
+    static constexpr float wrapToY = largestEntryY;  // an enemy leaving at the bottom comes back here
+    // Above this the HUD's top band (76 pixels) covers the field: the stage, its neighbours and the bar.
+    static constexpr float hudBottomY = 12.f;
     static constexpr eng::Vec3 craftStart{0, -14, 0};
     static constexpr float flyOutY = 17.f;  // above the screen's top edge by more than the craft's height
 

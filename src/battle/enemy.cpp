@@ -84,6 +84,7 @@ void Enemy::onEnable() {
     propertyType = PropertyType::None;
     shieldHp = 0;
     decaySpeed_ = 0;
+    entering_ = false;
     angle = 225;
     spawner_ = Spawner::Instance();
     player_ = Player::Instance();
@@ -205,6 +206,11 @@ const std::string& Enemy::hpText() {
     return hpText_;
 }
 
+void Enemy::EnterFromAbove() {
+    owner().transform().position.y += BattleField::virusDrawnReach * hitSize;
+    entering_ = true;
+}
+
 void Enemy::UpdateEnemyVelocity(bool isStartFire) {
     if (Spawner* s = Spawner::Instance()) s->setBattleSpeed(isStartFire);
     isStopDivision = isStartFire;
@@ -253,9 +259,15 @@ void Enemy::update() {
             applyVelocity(enemyCommonVelocity);
         }
     }
-    // The backstop behind the walls: a virus that got out anyhow comes back near the top.
     eng::Vec3& lp = owner().transform().position;
-    if (lp.y > 10 || lp.y < -22 || lp.x < -11 || lp.x > 11) lp = {random().range(-7.f, 7.f), 5, 0};
+    if (entering_) {
+        entering_ = owner().worldPosition().y > BattleField::hudBottomY - hitSize;
+        if (entering_) lp.y -= kEntrySpeed * battleDt;
+    }
+    // The backstop behind the walls: a virus that got out anyhow comes back near the top.
+    // Above: past the line where viruses enter the field.
+    constexpr float kTop = BattleField::largestEntryY + 1.5f - BattleField::virusRoot.y;
+    if (lp.y > kTop || lp.y < -22 || lp.x < -11 || lp.x > 11) lp = {random().range(-7.f, 7.f), 5, 0};
     SceneManager& sm = SceneManager::Instance();
     if (isDivisionTimer && sm.isPlaying && isStopDivision) {
         divisionCD -= dt;
@@ -357,7 +369,8 @@ void Enemy::StartBingHitBehavior(const std::string& effect) {
     bingHitTimer = 0.1f;
     if (!effect.empty())
         (pool_ ? *pool_ : ObjectPool::Instance()).FetchParticleSystem(effect, _effectPos, {});
-    applyVelocity({});
+    // A virus still coming in under the HUD is not held there by the fire: it comes into view first.
+    if (!entering_) applyVelocity({});
     _state = State::BingHit;
 }
 

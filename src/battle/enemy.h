@@ -48,6 +48,11 @@ public:
     void PropertyInitData(const EnemyInfo& info, int curWaveFlag, std::shared_ptr<EnemyIndex> idx,
                           eng::Vec3 speedVec, int64_t hpNum);
 
+    // Lifted out of sight above the field's top, it comes in faster than its own drift until it has
+    // passed under the HUD's top band (the spawner's viruses start so).
+    void EnterFromAbove();
+    static constexpr float kEntrySpeed = 3.f;  // added to the drift while coming in, at full battle speed
+
     void UpdateHp(int64_t damage);
     void ShieldHpUpdate(int64_t damage);
     void UpdateEnemyVelocity(bool isStartFire);
@@ -132,8 +137,9 @@ private:
     Subscription velocitySub_, clearSub_;
     float driftTimer_ = 0;
     int driftPhase_ = 0;
-    float decaySpeed_ = 0;  // the thrown start's speed while it slows (0: none)
-    int decayDelay_ = 0;    // frames before the decay begins
+    bool entering_ = false;  // coming in from above the field
+    float decaySpeed_ = 0;   // the thrown start's speed while it slows (0: none)
+    int decayDelay_ = 0;     // frames before the decay begins
 };
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "battle/spawner.h"
 
+#include "battle/battle_types.h"
 #include "battle/enemy_boss.h"
 #include "battle/luck_box.h"
 #include "battle/scene_manager.h"
@@ -111,7 +112,9 @@ eng::Routine Spawner::Fire() {
         co_return;
     }
     for (size_t i = 0; i < ids.size(); ++i) {
-        co_await eng::seconds(ChickOutBossWave() ? random().range(0.4f, 0.6f) : random().range(0.3f, 0.8f));
+        // In battle time: with the finger up the waves come as slowly as everything else, instead of
+        // crowding the top of the field before the player has touched.
+        co_await battleSeconds(ChickOutBossWave() ? random().range(0.4f, 0.6f) : random().range(0.3f, 0.8f));
         if (curEnemyWaveQueue.empty()) break;
         const EnemyInfo* info = curEnemyWaveQueue.front();
         curEnemyWaveQueue.pop_front();
@@ -120,6 +123,13 @@ eng::Routine Spawner::Fire() {
                  std::make_shared<Enemy::EnemyIndex>(Enemy::EnemyIndex{curWave, static_cast<int>(i)}));
     }
     curWave += 1;
+}
+
+eng::Routine Spawner::battleSeconds(float seconds) {
+    for (float left = seconds; left > 0;) {
+        co_await eng::nextFrame();
+        left -= time().deltaTime() * velocityPercent;
+    }
 }
 
 std::string Spawner::randomTemplate() {
@@ -146,8 +156,10 @@ void Spawner::_Spawner(eng::Vec3 pos, const std::string& templateName, const Ene
                        std::shared_ptr<Enemy::EnemyIndex> index) {
     x += 2;
     if (x > 6) x = -6;
-    if (Enemy* e = makeEnemy(templateName, pos + eng::Vec3{x, 0, 0}))
+    if (Enemy* e = makeEnemy(templateName, pos + eng::Vec3{x, 0, 0})) {
         e->InitData(info, curWave, std::move(index), x, 0, 10);
+        e->EnterFromAbove();
+    }
 }
 
 void Spawner::UpdateFireNextWaveEnemy() {

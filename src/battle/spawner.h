@@ -94,6 +94,8 @@ private:
     void resetWaveLuckBox();
     eng::Routine FireUp(bool bossWarningFirst);
     eng::Routine Fire();
+    // A wait in battle time: slowed with everything else while the finger is up.
+    eng::Routine battleSeconds(float seconds);
     eng::Routine ShowBossWaveEffect();
     void _Spawner(eng::Vec3 pos, const std::string& templateName, const EnemyInfo& info,
                   std::shared_ptr<Enemy::EnemyIndex> index);

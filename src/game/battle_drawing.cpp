@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "battle/battle_types.h"
 #include "battle/enemy.h"
@@ -66,24 +67,62 @@ eng::DrawCmd sprite(std::string name, eng::Vec3 at, float w, float h, float rota
     return c;
 }
 
-void addVirus(eng::WorldLayer& layer, Enemy& e, eng::Vec3 at, float across) {
+// Viruses in a crowd overlap: each is drawn whole (its glow, body, ring, marks and points) over those
+// farther up the field, so the one nearest the craft reads in full and its body covers the points of the
+// one behind it instead of two labels running into one. `inner` is the look's own depth among the kinds.
+float virusGroupDepth(float worldY) { return Z::virus + std::clamp((14.f - worldY) / 40.f, 0.f, 1.f) * 4.f; }
+float inGroup(float group, float inner) { return group + (inner - Z::virus) * 1e-4f; }
+
+// A virus's points, kept aside until every virus is known: in a crowd, a label that would run into the
+// label of a virus nearer the craft is left out, so no two ever print over each other.
+struct HpLabel {
+    float z;
+    eng::DrawCmd cmd;
+    float halfW, halfH;  // the printed text's extent about its centre, in world units
+};
+using HpLabels = std::vector<HpLabel>;
+
+void addLabels(eng::WorldLayer& layer, HpLabels& labels) {
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const HpLabel& a, const HpLabel& b) { return a.z > b.z; });
+    std::vector<const HpLabel*> shown;
+    for (HpLabel& l : labels) {
+        const bool clear = std::none_of(shown.begin(), shown.end(), [&](const HpLabel* o) {
+            return std::abs(o->cmd.rect.x - l.cmd.rect.x) < o->halfW + l.halfW &&
+                   std::abs(o->cmd.rect.y - l.cmd.rect.y) < o->halfH + l.halfH;
+        });
+        if (clear) shown.push_back(&l);
+    }
+    for (const HpLabel* l : shown) layer.add(l->z, l->cmd);
+}
+
+void addVirus(eng::WorldLayer& layer, HpLabels& labels, Enemy& e, eng::Vec3 at, float across, float group) {
     const int t = static_cast<int>(e.hpType);
     const std::string tier = std::to_string(t < 0 || t > 6 ? 0 : t);
-    layer.add(Z::virus, sprite("virus_" + tier, at, across, across));
+    layer.add(inGroup(group, Z::virus), sprite("virus_" + tier, at, across, across));
     if (e.outerRingMode) {
         // The battle turns the ring counter-clockwise about z; the screen's rotation runs clockwise.
         const float turn = -e.outerRingMode->transform().rotation.z;
-        layer.add(Z::ring, sprite("virus_ring_" + tier, at, across * 1.2f, across * 1.2f, turn));
+        layer.add(inGroup(group, Z::ring),
+                  sprite("virus_ring_" + tier, at, across * 1.2f, across * 1.2f, turn));
     }
-    if (e.isBingHit) layer.add(Z::flash, sprite("virus_flash_" + tier, at, across, across, 0, 0.7f));
+    if (e.isBingHit)
+        layer.add(inGroup(group, Z::flash), sprite("virus_flash_" + tier, at, across, across, 0, 0.7f));
+    // The points fade in below the HUD's top band, which stays readable over a virus coming into view.
+    const float fontSize = across * 0.34f;
+    const float shown = std::clamp((BattleField::hudBottomY - (at.y + fontSize * 0.6f)) / 1.2f, 0.f, 1.f);
+    if (shown <= 0) return;
     eng::DrawCmd hp;
     hp.kind = eng::DrawKind::Text;
     hp.text = e.hpText();
     hp.rect = {at.x, at.y, across, across * 0.5f};
-    hp.fontSize = across * 0.34f;
+    hp.fontSize = fontSize;
     hp.bold = true;
+    hp.color = eng::Color{}.withAlpha(shown);
     hp.outline = eng::rgb(0x1a1030);
-    layer.add(Z::hp, std::move(hp));
+    // Bold digits are about 0.62 of the font size wide; the label is at most the virus's width.
+    const float halfW = std::min(across, 0.62f * fontSize * static_cast<float>(hp.text.size())) / 2;
+    labels.push_back({inGroup(group, Z::hp), std::move(hp), halfW, fontSize * 0.4f});
 }
 
 // The boss: its turning ring under the body, and its own health bar with its points above it.
@@ -128,8 +167,10 @@ void addCraft(eng::WorldLayer& layer, const Player& p, std::string sprite, eng::
     layer.add(Z::craft, ::vx::sprite(std::move(sprite), at, w * narrow, h, bank * 0.5f, alpha));
 }
 
-// `craft`: the craft whose subtree this is (its model is a child of it), or none.
-void collect(const eng::SceneObject& o, eng::WorldLayer& layer, const Player* craft = nullptr) {
+// `craft`: the craft whose subtree this is (its model is a child of it), or none. `group`: the depth of
+// the virus whose subtree this is (its property marks are children of it), or NaN.
+void collect(const eng::SceneObject& o, eng::WorldLayer& layer, HpLabels& labels,
+             const Player* craft = nullptr, float group = NAN) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
     if (const Player* p = o.get<Player>()) craft = p;
     if (const auto* look = o.get<BattleLook>(); look && !look->sprite.empty()) {
@@ -137,17 +178,22 @@ void collect(const eng::SceneObject& o, eng::WorldLayer& layer, const Player* cr
         o.worldPlace(at, scale);
         const float across = look->size * scale.x;
         const Span span = spanOf(look->sprite);
-        if (auto* e = o.get<Enemy>())
-            addVirus(layer, *e, at, across * span.w);
-        else if (auto* boss = o.get<EnemyBoss>())
+        if (auto* e = o.get<Enemy>()) {
+            group = virusGroupDepth(at.y);
+            addVirus(layer, labels, *e, at, across * span.w, group);
+        } else if (auto* boss = o.get<EnemyBoss>())
             addBoss(layer, *boss, at, across);
         else if (craft && look->sprite.starts_with("plane"))
             addCraft(layer, *craft, std::string(look->sprite), at, across * span.w, across * span.h);
-        else  // the battle turns counter-clockwise about z, the screen clockwise
-            layer.add(depthOf(look->sprite), sprite(std::string(look->sprite), at, across * span.w,
-                                                    across * span.h, -o.transform().rotation.z));
+        else {  // the battle turns counter-clockwise about z, the screen clockwise
+            const float z = std::isnan(group) ? depthOf(look->sprite) : inGroup(group, depthOf(look->sprite));
+            layer.add(z, sprite(std::string(look->sprite), at, across * span.w, across * span.h,
+                                -o.transform().rotation.z));
+        }
+    } else if (o.get<Enemy>()) {
+        group = virusGroupDepth(o.worldPosition().y);
     }
-    for (const auto& c : o.children()) collect(*c, layer, craft);
+    for (const auto& c : o.children()) collect(*c, layer, labels, craft, group);
 }
 
 void addBackground(eng::WorldLayer& layer, const eng::OrthoCamera& cam, const std::string& name,
@@ -187,7 +233,9 @@ bool drawBattle(eng::World& world, eng::DrawList& out) {
     const auto* bg = root->get<background>();
     eng::WorldLayer layer;
     addBackground(layer, cam->camera, env->current(), *bg);
-    collect(*root, layer);
+    HpLabels labels;
+    collect(*root, layer, labels);
+    addLabels(layer, labels);
     layer.emit(cam->camera, out);
     return true;
 }

@@ -307,8 +307,11 @@ eng::SceneObject& buildPlayWindow(eng::SceneObject& uiRoot) {
     w.setActive(false);
     PlayWindow& pw = w.add<PlayWindow>();
 
-    // One slim row at the very top: viruses come in just under the top of the field (about 95 units from
-    // the top of the screen), so the head-up display keeps above that and leaves their entry in view.
+    // One slim row at the very top, on a dim band: viruses come in from above the field and pass under
+    // it, their points shown only below it, so the stage, its neighbours and the bar read over them.
+    eng::SceneObject& band = eng::uiElement(w, "TopBand");
+    ui::place(band, ui::at({0, 0}, 0, 0, 720, 76));
+    ui::rect(band, eng::Color{18, 34, 74, 150}).raycastTarget = false;
     pw.newLevelText = &ui::labelChild(w, "NewLevelText", "Stage 1", 28, ui::at({0, 0}, 10, 14, 160, 44),
                                       palette::White, true);
     eng::SceneObject& row = eng::uiElement(w, "StageRow");

@@ -362,12 +362,14 @@ eng::SceneObject& buildPlaneItem(eng::World& world, eng::SceneObject* parent) {
              .owner();
     item.norUnlockText = &ui::labelChild(b.owner(), "NorUnlock", "unLock", 28,
                                          ui::centered(0, -3, kCardW - 20, 60), palette::White, true);
-    // The video level's cooldown: a cover over the card with the time left.
+    // The video level's cooldown: while it waits, the card sells for coins with its price in full view, so
+    // the time left to the next video is a tag on the picture, not a cover that makes the card look shut.
     eng::Image& cd =
-        roundRect(o, "CDImage", eng::Color{20, 30, 50, 170}, 26, ui::centered(0, 0, kCardW, kCardH));
+        roundRect(o, "CDImage", eng::Color{20, 30, 50, 190}, 18, ui::at({0.5f, 0}, 0, 132, kCardW - 40, 40));
     item.CDImageGo = &cd.owner();
-    item.countDownText = &ui::labelChild(cd.owner(), "CountDown", "00:00", 34, ui::centered(0, 0, kCardW, 60),
-                                         palette::White, true);
+    picture(cd.owner(), "Video", "icon_video", ui::at({0, 0.5f}, 10, 0, 30, 30));
+    item.countDownText = &ui::labelChild(cd.owner(), "CountDown", "00:00", 26,
+                                         ui::at({0, 0.5f}, 44, -2, kCardW - 92, 40), palette::White, true);
     item.CDImageGo->setActive(false);
     return o;
 }

@@ -292,9 +292,16 @@ eng::SceneObject& tab(eng::SceneObject& p, const char* name, const char* caption
                       std::function<void()> onClick, eng::SceneObject*& idle, eng::SceneObject*& redPoint) {
     eng::Button& b =
         ui::button(p, name, "button_orange", caption, ui::at({0.5f, 0}, x, 96, 290, 80), std::move(onClick));
+    // The longer caption ("Achievements") keeps a margin from its tab's rounded edges, chosen or not.
+    constexpr float kCaptionSize = 28, kCaptionW = 250;
+    if (eng::SceneObject* label = b.owner().find("Label")) {
+        label->get<eng::Text>()->fontSize = kCaptionSize;
+        eng::rectOf(*label).sizeDelta.x = kCaptionW;
+    }
     eng::Image& cover =
         roundRect(b.owner(), "Idle", eng::Color{168, 150, 120, 255}, 30, ui::centered(0, 0, 290, 80));
-    panelText(cover.owner(), "Text", caption, 30, ui::centered(0, -2, 280, 70), palette::PanelCream, true);
+    panelText(cover.owner(), "Text", caption, kCaptionSize, ui::centered(0, -2, kCaptionW, 70),
+              palette::PanelCream, true);
     idle = &cover.owner();
     redPoint = &ui::marker(b.owner(), "RedPoint", 34);
     return b.owner();

@@ -170,7 +170,8 @@ void TurnTableDlg::StartSpin() {
 
 eng::Routine TurnTableDlg::TurnAround(TurnTableAwardType kind) {
     co_await eng::nextFrame();
-    // A video spin turns once the video has closed, where the player can watch it (its prize is already paid).
+    // A video spin turns once the video has closed, where the player can watch it (its prize is already
+    // paid).
     while (AdsManager::Instance().rewardedOnScreen()) co_await eng::nextFrame();
     const float target = TurnTableMgr::StopAngle(kind);
     SetWheelAngle(0);
@@ -304,13 +305,14 @@ eng::SceneObject& buildTurnTableInfoTip(eng::SceneObject& uiRoot) {
         tipShell<TurnTableInfoTip>(uiRoot, "TurnTableInfoTip", UITipId::TurnTableInfoTip, 580, 620, panel);
     panelText(*panel, "Title", "Wheel rules", 42, ui::centered(0, -250, 520, 60), palette::Ink, true);
     const char* lines[] = {
-        "A spin costs 5 gems,",           "or one video every 3 minutes.",
-        "Prizes: double earnings 30%,",   "five-fold earnings 30%,",
-        "4 plane boxes 35%, 10 gems 2%,", "4 hours of coins 2%, a day of coins 1%.",
+        "A spin costs 5 gems,",    "or one video every 3 minutes.",  "Prizes: double earnings 30%,",
+        "five-fold earnings 30%,", "4 plane boxes 35%, 10 gems 2%,", "4 hours of coins 2%,",
+        "a day of coins 1%.",
     };
-    for (int i = 0; i < 6; ++i)
+    // One row a line, each short enough for the row: none wraps onto the next.
+    for (int i = 0; i < 7; ++i)
         panelText(*panel, "Line" + std::to_string(i), lines[i], 28,
-                  ui::centered(0, -170 + 56.f * i, 540, 44));
+                  ui::centered(0, -180 + 48.f * i, 540, 44));
     DlgAction* action = tip.owner().get<DlgAction>();
     ui::button(*panel, "CloseButton", "button_green", "OK", ui::centered(0, 240, 240, 84),
                [action] { action->Hide(false); });

@@ -58,7 +58,8 @@ eng::Text& labelChild(eng::SceneObject& parent, const std::string& name, const s
     return label(o, text, size, c, bold);
 }
 
-eng::Image& imageChild(eng::SceneObject& parent, const std::string& name, const std::string& sprite, Placement placement) {
+eng::Image& imageChild(eng::SceneObject& parent, const std::string& name, const std::string& sprite,
+                       Placement placement) {
     eng::SceneObject& o = eng::uiElement(parent, name);
     place(o, placement);
     eng::Image& img = image(o, sprite);
@@ -72,7 +73,8 @@ eng::Button& button(eng::SceneObject& parent, const std::string& name, const std
     place(o, placement);
     image(o, sprite);
     if (!caption.empty()) {
-        auto& t = labelChild(o, "Label", caption, placement.sizeDelta.y * 0.42f, centered(0, -2, placement.sizeDelta.x, placement.sizeDelta.y), {}, true);
+        auto& t = labelChild(o, "Label", caption, placement.sizeDelta.y * 0.42f,
+                             centered(0, -2, placement.sizeDelta.x, placement.sizeDelta.y), {}, true);
         t.raycastTarget = false;
     }
     // Before the button: the feedback hears the pointer first and passes it on.
@@ -97,7 +99,8 @@ eng::Button& iconButton(eng::SceneObject& parent, const std::string& name, const
     rect(ring, eng::Color{255, 255, 255, 38}, d / 2 - 4).raycastTarget = false;
     imageChild(o, "Icon", icon, centered(0, -2, d * 0.78f, d * 0.78f));
     if (!caption.empty()) {
-        auto& t = labelChild(o, "Caption", caption, 20, at({0.5f, 1}, 0, 2, d + 40, 26), palette::White, true);
+        auto& t =
+            labelChild(o, "Caption", caption, 20, at({0.5f, 1}, 0, 2, d + 40, 26), palette::White, true);
         eng::rectOf(t.owner()).pivot = {0.5f, 0};  // hangs below the disc
         t.outline = palette::Ink.withAlpha(0.85f);
     }
@@ -107,7 +110,8 @@ eng::Button& iconButton(eng::SceneObject& parent, const std::string& name, const
     return b;
 }
 
-eng::SceneObject& pill(eng::SceneObject& parent, const std::string& name, Placement placement, eng::Color fill) {
+eng::SceneObject& pill(eng::SceneObject& parent, const std::string& name, Placement placement,
+                       eng::Color fill) {
     eng::SceneObject& o = eng::uiElement(parent, name);
     place(o, placement);
     const float r = placement.sizeDelta.y / 2;
@@ -149,11 +153,28 @@ eng::TweenPtr tweenTurn(eng::SceneObject& o, float toDegrees, float duration) {
                            toDegrees, duration, o.lifeToken());
 }
 
-eng::SceneObject& halo(eng::SceneObject& target, const std::string& name, eng::Color c, float pad, float radius) {
+eng::SceneObject& halo(eng::SceneObject& target, const std::string& name, eng::Color c, float pad,
+                       float radius) {
     eng::SceneObject& o = eng::uiElement(target, name);
     const eng::Vec2 size = eng::rectOf(target).sizeDelta;
     place(o, centered(0, 0, size.x + 2 * pad, size.y + 2 * pad));
-    rect(o, c, radius).raycastTarget = false;
+    // A ring around the face, never over it: a child is drawn over its button, and a light laid across
+    // the face made the very button it points at look disabled.
+    const float w = size.x + 2 * pad, h = size.y + 2 * pad, r = std::min(radius, pad);
+    const struct {
+        const char* name;
+        Placement at;
+    } sides[] = {
+        {"Top", centered(0, -(size.y + pad) / 2, w, pad)},
+        {"Bottom", centered(0, (size.y + pad) / 2, w, pad)},
+        {"Left", centered(-(size.x + pad) / 2, 0, pad, h - 2 * pad)},
+        {"Right", centered((size.x + pad) / 2, 0, pad, h - 2 * pad)},
+    };
+    for (const auto& side : sides) {
+        eng::SceneObject& edge = eng::uiElement(o, side.name);
+        place(edge, side.at);
+        rect(edge, c, r).raycastTarget = false;
+    }
     o.setActive(false);
     return o;
 }

@@ -52,7 +52,7 @@ eng::SceneObject& pill(eng::SceneObject& parent, const std::string& name, Placem
                        eng::Color fill = {18, 34, 74, 210});
 // A small red marker with "!" in the top-right corner of `parent` ("something is waiting here").
 eng::SceneObject& marker(eng::SceneObject& parent, const std::string& name, float size = 30);
-// A hidden rounded light around `target`, `pad` units wider on every side, that lets the pointer through:
+// A hidden ring of light around `target`, `pad` units wide on every side, that lets the pointer through:
 // the glow or marker a hint or a guided jump shows on a button.
 eng::SceneObject& halo(eng::SceneObject& target, const std::string& name, eng::Color c, float pad, float radius);
 // A full-screen cover that swallows the pointer, hidden at first.

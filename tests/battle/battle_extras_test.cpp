@@ -410,18 +410,21 @@ TEST(Boss, RefusesNoDamageAndItsDeathPassesTheLevelWhateverIsAlive) {
     int passed = 0;
     auto p = BattleNotices::Instance().levelPassed.subscribe([&] { ++passed; });
     SceneManager::Instance().StartPlayerGame();
+    f.press();  // the waves are released in battle time: at full speed with the finger down
     f.run(1.0);
     for (Enemy* e : f.b.spawner->liveEnemies()) e->UpdateHp(e->curHP);
+    f.lift();    // no shot reaches the boss
     f.run(3.5);  // the warning, then the boss and its wave
     EnemyBoss* boss = f.b.spawner->curBoss;
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->curHP, Spawner::BossHp(1));
-    f.run(1.0);
+    f.run(20.0);  // in slow motion: its wave's first release is up to 16 s away
     ASSERT_GE(SceneManager::Instance().CurEnemyNum(), 1);
+    const int64_t before = boss->curHP;  // the shots in the air at the lift have reached it since
     for (int64_t d : {int64_t{0}, int64_t{-5}}) {
         f.s->recentLog.clear();
         boss->Damage(d);
-        EXPECT_EQ(boss->curHP, Spawner::BossHp(1));
+        EXPECT_EQ(boss->curHP, before);
         EXPECT_EQ(f.s->recentLog.size(), 1u);
     }
     boss->Damage(boss->curHP - 1);

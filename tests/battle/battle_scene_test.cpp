@@ -139,6 +139,7 @@ TEST(StageFlow, WavesFollowTheirThresholdsAndTheLastDeathPassesTheLevel) {
     auto p = BattleNotices::Instance().levelPassed.subscribe([&] { ++passed; });
     auto d = BattleNotices::Instance().flyOutDone.subscribe([&] { ++flown; });
     SceneManager::Instance().StartPlayerGame();
+    f.press();  // the waves are released in battle time: at full speed with the finger down
     EXPECT_EQ(f.b.spawner->EnemyTotalNum(), 1 + 1 + 2 + 3);
     f.run(2.0);
     ASSERT_EQ(f.b.spawner->curWave, 1);
@@ -186,6 +187,7 @@ TEST(StageFlow, AVirusKilledBeforeItDividesCountsForAllItsHalves) {
     int shares = 0;
     auto p = BattleNotices::Instance().progress.subscribe([&](int n) { shares += n; });
     SceneManager::Instance().StartPlayerGame();
+    f.press();  // the waves are released in battle time: at full speed with the finger down
     ASSERT_EQ(f.b.spawner->EnemyTotalNum(), 12);
     Enemy* swarm = nullptr;
     for (int i = 0; i < 250 && !swarm; ++i) {
@@ -320,6 +322,7 @@ TEST(Spawner, OffsetsRunAcrossTheFieldAndOnlyKillsDuringTheirWaveDropBoxes) {
              "index,des,wave,enemyGroups,enterNextWaveNums,luckBoxNums,bossWave\n"
              "1,S,1,\"1,1,1,1,1,1,1,1,1,1\",0,10,0\n");
     SceneManager::Instance().StartPlayerGame();
+    f.press();  // the waves are released in battle time: at full speed with the finger down
     std::vector<float> offsets;
     int passed = 0;
     auto p = BattleNotices::Instance().levelPassed.subscribe([&] { ++passed; });

@@ -143,5 +143,43 @@ TEST(BattleDrawing, AfterAReviveTheCraftBlinksInAShieldRingForAsLongAsItIsInvinc
     EXPECT_FLOAT_EQ(after.alpha, 1);
 }
 
+float centreY(const eng::RectF& r) { return r.y + r.h / 2; }
+
+std::vector<size_t> textsOf(const eng::DrawList& l, const std::string& text) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < l.cmds.size(); ++i)
+        if (l.cmds[i].kind == eng::DrawKind::Text && l.cmds[i].text == text) out.push_back(i);
+    return out;
+}
+
+// A crowd: two viruses side by side whose points would run into one, and one behind the nearer. The
+// nearest's points print, the others' that would touch them do not, and the nearer's body covers what
+// lies behind it; a virus still under the HUD's top band prints no points.
+TEST(BattleDrawing, InACrowdTheNearestVirusReadsInFullAndNoPointsRunIntoOthers) {
+    test::Battle battle;
+    battle.playWithoutStage();
+    Enemy* near = battle.place(16, {0, 2, 0}, 25600);
+    Enemy* beside = battle.place(16, {1.0f, 2.4f, 0}, 4800);
+    Enemy* behind = battle.place(16, {0.2f, 3.8f, 0}, 1100);
+    Enemy* apart = battle.place(16, {-6, -6, 0}, 3000);
+    Enemy* underHud = battle.place(16, {5, 12.5f, 0}, 6200);
+    battle.s->frame(test::Battle::kStep);
+    eng::DrawList out;
+    ASSERT_TRUE(drawBattle(battle.s->world(), out));
+    ASSERT_EQ(textsOf(out, near->hpText()).size(), 1u);
+    EXPECT_EQ(textsOf(out, apart->hpText()).size(), 1u);
+    EXPECT_TRUE(textsOf(out, beside->hpText()).empty()) << "two points print into one";
+    EXPECT_TRUE(textsOf(out, underHud->hpText()).empty()) << "points under the HUD";
+    // The nearer virus's body lies over the one behind it, its points included, where they still print.
+    const size_t nearLabel = textsOf(out, near->hpText())[0];
+    int nearBody = -1;
+    for (size_t i = 0; i < out.cmds.size(); ++i)
+        if (out.cmds[i].sprite == "virus_6" &&
+            std::abs(centreY(out.cmds[i].rect) - centreY(out.cmds[nearLabel].rect)) < 1)
+            nearBody = static_cast<int>(i);
+    ASSERT_GE(nearBody, 0);
+    for (size_t i : textsOf(out, behind->hpText())) EXPECT_LT(i, static_cast<size_t>(nearBody));
+}
+
 }  // namespace
 }  // namespace vx

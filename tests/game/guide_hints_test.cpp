@@ -11,9 +11,12 @@
 
 #include "core/config/game_tables.h"
 #include "core/currency_mgr.h"
+#include "engine/render/draw_list.h"
 #include "engine/store/prefs_store.h"
+#include "engine/ui/ui.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "presentation/art/palette.h"
 #include "progression/additional_mgr.h"
 #include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
@@ -138,6 +141,22 @@ TEST_F(GuideHintsTest, TimePropHintOpensTheMenuGlowsAndNeverReturns) {
     EXPECT_EQ(mw()._taskOptions->moveState, TaskOptions::MoveState::End);
     EXPECT_TRUE(shown("SideRect/TimePropEntry/Glow"));
     EXPECT_FALSE(shown("SideRect/TaskEntry/Glow"));
+    {
+        // The glow rings its button: nothing of it lies over the face, which stays as bright as ever.
+        const eng::RectF face = eng::rectOf(*s->world().find("SideRect/TimePropEntry")).worldRect();
+        eng::DrawList dl;
+        eng::Canvas::drawAll(s->world(), dl);
+        const eng::Color gold = palette::Gold.withAlpha(0.6f);
+        int lit = 0;
+        for (const eng::DrawCmd& c : dl.cmds) {
+            if (c.kind != eng::DrawKind::Rect || c.color != gold) continue;
+            ++lit;
+            const float ox = std::min(c.rect.x + c.rect.w, face.x + face.w) - std::max(c.rect.x, face.x);
+            const float oy = std::min(c.rect.y + c.rect.h, face.y + face.h) - std::max(c.rect.y, face.y);
+            EXPECT_FALSE(ox > 1 && oy > 1) << "the glow covers the face";
+        }
+        EXPECT_GT(lit, 0);
+    }
     EXPECT_TRUE(GuideMgr::Instance().IsFinishGuideStage(GuideStageType::TimeProp));
     s->advance(3.0);
     EXPECT_TRUE(shown("SideRect/TimePropEntry/Glow")) << "still within the four seconds";

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "engine/scene/world.h"
 #include "merge/board_slot.h"
-#include "support/scene_helpers.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
+#include "support/scene_helpers.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 
@@ -154,6 +154,37 @@ TEST_F(InterfaceOverBottomAdTest, DialogsAndNoticesStandAboveTheMediumRectangle)
     s->advance(1);
     const eng::RectF panel = rectOf("AddSpeedDlg/Panel");
     EXPECT_NEAR(panel.y + panel.h / 2, eng::kCanvasHeight / 2, 1.f);
+}
+
+// The wheel is the tallest of them and is fitted smaller: its labels shrink with it (a "5 Spin" that kept
+// its size wrapped out of its button), and the rules tip gives every line a row of its own.
+TEST_F(InterfaceOverBottomAdTest, TheWheelFittedAboveTheAdKeepsEachLabelInItsBox) {
+    UIMgr::Instance()->ShowDlg(UIDlgId::TurnTableDlg);
+    s->advance(1);
+    ASSERT_TRUE(AdsManager::Instance().isMRecShowing());
+    ASSERT_LT(find("TurnTableDlg/Panel").transform().scale.x, 0.95f) << "the wheel should be fitted smaller";
+    eng::DrawList dl;
+    eng::Canvas::drawAll(s->world(), dl);
+    int labels = 0;
+    for (const eng::DrawCmd& c : dl.cmds)
+        if (c.kind == eng::DrawKind::Text && (c.text == "5 Spin" || c.text == "Spin")) {
+            ++labels;
+            EXPECT_NEAR(c.fontSize, 0.4f * c.rect.h, 0.01f) << c.text << ": the label kept its size";
+        }
+    EXPECT_EQ(labels, 2);
+    UIMgr::Instance()->ShowTip(UITipId::TurnTableInfoTip, nullptr);
+    s->advance(1);
+    eng::SceneObject& panel = find("TurnTableInfoTip/Panel");
+    int lines = 0;
+    for (const auto& c : panel.children()) {
+        const eng::Text* t = c->get<eng::Text>();
+        if (!t || !c->name().starts_with("Line")) continue;
+        ++lines;
+        // Bold-free DejaVu prints at most about 0.55 of its size a character: each line fits its row.
+        EXPECT_LE(0.55f * t->fontSize * static_cast<float>(t->text.size()), eng::rectOf(*c).sizeDelta.x)
+            << t->text;
+    }
+    EXPECT_GE(lines, 6);
 }
 
 }  // namespace

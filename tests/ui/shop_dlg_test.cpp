@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common.h"
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
 #include "core/timer_mgr.h"
@@ -187,6 +188,30 @@ TEST(ShopBuying, AFullBoardRefusesAndKeepsTheMoney) {
     EXPECT_TRUE(scene.floatingText("Airport is full!"));
     EXPECT_EQ(CurrencyMgr::Instance().GetGold(), coins);
     EXPECT_EQ(scene.crates(), 0);
+}
+
+// While the video level waits out its countdown it sells for coins: its card shows the coin price on a
+// button left clear, and the time to the next video only as a tag beside it.
+TEST(ShopCards, TheVideoCardWaitingSellsForCoinsWithItsPriceInView) {
+    ShopScene scene(6);
+    MergePanel::setShopFree(false);
+    TimerMgr::Instance().AddTimerItem(std::string(MergePanel::shopFreeBuy), 120, nullptr);
+    scene.open().shopGroup->RefreshItem();
+    PlaneItem& card = scene.card(4);
+    scene.s->advance(0.5);
+    ASSERT_EQ(card._buyType, BuyPlaneType::Gold);
+    CurrencyType kind = CurrencyType::Gold;
+    const int64_t price = PlaneMergeMgr::Instance().GetPlanePrice(4, kind);
+    ASSERT_EQ(kind, CurrencyType::Gold);
+    ASSERT_TRUE(card.currencyText->owner().activeInHierarchy());
+    EXPECT_EQ(card.currencyText->text, Common::ConvertIntToString(price));
+    EXPECT_TRUE(card.goldGo->activeInHierarchy());
+    ASSERT_TRUE(card.CDImageGo->activeInHierarchy());
+    const eng::RectF tag = eng::rectOf(*card.CDImageGo).worldRect();
+    const eng::RectF buy = eng::rectOf(card.button->owner()).worldRect();
+    const bool over =
+        tag.x < buy.x + buy.w && buy.x < tag.x + tag.w && tag.y < buy.y + buy.h && buy.y < tag.y + tag.h;
+    EXPECT_FALSE(over) << "the countdown covers the coin price";
 }
 
 TEST(ShopBuying, TheVideoCardPaysOnlyForAWatchedVideoAndWaitsAgainEitherWay) {

@@ -243,6 +243,23 @@ TEST_F(TaskDlgTest, TabsSwitchTheListsAndFinishedRowsGoLast) {
               achievements);
 }
 
+// Each tab's caption, chosen or not, keeps a margin from its tab's rounded edges ("Achievements" is the
+// longer one; bold DejaVu prints about 0.65 of its size a character).
+TEST_F(TaskDlgTest, TabCaptionsKeepClearOfTheirTabsEdges) {
+    start("0,0,0,0", "0,0,0,0,0-0,0,0,0,0-0,0,0-0,0,0");
+    openDialog();
+    for (const char* tab : {"DayTaskButton", "AchievementButton"})
+        for (const char* caption : {"Label", "Idle/Text"}) {
+            const std::string path = std::string("TaskDlg/Panel/") + tab + "/" + caption;
+            const eng::Text* t = at(path).get<eng::Text>();
+            ASSERT_NE(t, nullptr) << path;
+            const float printed = 0.65f * t->fontSize * static_cast<float>(t->text.size());
+            EXPECT_LE(printed + 2 * 20, eng::rectOf(at(std::string("TaskDlg/Panel/") + tab)).sizeDelta.x)
+                << path;
+            EXPECT_LE(printed, eng::rectOf(at(path)).sizeDelta.x) << path;
+        }
+}
+
 TEST_F(TaskDlgTest, TheSideMenuSlidesOpenOpensItsEntriesAndShowsTheRedPoint) {
     start("0,0,1");
     TaskOptions& menu = *MainWindow::Instance()->_taskOptions;

@@ -159,6 +159,12 @@ void Canvas::Cache::emit(const Item& it, DrawList& out) const {
     const Geometry& g = geometry[static_cast<size_t>(it.node)];
     const size_t before = out.cmds.size();
     it.graphic->emit(out, g.world, g.alpha, g.rotation);
+    // A text scales with its element, as its box does (a dialog fitted smaller, a pop): a label that fits
+    // its box at rest still fits it then, instead of wrapping out of it.
+    const float k = g.local.h > 0 ? g.world.h / g.local.h : 1.f;
+    if (k != 1.f)
+        for (size_t i = before; i < out.cmds.size(); ++i)
+            if (out.cmds[i].kind == DrawKind::Text) out.cmds[i].fontSize *= k;
     if (g.clipped)
         for (size_t i = before; i < out.cmds.size(); ++i) {
             out.cmds[i].clipped = true;
