@@ -194,7 +194,9 @@ TEST_F(InterfaceOverFullBoardTest, CoinTextsStayUnderTheSideMenuAndClearOfTheBad
     for (int frame = 0; frame < 40; ++frame) {  // the texts' whole life
         s->advance(1.0 / 60);
         const auto texts = coinTexts();
-        if (frame == 0) ASSERT_EQ(texts.size(), 12u);
+        if (frame == 0) {
+            ASSERT_EQ(texts.size(), 12u);
+        }
         for (eng::SceneObject* t : texts) {
             const eng::RectF r = eng::rectOf(*t).worldRect();
             overMenu = overMenu || overlap(r, menu);
