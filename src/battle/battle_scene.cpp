@@ -25,6 +25,9 @@ namespace {
 constexpr const char* kEnemyTemplates[] = {"EnemyA", "EnemyB", "EnemyC"};
 constexpr const char* kPlainBullets[] = {"Bullet1", "Bullet2", "Bullet3", "Bullet4",
                                          "Bullet5", "Bullet6", "Bullet7", "Bullet8"};
+constexpr const char* kPlainBulletLooks[] = {"bullet_1", "bullet_2", "bullet_3", "bullet_4",
+                                             "bullet_5", "bullet_6", "bullet_7", "bullet_8"};
+static_assert(std::size(kPlainBulletLooks) == std::size(kPlainBullets));
 constexpr const char* kHitEffects[] = {"HitEffect",           "PowerHitEffect",       "LaserShellHitEffect",
                                        "SplitShellHitEffect", "RotateShellHitEffect", "DoubleFireHitEffect"};
 constexpr const char* kBrokenEffects[] = {"BrokenEffect1", "BrokenEffect2"};
@@ -107,9 +110,13 @@ void registerBattleTemplates(eng::World& world) {
             e.outerRingMode = &o.createChild("OuterRing");
             return o;
         });
-    for (const char* name : kPlainBullets)
-        world.addTemplate(name, [name](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
+    for (size_t band = 0; band < std::size(kPlainBullets); ++band) {
+        // BulletN, the shot of plane levels 5N-4 .. 5N, wears the Nth band's look.
+        const char* name = kPlainBullets[band];
+        const char* look = kPlainBulletLooks[band];
+        world.addTemplate(name, [name, look](eng::World& w, eng::SceneObject* parent) -> eng::SceneObject& {
             eng::SceneObject& o = lookObject(w, parent, name, BattleArt::Bullet, 0.3f);
+            o.get<BattleLook>()->sprite = look;
             o.add<eng::Rigidbody>();
             auto& c = o.add<eng::CircleCollider>();
             c.radius = 0.15f;
@@ -117,6 +124,7 @@ void registerBattleTemplates(eng::World& world) {
             o.add<Bullet>();
             return o;
         });
+    }
     addShell<PowerShellBullet>(world, "PowerShellBullet", BattleArt::WeaponShell, 0.3f, 3);
     // The split shell bursts part-way up the field, its children fly on.
     addShell<SplitShellBullet>(world, "SplitShellBullet", BattleArt::ShellSplit, 0.3f, 0.7f);

@@ -30,7 +30,16 @@ constexpr float background = -100, shot = 10, glow = 19, virus = 20, ring = 21, 
 struct Span {
     float w = 1, h = 1;
 };
+// A plain shot's band, from its sprite's name ("bullet_3"); 0 for any other shot.
+int bulletBand(std::string_view sprite) {
+    if (!sprite.starts_with("bullet_") || sprite.size() != 8) return 0;
+    const char d = sprite[7];
+    return d >= '1' && d <= '9' ? d - '0' : 0;
+}
+
 Span spanOf(std::string_view sprite) {
+    // A stronger plane's shots are drawn a little larger, band by band (their trigger stays the same).
+    if (const int band = bulletBand(sprite)) return {2.f + 0.16f * static_cast<float>(band - 1), 4.f + 0.2f * static_cast<float>(band - 1)};
     if (sprite.starts_with("bullet")) return {2.f, 4.f};
     if (sprite.starts_with("plane")) return {2.f, 2.f};
     // Drawn larger than its body, so that a virus and its hit points read at a glance on a phone.
@@ -96,18 +105,28 @@ void addLabels(eng::WorldLayer& layer, HpLabels& labels) {
     for (const HpLabel* l : shown) layer.add(l->z, l->cmd);
 }
 
+// Which of its tier's looks a virus wears: fixed by its place in the stage (its wave and number), so the
+// same virus keeps its look, its halves share it, and neighbours differ; the battle's dice are untouched.
+int virusVariant(const Enemy& e) {
+    if (!e.index) return 0;
+    const unsigned k = static_cast<unsigned>(e.index->waveindex) * 7u + static_cast<unsigned>(e.index->index) * 5u;
+    return static_cast<int>(k % 3u);
+}
+
 void addVirus(eng::WorldLayer& layer, HpLabels& labels, Enemy& e, eng::Vec3 at, float across, float group) {
     const int t = static_cast<int>(e.hpType);
     const std::string tier = std::to_string(t < 0 || t > 6 ? 0 : t);
-    layer.add(inGroup(group, Z::virus), sprite("virus_" + tier, at, across, across));
+    const int variant = virusVariant(e);
+    const std::string look = variant ? tier + "_" + std::to_string(variant) : tier;
+    layer.add(inGroup(group, Z::virus), sprite("virus_" + look, at, across, across));
     if (e.outerRingMode) {
         // The battle turns the ring counter-clockwise about z; the screen's rotation runs clockwise.
         const float turn = -e.outerRingMode->transform().rotation.z;
         layer.add(inGroup(group, Z::ring),
-                  sprite("virus_ring_" + tier, at, across * 1.2f, across * 1.2f, turn));
+                  sprite("virus_ring_" + look, at, across * 1.2f, across * 1.2f, turn));
     }
     if (e.isBingHit)
-        layer.add(inGroup(group, Z::flash), sprite("virus_flash_" + tier, at, across, across, 0, 0.7f));
+        layer.add(inGroup(group, Z::flash), sprite("virus_flash_" + look, at, across, across, 0, 0.7f));
     // The points fade in below the HUD's top band, which stays readable over a virus coming into view.
     const float fontSize = across * 0.34f;
     const float shown = std::clamp((BattleField::hudBottomY - (at.y + fontSize * 0.6f)) / 1.2f, 0.f, 1.f);

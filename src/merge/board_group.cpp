@@ -24,6 +24,7 @@ namespace {
 constexpr float kPitchX = 170, kPitchY = 150;
 constexpr float kSlotW = 164, kSlotH = 146, kPlaneSize = 126;
 constexpr float kBoardW = 720;
+constexpr float kBadgeRight = 62;  // the level badge's right edge, from the slot's left
 constexpr eng::Color kBadge{255, 196, 40};
 
 eng::Vec2 localOf(const eng::SceneObject& board, eng::Vec2 canvas) {
@@ -78,7 +79,7 @@ MergeItem& MergeGroup::createSlot(int id, int value, eng::Vec2 pos) {
     anim.image = &planeImg;
 
     eng::SceneObject& badge = eng::uiElement(slot, "Badge");
-    eng::rectOf(badge).at({0, 0}, 12, 2, 50, 34);
+    eng::rectOf(badge).at({0, 0}, kBadgeRight - 50, 2, 50, 34);
     auto& badgeImg = badge.add<eng::Image>();
     badgeImg.color = kBadge;
     badgeImg.radius = 18;
@@ -90,8 +91,10 @@ MergeItem& MergeGroup::createSlot(int id, int value, eng::Vec2 pos) {
     levelText.bold = true;
     levelText.color = eng::Color{90, 50, 0};
 
+    // The coin text starts right of the level badge, a little below it, and rises beside it: never over it,
+    // never touching it ("4" and "+59" read apart).
     eng::SceneObject& coinSpot = eng::uiElement(slot, "CoinSpot");
-    eng::rectOf(coinSpot).center(0, -44, 10, 10);
+    eng::rectOf(coinSpot).center(-kSlotW / 2 + kBadgeRight + 10, -24, 10, 10);
 
     MergeItem& item = slot.add<MergeItem>();
     item.itemID = id;
@@ -109,6 +112,18 @@ MergeItem& MergeGroup::createSlot(int id, int value, eng::Vec2 pos) {
     drag._mergeGroup = this;
     item.dragPlane = &drag;
     return item;
+}
+
+eng::SceneObject& MergeGroup::earningLayer() {
+    eng::SceneObject* layer = owner().find("EarningTexts");
+    if (!layer) {
+        layer = &eng::uiElement(owner(), "EarningTexts");
+        eng::rectOf(*layer).stretch();
+    }
+    // Last among the board's children: over every slot, and with no sorting order of its own, under every
+    // panel of the window drawn after the board (the side menu, the hint finger, a dragged plane).
+    if (layer->siblingIndex() != static_cast<int>(owner().children().size()) - 1) layer->setAsLastSibling();
+    return *layer;
 }
 
 void MergeGroup::CreateCorvane(bool isFirstCreate) {

@@ -77,6 +77,8 @@ public:
     MergeItem* item(int id) const;
     // How wide the slots of the widest row reach, side to side, in the board's units.
     float gridWidth() const;
+    // Where the slots' coin texts rise: over every slot, under whatever the window lays over the board.
+    eng::SceneObject& earningLayer();
     // The board ignores the player while a new plane is being celebrated.
     bool isMasked() const { return maskDepth_ > 0; }
 

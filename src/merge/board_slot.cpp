@@ -18,6 +18,7 @@ namespace vx {
 namespace {
 
 constexpr float kCrateSize = 118;
+constexpr float kCoinTextW = 110;
 
 std::string crateSprite(int level) {
     return "crate_" + std::to_string(std::clamp(level, 1, board::kTopLevel));
@@ -143,12 +144,12 @@ void MergeItem::OnLineEarning() {
     if (index <= 0) return;
     int64_t gold = PlaneMergeMgr::Instance().GetPlaneProductGoldNumber(index);
     if (_mergeGroup && _mergeGroup->isFiveFold()) gold *= 5;
-    eng::SceneObject& o = eng::uiElement(createTrans ? *createTrans : owner(), "CoinText");
-    eng::rectOf(o).center(0, 0, 170, 40);
-    o.add<eng::SortingOrder>(4);  // above the neighbouring slots it rises past
+    eng::SceneObject& o = eng::uiElement(_mergeGroup ? _mergeGroup->earningLayer() : owner(), "CoinText");
+    placeCoinText(o);
     auto& t = o.add<eng::Text>();
     t.text = "+" + Common::ConvertIntToString(gold);
-    t.fontSize = 28;
+    t.hAlign = eng::HAlign::Left;
+    t.fontSize = 26;
     t.bold = true;
     t.color = eng::Color{255, 226, 90};
     t.outline = eng::Color{90, 50, 0, 200};
@@ -157,6 +158,22 @@ void MergeItem::OnLineEarning() {
     // Each text at its own pace, so a full airfield does not pulse in step.
     e.rise = 150.f * random().range(0.4f, 0.6f);
     e.fade = 2.4f * random().range(0.4f, 0.6f);
+}
+
+void MergeItem::placeCoinText(eng::SceneObject& text) const {
+    // At the coin spot, in the coordinates of the layer it rises in (the board's, or this slot's own).
+    eng::Vec2 at{};
+    if (createTrans && createTrans != &owner()) at = eng::rectOf(*createTrans).anchoredPosition;
+    auto& rt = eng::rectOf(text);
+    if (_mergeGroup && text.parent() != &owner()) {
+        const auto& slot = eng::rectOf(owner());
+        rt.anchorMin = slot.anchorMin;
+        rt.anchorMax = slot.anchorMax;
+        at = at + slot.anchoredPosition;
+    }
+    rt.pivot = {0, 0.5f};  // grows to the right, away from the badge
+    rt.anchoredPosition = at;
+    rt.sizeDelta = {kCoinTextW, 40};  // the widest short number ("+19.6t") and no further: clear of the next badge
 }
 
 void MergeItem::PlayBurst() {

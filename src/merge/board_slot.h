@@ -46,6 +46,7 @@ public:
     void OpenPlaneBox();
     // The floating "+coins" of one earning cycle.
     void OnLineEarning();
+    void placeCoinText(eng::SceneObject& text) const;
     // A short burst on the slot (an opened crate, a finished merge).
     void PlayBurst();
     void SetGirdlines(bool on);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_field.h"
+#include "core/battle_notices.h"
 #include "engine/render/draw_list.h"
 #include "presentation/battle_camera.h"
+
+#include <map>
+#include <set>
 
 namespace vx {
 namespace {
@@ -179,6 +183,49 @@ TEST(BattleDrawing, InACrowdTheNearestVirusReadsInFullAndNoPointsRunIntoOthers) 
             nearBody = static_cast<int>(i);
     ASSERT_GE(nearBody, 0);
     for (size_t i : textsOf(out, behind->hpText())) EXPECT_LT(i, static_cast<size_t>(nearBody));
+}
+
+// A stage flown by a plane of level `plane`: what is drawn over its first seconds, frame by frame.
+std::vector<eng::DrawList> framesOfStage(int plane) {
+    test::Battle battle(42);
+    BattleNotices::Instance().curPlaneLevel = [plane] { return plane; };
+    SceneManager::Instance().LoadingData(3, true);
+    SceneManager::Instance().StartPlayerGame();
+    battle.press();
+    std::vector<eng::DrawList> frames;
+    for (int frame = 0; frame < 240; ++frame) {
+        battle.s->frame(test::Battle::kStep);
+        if (frame % 20 == 19) drawBattle(battle.s->world(), frames.emplace_back());
+    }
+    return frames;
+}
+
+TEST(BattleDrawing, AStrongerPlanesShotsWearTheirOwnBandAndAreDrawnLarger) {
+    // Levels 1-5 fire the first band, 6-10 the second ... 36-40 the eighth (the catalogue's bullet names).
+    std::map<int, float> widthOfBand;
+    for (auto [plane, band] : {std::pair{1, 1}, {8, 2}, {22, 5}, {40, 8}}) {
+        std::set<std::string> shots;
+        float width = 0;
+        for (const eng::DrawList& l : framesOfStage(plane))
+            for (const eng::DrawCmd& c : l.cmds)
+                if (c.sprite.starts_with("bullet_")) {
+                    shots.insert(c.sprite);
+                    width = c.rect.w;
+                }
+        EXPECT_EQ(shots, std::set<std::string>{"bullet_" + std::to_string(band)}) << "plane " << plane;
+        widthOfBand[band] = width;
+    }
+    EXPECT_LT(widthOfBand[1], widthOfBand[2]);
+    EXPECT_LT(widthOfBand[5], widthOfBand[8]);
+}
+
+TEST(BattleDrawing, VirusesOfOneTierWearSeveralLooks) {
+    std::map<std::string, std::set<std::string>> looksOfTier;  // "virus_1" -> {"virus_1", "virus_1_2"}
+    for (const eng::DrawList& l : framesOfStage(1))
+        for (const eng::DrawCmd& c : l.cmds)
+            if (c.sprite.starts_with("virus_") && c.sprite.size() <= 9) looksOfTier[c.sprite.substr(0, 7)].insert(c.sprite);
+    ASSERT_FALSE(looksOfTier.empty());
+    for (const auto& [tier, looks] : looksOfTier) EXPECT_GE(looks.size(), 2u) << tier;
 }
 
 }  // namespace

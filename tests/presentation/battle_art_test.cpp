@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,49 @@ TEST(BattleSprites, VariantsAndKindsLookDifferent) {
     EXPECT_EQ(fields.size(), static_cast<size_t>(kBattleBackgrounds));
     EXPECT_EQ(buffs.size(), static_cast<size_t>(kBuffTypes + 1));
     EXPECT_EQ(bands.size(), static_cast<size_t>(kBulletBands));
+}
+
+
+// A tier's looks differ in shape and shade, yet each keeps its tier's colour family: its mean colour is
+// nearer its own tier's plain look than any other tier's.
+TEST(BattleSprites, EachTierHasLooksOfItsOwnShadeAndShape) {
+    auto meanColour = [](const Bitmap& b) {
+        std::array<double, 3> m{};
+        double n = 0;
+        for (uint32_t p : b.pixels) {
+            if ((p >> 24) < 200) continue;
+            for (int ch = 0; ch < 3; ++ch) m[static_cast<size_t>(ch)] += (p >> (8 * ch)) & 255;
+            ++n;
+        }
+        for (double& v : m) v /= std::max(n, 1.0);
+        return m;
+    };
+    auto distance = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        double d = 0;
+        for (size_t i = 0; i < 3; ++i) d += (a[i] - b[i]) * (a[i] - b[i]);
+        return d;
+    };
+    std::vector<std::array<double, 3>> plain;
+    for (int t = 0; t < kVirusTiers; ++t) plain.push_back(meanColour(paintVirusBody(t, 96)));
+    for (int t = 0; t < kVirusTiers; ++t) {
+        std::set<std::vector<uint8_t>> shapes;
+        std::set<std::vector<uint32_t>> looks;
+        for (int v = 0; v < kVirusVariants; ++v) {
+            const Bitmap b = paintVirusBody(t, 96, v);
+            shapes.insert(alphaMask(b));
+            looks.insert(b.pixels);
+            const auto mean = meanColour(b);
+            for (int other = 0; other < kVirusTiers; ++other) {
+                if (other != t) {
+                    EXPECT_LT(distance(mean, plain[static_cast<size_t>(t)]),
+                              distance(mean, plain[static_cast<size_t>(other)]))
+                        << "tier " << t << " look " << v << " reads as tier " << other;
+                }
+            }
+        }
+        EXPECT_EQ(shapes.size(), static_cast<size_t>(kVirusVariants)) << "tier " << t;
+        EXPECT_EQ(looks.size(), static_cast<size_t>(kVirusVariants)) << "tier " << t;
+    }
 }
 
 TEST(BattleSprites, BadInputPaintsASafeDefault) {

@@ -12,6 +12,7 @@
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "support/scene_helpers.h"
+#include "ui/main_window.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
 
@@ -185,6 +186,81 @@ TEST_F(InterfaceOverBottomAdTest, TheWheelFittedAboveTheAdKeepsEachLabelInItsBox
             << t->text;
     }
     EXPECT_GE(lines, 6);
+}
+
+// A full airfield with the side menu open: every slot's coin text rises under the menu, over the slots,
+// and never touches a level badge, its own or a neighbour's.
+class InterfaceOverFullBoardTest : public InterfaceOrderTest {
+protected:
+    void SetUp() override {
+        s->prefs().setString("Key_Vantorix_MergeInfo", "4;5;6;7;8;9;10;11;12;13;14;15;");
+        s->prefs().setInt("Key_Corvane_CurVacancyNum", 12);
+        s->prefs().setInt("Key_Vantorix_MaxUnlockPlaneLevel", 16);
+        InterfaceOrderTest::SetUp();
+    }
+    std::vector<eng::SceneObject*> coinTexts() {
+        std::vector<eng::SceneObject*> v;
+        collect(find("Board"), v);
+        return v;
+    }
+    static void collect(eng::SceneObject& o, std::vector<eng::SceneObject*>& v) {
+        if (o.destroyed()) return;
+        if (o.name() == "CoinText") v.push_back(&o);
+        for (const auto& c : o.children()) collect(*c, v);
+    }
+};
+
+TEST_F(InterfaceOverFullBoardTest, CoinTextsStayUnderTheSideMenuAndClearOfTheBadges) {
+    MainWindow::Instance()->OpenTaskOptions();
+    s->advance(0.5);
+    std::vector<eng::RectF> badges;
+    for (int i = 0; i < 12; ++i) {
+        const std::string slot = "Board/Slot" + std::to_string(i);
+        find(slot).get<MergeItem>()->OnLineEarning();
+        badges.push_back(rectOf(slot + "/Badge"));
+    }
+    const eng::RectF menu = rectOf("TaskOptions/SideRect/Body");
+    bool overMenu = false;
+    for (int frame = 0; frame < 40; ++frame) {  // the texts' whole life
+        s->advance(1.0 / 60);
+        const auto texts = coinTexts();
+        if (frame == 0) {
+            ASSERT_EQ(texts.size(), 12u);
+        }
+        for (eng::SceneObject* t : texts) {
+            const eng::RectF r = eng::rectOf(*t).worldRect();
+            overMenu = overMenu || overlap(r, menu);
+            for (size_t b = 0; b < badges.size(); ++b) {
+                ASSERT_FALSE(overlap(r, badges[b])) << t->get<eng::Text>()->text << " on badge " << b;
+            }
+        }
+    }
+    EXPECT_TRUE(overMenu);  // the menu does cover some of them: the order below is what hides them
+
+    for (eng::SceneObject* t : coinTexts()) t->destroy();
+    for (int i = 0; i < 12; ++i) find("Board/Slot" + std::to_string(i)).get<MergeItem>()->OnLineEarning();
+    s->advance(1.0 / 60);
+    eng::DrawList dl;
+    eng::Canvas::drawAll(s->world(), dl);
+    int firstText = -1, lastText = -1, menuBody = -1, lastBadge = -1;
+    for (size_t i = 0; i < dl.cmds.size(); ++i) {
+        const eng::DrawCmd& c = dl.cmds[i];
+        const int at = static_cast<int>(i);
+        if (c.kind == eng::DrawKind::Text && c.text.size() > 1 && c.text.starts_with("+")) {
+            if (firstText < 0) firstText = at;
+            lastText = at;
+        }
+        if (c.kind != eng::DrawKind::Text && std::abs(c.rect.x - menu.x) < 1 && std::abs(c.rect.w - menu.w) < 1)
+            menuBody = at;
+        for (const eng::RectF& b : badges) {
+            if (c.kind != eng::DrawKind::Text && std::abs(c.rect.x - b.x) < 1 && std::abs(c.rect.y - b.y) < 1)
+                lastBadge = at;
+        }
+    }
+    ASSERT_GE(firstText, 0);
+    ASSERT_GE(menuBody, 0);
+    EXPECT_LT(lastText, menuBody);   // under the open menu
+    EXPECT_GT(firstText, lastBadge);  // over every slot, none hidden by the next one
 }
 
 }  // namespace

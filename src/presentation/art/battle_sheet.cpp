@@ -183,10 +183,13 @@ eng::Bitmap paintBattleSheet(eng::SpriteRegistry& registry) {
         float cx = 54 + static_cast<float>(t) * 102;
         put("virus_ring_" + n, cx, 66, 100);
         put("virus_" + n, cx, 66, 100);
-        put("virus_ring_" + n, cx - 20, 150, 40);
-        put("virus_" + n, cx - 20, 150, 40);
-        put("virus_drop_" + n, cx + 14, 140, 22);
-        put("virus_shard_" + n, cx + 30, 160, 22);
+        // Its two other looks, small, and its burst particles.
+        put("virus_ring_" + n + "_1", cx - 26, 150, 44);
+        put("virus_" + n + "_1", cx - 26, 150, 44);
+        put("virus_ring_" + n + "_2", cx + 16, 150, 44);
+        put("virus_" + n + "_2", cx + 16, 150, 44);
+        put("virus_drop_" + n, cx + 42, 128, 16);
+        put("virus_shard_" + n, cx + 42, 172, 16);
     }
     // A flinch and divisions.
     for (int i = 0; i < 3; ++i) {

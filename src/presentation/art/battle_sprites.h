@@ -15,10 +15,13 @@ inline constexpr int kVirusTiers = 7;
 // The parts of a virus, laid one on another at the same centre: the turning outer ring under the body.
 // Each tier has its own colour and, so that it reads without colour too, `5 + tier` spikes, `tier` pips on
 // the brow and `2 + tier` segments in the ring.
-eng::Bitmap paintVirusBody(int tier, int size);
-eng::Bitmap paintVirusRing(int tier, int size);
+// Each tier comes in kVirusVariants looks (0 the plain one): a rounder, a lumpier and a long body in
+// shades of the tier's hue, with the tier's spikes and pips kept, so a wave of one tier is not one stamp.
+inline constexpr int kVirusVariants = 3;
+eng::Bitmap paintVirusBody(int tier, int size, int variant = 0);
+eng::Bitmap paintVirusRing(int tier, int size, int variant = 0);
 // The body's silhouette in white, laid over it for the flinch after a hit.
-eng::Bitmap paintVirusFlash(int tier, int size);
+eng::Bitmap paintVirusFlash(int tier, int size, int variant = 0);
 // One half of a dividing virus, torn along a jagged seam (`right` picks the side).
 eng::Bitmap paintVirusHalf(int tier, int size, bool right);
 // Burst particles of a broken virus, in its tier colour.

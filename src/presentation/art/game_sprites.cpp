@@ -17,6 +17,12 @@ void registerBattleSprites(eng::SpriteRegistry& registry) {
         registry.add("virus_" + n, [t] { return paintVirusBody(t, kVirusSpritePx); });
         registry.add("virus_ring_" + n, [t] { return paintVirusRing(t, kVirusSpritePx); });
         registry.add("virus_flash_" + n, [t] { return paintVirusFlash(t, kVirusSpritePx); });
+        for (int v = 1; v < kVirusVariants; ++v) {
+            const std::string nv = n + "_" + std::to_string(v);
+            registry.add("virus_" + nv, [t, v] { return paintVirusBody(t, kVirusSpritePx, v); });
+            registry.add("virus_flash_" + nv, [t, v] { return paintVirusFlash(t, kVirusSpritePx, v); });
+            registry.add("virus_ring_" + nv, [t, v] { return paintVirusRing(t, kVirusSpritePx, v); });
+        }
         registry.add("virus_half_l_" + n, [t] { return paintVirusHalf(t, kVirusSpritePx, false); });
         registry.add("virus_half_r_" + n, [t] { return paintVirusHalf(t, kVirusSpritePx, true); });
         registry.add("virus_drop_" + n, [t] { return paintVirusDroplet(t, kParticleSpritePx); });

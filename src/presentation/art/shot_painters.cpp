@@ -66,7 +66,18 @@ eng::Bitmap paintPlainBullet(int band, int w, int h) {
     const float H = 40.0f * static_cast<float>(clampSide(h)) / static_cast<float>(clampSide(w));
     const float cx = 20, top = H * 0.12f, bottom = H * 0.9f;
     const float width = 9.0f + static_cast<float>(band) * 1.3f;
-    if (band <= 2) {
+    if (band == 2) {
+        // A comet: a bright head on a tapering flame, fuller than the first band's pellet.
+        const float r = width * 0.72f, head = top + r * 1.2f;
+        Path tail = Path()
+                        .moveTo(cx - r, head)
+                        .cubicTo(cx - r * 0.9f, head + (bottom - head) * 0.5f, cx - r * 0.2f, bottom - 4, cx, bottom)
+                        .cubicTo(cx + r * 0.2f, bottom - 4, cx + r * 0.9f, head + (bottom - head) * 0.5f, cx + r, head)
+                        .close();
+        c.fillBlurred(tail, alpha(col, 0.6f), 3);
+        c.fill(tail, Paint::linear({0, head}, {0, bottom}, {{0, col}, {1, alpha(col, 0)}}));
+        energy(c, Path::circle(cx, head, r), Path::circle(cx, head - r * 0.1f, r * 0.5f), col, 5);
+    } else if (band <= 2) {
         // A round pellet with a short trail.
         float r = width * 0.6f;
         Path trail = capsule(cx, top + r, bottom, r * 0.9f);

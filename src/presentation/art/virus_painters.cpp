@@ -13,6 +13,30 @@ namespace {
 using namespace palette;
 
 int tierOf(int tier) { return tier >= 0 && tier < kVirusTiers ? tier : 0; }
+int variantOf(int variant) { return variant >= 0 && variant < kVirusVariants ? variant : 0; }
+
+// A variant's shade of its tier: one a little warmer and deeper, one a little cooler and paler, both
+// nearer their own tier's hue than any other tier's.
+Tone variantTone(int tier, int variant) {
+    Tone t = toneOf(TierHues[static_cast<size_t>(tier)]);
+    if (variant == 1) {
+        t.light = mix(t.light, rgb(0xFFD0A0), 0.3f);
+        t.base = darken(mix(t.base, rgb(0xFF7A2D), 0.22f), 0.1f);
+        t.dark = darken(t.dark, 0.2f);
+    } else if (variant == 2) {
+        t.light = lighten(t.light, 0.35f);
+        t.base = lighten(mix(t.base, rgb(0x9FE8FF), 0.16f), 0.22f);
+        t.dark = lighten(t.dark, 0.1f);
+    }
+    return t;
+}
+
+// The body's build by variant: how many lobes, how lumpy, how long, how far the spikes reach.
+struct Build {
+    int lobes;
+    float wobble, stretch, reach;
+};
+constexpr Build kBuilds[kVirusVariants] = {{5, 0.035f, 1.0f, 36}, {4, 0.09f, 1.0f, 37}, {3, 0.05f, 1.12f, 38}};
 
 // A closed, smooth outline through `pts` (Catmull-Rom turned into cubic curves).
 Path smoothClosed(const std::vector<Vec2>& pts) {
@@ -58,16 +82,25 @@ struct VirusShape {
     }
 };
 
-VirusShape virusShape(Vec2 c, float bodyR, int spikes, float reach, float phase) {
+VirusShape virusShape(Vec2 c, float bodyR, int spikes, float reach, float phase, const Build& b = kBuilds[0]) {
     VirusShape v;
-    v.body = blob(c, bodyR, 5, 0.035f, phase);
+    v.body = blob(c, bodyR, b.lobes, b.wobble, phase);
+    // A long body stands taller than wide; its spikes follow it.
+    const Affine tall = Affine::translation(c.x, c.y) * Affine::scaling(1 / std::sqrt(b.stretch), b.stretch) *
+                        Affine::translation(-c.x, -c.y);
+    if (b.stretch != 1) v.body = v.body.transformed(tall);
     const float step = 360.0f / static_cast<float>(spikes);
     for (int i = 0; i < spikes; ++i) {
         float a = step * static_cast<float>(i) - 90 + phase * 0.1f;
         Path s = stalk(c, a, bodyR * 0.8f, reach, bodyR * 0.32f, bodyR * 0.14f);
-        v.stalks.add(s);
         Vec2 k = polar(c, reach, a);
-        v.knobs.add(Path::circle(k.x, k.y, bodyR * 0.16f));
+        Path knob = Path::circle(k.x, k.y, bodyR * 0.16f);
+        if (b.stretch != 1) {
+            s = s.transformed(tall);
+            knob = knob.transformed(tall);
+        }
+        v.stalks.add(s);
+        v.knobs.add(knob);
     }
     return v;
 }
@@ -128,26 +161,32 @@ void membraneSpots(Canvas& c, const Path& body, Vec2 ctr, float r, const Tone& t
     c.restore();
 }
 
-void paintVirusInto(Canvas& c, int tier) {
+VirusShape shapeOf(int tier, int variant) {
+    const Build& b = kBuilds[variantOf(variant)];
+    return virusShape({50, 50}, 27, 5 + tier, b.reach, static_cast<float>(tier) * 23 + variant * 40.f, b);
+}
+
+void paintVirusInto(Canvas& c, int tier, int variant = 0) {
     tier = tierOf(tier);
-    const Tone t = toneOf(TierHues[static_cast<size_t>(tier)]);
+    variant = variantOf(variant);
+    const Tone t = variantTone(tier, variant);
     const Vec2 ctr{50, 50};
-    VirusShape v = virusShape(ctr, 27, 5 + tier, 36, static_cast<float>(tier) * 23);
+    VirusShape v = shapeOf(tier, variant);
     Path sil = v.silhouette();
     c.fillBlurred(sil, alpha(Shadow, 0.35f), 2.5f, {0, 2.5f});
     c.stroke(sil, 4.4f, t.outline);
     c.fill(v.stalks, Paint::radial(ctr, 38, {{0.6f, t.dark}, {1, t.base}}));
     c.fill(v.knobs, Paint::radial({44, 40}, 60, {{0, t.light}, {0.6f, t.base}, {1, t.dark}}));
     c.fill(v.body, Paint::radial({42, 40}, 34, {{0, t.light}, {0.5f, t.base}, {1, t.dark}}));
-    membraneSpots(c, v.body, ctr, 27, t, tier);
+    membraneSpots(c, v.body, ctr, 27, t, tier + 3 * variant);
     bevel(c, v.body, 1.6f, alpha(White, 0.45f), alpha(t.dark, 0.6f));
-    // The tier's pips on the brow: a count that reads without colour.
+    // The tier's pips on the brow: a count that reads without colour, on every variant.
     for (int i = 0; i < tier; ++i) {
         float x = 50 + (static_cast<float>(i) - static_cast<float>(tier - 1) * 0.5f) * 5.2f;
         c.fill(Path::circle(x, 35, 2.1f), t.outline);
         c.fill(Path::circle(x, 35, 1.4f), White);
     }
-    face(c, {50, 50}, 1.0f, tier);
+    face(c, {50, 50}, 1.0f, tier, variant == 2 && tier < 4 ? 1 : 2);
     c.fill(
         Path::ellipse(38, 33, 7, 3.6f)
             .transformed(Affine::translation(38, 33) * Affine::rotation(-35) * Affine::translation(-38, -33)),
@@ -155,10 +194,7 @@ void paintVirusInto(Canvas& c, int tier) {
     glint(c, {64, 31}, 4.5f, alpha(White, 0.9f));
 }
 
-Path virusSilhouette(int tier) {
-    tier = tierOf(tier);
-    return virusShape({50, 50}, 27, 5 + tier, 36, static_cast<float>(tier) * 23).silhouette();
-}
+Path virusSilhouette(int tier, int variant = 0) { return shapeOf(tierOf(tier), variantOf(variant)).silhouette(); }
 
 // A ring of `segments` arcs between radii r0 and r1, each arc a separate plate.
 Path ringSegment(Vec2 c, float r0, float r1, float a0, float a1) {
@@ -201,24 +237,24 @@ void paintRing(Canvas& c, const Tone& t, int segments, float r0, float r1, bool 
 
 }  // namespace
 
-eng::Bitmap paintVirusBody(int tier, int size) {
+eng::Bitmap paintVirusBody(int tier, int size, int variant) {
     Canvas c = unitCanvas(size, size, 100);
-    paintVirusInto(c, tier);
+    paintVirusInto(c, tier, variant);
     return c.toBitmap();
 }
 
-eng::Bitmap paintVirusRing(int tier, int size) {
+eng::Bitmap paintVirusRing(int tier, int size, int variant) {
     tier = tierOf(tier);
     Canvas c = unitCanvas(size, size, 100);
-    Tone t = toneOf(TierHues[static_cast<size_t>(tier)]);
+    Tone t = variantTone(tier, variantOf(variant));
     t.base = mix(t.base, t.dark, 0.25f);
     paintRing(c, t, 2 + tier, 41.5f, 46.5f, false);
     return c.toBitmap();
 }
 
-eng::Bitmap paintVirusFlash(int tier, int size) {
+eng::Bitmap paintVirusFlash(int tier, int size, int variant) {
     Canvas c = unitCanvas(size, size, 100);
-    Path sil = virusSilhouette(tier);
+    Path sil = virusSilhouette(tier, variant);
     // It covers the dark outline too, so the whole virus lights up.
     c.fillBlurred(sil, alpha(White, 0.6f), 1.5f, {}, 3);
     c.stroke(sil, 4.4f, White);
