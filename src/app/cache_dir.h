@@ -10,7 +10,7 @@ namespace vx {
 //  - `--save-dir` given without it: none. A run told where its save lives (a test, a trial, a save on a
 //    small card) writes nothing anywhere else: not into the player's own cache, and not into a temporary
 //    folder, which may be the same small disk or memory. Such runs paint and make everything afresh,
-//    about 30 ms more at start.
+//    about 25 ms more at start.
 //  - otherwise the platform's cache folder: $XDG_CACHE_HOME/Vantorix when that is an absolute path, else
 //    $HOME/.cache/Vantorix; none without a home.
 // Empty: keep no cache.
