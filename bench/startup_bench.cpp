@@ -39,8 +39,9 @@ std::string prepareSave() {
 
 void BM_StartupToFirstMainWindowFrame(benchmark::State& state) {
     static const std::string dir = prepareSave();
-    const std::string cmd = std::string(VX_BINARY) + " --headless --report-startup --save-dir " + dir + " 2>/dev/null";
-    // The first start paints every picture; later ones read them from the save folder's picture cache.
+    const std::string cmd = std::string(VX_BINARY) + " --headless --report-startup --save-dir " + dir +
+                            " --cache-dir " + dir + "/cache 2>/dev/null";
+    // The first start paints every picture; later ones read them from the picture cache.
     static double cold = [&] {
         FILE* p = popen(cmd.c_str(), "r");
         char line[256] = {0};

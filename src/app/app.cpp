@@ -14,6 +14,7 @@
 
 #include "app/autoplay.h"
 #include "app/battle_preview.h"
+#include "app/cache_dir.h"
 #include "app/debug_log.h"
 #include "app/runner.h"
 #include "app/save_commands.h"
@@ -45,25 +46,6 @@ std::string dataDir() {
     if (!ec && fs::exists(exe.parent_path() / "data" / "planes.csv"))
         return (exe.parent_path() / "data").string();
     return "data";
-}
-
-// Painted pictures are kept between starts, in a folder named after this build of the game (a new build
-// may paint differently); folders of other builds are removed.
-std::string spriteCacheDir(const std::string& saveDir) {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    const auto size = fs::file_size(exe, ec);
-    if (ec) return {};
-    const auto stamp = fs::last_write_time(exe, ec).time_since_epoch().count();
-    if (ec) return {};
-    const std::string name =
-        "sprites-" + std::to_string(size) + "-" + std::to_string(static_cast<long long>(stamp));
-    for (auto& e : fs::directory_iterator(saveDir, ec)) {
-        const std::string n = e.path().filename().string();
-        if (n.rfind("sprites-", 0) == 0 && n != name) fs::remove_all(e.path(), ec);
-    }
-    return (fs::path(saveDir) / name).string();
 }
 
 std::string absoluteDir(const std::string& dir) {
@@ -222,7 +204,10 @@ int runGame(const AppOptions& o) {
     eng::Platform* platform = run->platform.get();
     platform->attachSession(session.world(), session.prefs());
     art::registerGameSprites(platform->sprites());
-    const std::string artCache = spriteCacheDir(saveDir);
+    // Painted pictures and made sounds are kept between starts, away from the save.
+    const std::string artCache = buildCacheDir(
+        cacheRootDir(o.cacheDir, !o.saveDir.empty(), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")),
+        saveDir);
     platform->sprites().setCacheDir(artCache);
     // The sounds are made once, then read from the cache; in a window, once its first frames are up.
     auto startSound = [r = run.get(), artCache] {

@@ -15,6 +15,8 @@ std::string usageText() {
 
 Play:
   --save-dir DIR        where the save lives (default: the platform's preference folder)
+  --cache-dir DIR       where painted pictures and made sounds are kept between starts
+                        (default: the platform's cache folder; none when --save-dir is given)
   --headless            no window and no sound; frames of 1/60 s run back to back
   --seconds S           run S seconds of game time, a script included, then quit (saving as
                         on quit); at most a year
@@ -106,6 +108,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.adsFailLoads = static_cast<int>(n);
         } else if (a == "--save-dir") {
             if (!value(o.saveDir)) return fail("--save-dir needs a folder");
+        } else if (a == "--cache-dir") {
+            if (!value(o.cacheDir)) return fail("--cache-dir needs a folder");
         } else if (a == "--autoplay-trace") {
             if (!value(o.autoplayTrace)) return fail("--autoplay-trace needs a file");
         } else if (a == "--art-sheet") {

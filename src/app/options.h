@@ -12,6 +12,7 @@ namespace vx {
 
 struct AppOptions {
     std::string saveDir;  // empty: the platform's preference folder
+    std::string cacheDir;  // empty: the platform's cache folder, or none with a save folder given
     bool headless = false;
     std::optional<double> seconds;  // run this much game time, then quit as a player would
     std::string screenshot;         // PNG of the last frame

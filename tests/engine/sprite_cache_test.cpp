@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/render/sprite_registry.h"
 
@@ -80,6 +82,49 @@ TEST_F(SpriteCacheTest, ADamagedCacheFileIsPaintedAfresh) {
     });
     EXPECT_EQ(second.get("coin")->pixels, checker(8).pixels);
     EXPECT_EQ(paints, 1);
+}
+
+// Whatever became of the file (a crash, a bad sector, another program), reading it never fails the
+// start: the picture is painted again and its file mended.
+TEST_F(SpriteCacheTest, ACacheFileDamagedAnyWayIsPaintedAfreshAndRewritten) {
+    struct Damage {
+        const char* name;
+        void (*apply)(std::string& bytes);
+    };
+    const Damage damages[] = {
+        {"emptied", [](std::string& b) { b.clear(); }},
+        {"cut inside the stream", [](std::string& b) { b.resize(b.size() / 2); }},
+        {"cut by its last byte", [](std::string& b) { b.pop_back(); }},
+        {"a byte flipped in the stream", [](std::string& b) { b[b.size() / 2] ^= 0x5A; }},
+        {"a byte more at the end", [](std::string& b) { b += 'x'; }},
+        {"compressed garbage after the mark",
+         [](std::string& b) { b = b.substr(0, 4) + std::string(64, '\x9c'); }},
+        {"the old raw layout", [](std::string& b) { b = "VXS1" + std::string(8 + 64 * 64 * 4, '\0'); }},
+    };
+    const std::string file = dir + "/coin.sprite";
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        fs::remove_all(dir);
+        {
+            SpriteRegistry first;
+            first.setCacheDir(dir);
+            first.add("coin", [] { return checker(64); });
+            first.get("coin");
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        ASSERT_GT(bytes.size(), 8u);
+        d.apply(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        for (int start = 0; start < 2; ++start) {
+            SpriteRegistry r;
+            r.setCacheDir(dir);
+            r.add("coin", [] { return checker(64); });
+            EXPECT_EQ(r.get("coin")->pixels, checker(64).pixels);
+            EXPECT_EQ(r.paintedCount(), start == 0 ? 1 : 0) << "start " << start;
+        }
+    }
 }
 
 TEST_F(SpriteCacheTest, AFolderThatCannotBeWrittenOnlyCostsTheSaving) {

@@ -1,10 +1,10 @@
 #include "engine/render/sprite_registry.h"
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <cctype>
-#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/store/cache_file.h"
 
 namespace eng {
 
@@ -34,53 +34,47 @@ const Bitmap* SpriteRegistry::get(std::string_view name) {
 }
 
 namespace {
-constexpr char kMagic[4] = {'V', 'X', 'S', '1'};
+// The mark of this layout: width and height (int32), then the pixels.
+constexpr std::string_view kMark = "VXS2";
 constexpr int kMaxSide = 8192;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 std::string cacheFile(const std::string& dir, const std::string& name) {
     std::string safe;
     for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
     return dir + "/" + safe + ".sprite";
 }
+
+template <class T>
+std::span<uint8_t> bytesOf(std::vector<T>& v) {
+    return {reinterpret_cast<uint8_t*>(v.data()), v.size() * sizeof(T)};
+}
 }  // namespace
 
 bool SpriteRegistry::readCache(const std::string& name, Bitmap& out) const {
     if (cacheDir_.empty()) return false;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(cacheFile(cacheDir_, name).c_str(), "rb"));
-    if (!f) return false;
-    char magic[4];
-    int32_t wh[2];
-    if (std::fread(magic, 1, 4, f.get()) != 4 || std::memcmp(magic, kMagic, 4) != 0) return false;
-    if (std::fread(wh, sizeof(int32_t), 2, f.get()) != 2) return false;
-    if (wh[0] < 0 || wh[1] < 0 || wh[0] > kMaxSide || wh[1] > kMaxSide) return false;
+    int32_t wh[2] = {0, 0};
     Bitmap b;
-    b.width = wh[0];
-    b.height = wh[1];
-    b.pixels.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
-    if (std::fread(b.pixels.data(), sizeof(uint32_t), b.pixels.size(), f.get()) != b.pixels.size()) return false;
+    const bool read =
+        readCacheFile(cacheFile(cacheDir_, name), kMark, {reinterpret_cast<uint8_t*>(wh), sizeof wh},
+                      [&](std::span<const uint8_t>) -> std::optional<std::span<uint8_t>> {
+                          if (wh[0] < 0 || wh[1] < 0 || wh[0] > kMaxSide || wh[1] > kMaxSide)
+                              return std::nullopt;
+                          b.width = wh[0];
+                          b.height = wh[1];
+                          b.pixels.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+                          return bytesOf(b.pixels);
+                      });
+    if (!read) return false;
     out = std::move(b);
     return true;
 }
 
 void SpriteRegistry::writeCache(const std::string& name, const Bitmap& b) const {
     if (cacheDir_.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(cacheDir_, ec);
-    // Written beside and renamed into place, so a start that is killed halfway leaves no short file behind.
-    const std::string path = cacheFile(cacheDir_, name), tmp = path + ".part";
-    {
-        std::unique_ptr<std::FILE, FileCloser> f(std::fopen(tmp.c_str(), "wb"));
-        if (!f) return;
-        const int32_t wh[2] = {b.width, b.height};
-        if (std::fwrite(kMagic, 1, 4, f.get()) != 4 || std::fwrite(wh, sizeof(int32_t), 2, f.get()) != 2 ||
-            std::fwrite(b.pixels.data(), sizeof(uint32_t), b.pixels.size(), f.get()) != b.pixels.size())
-            return;
-    }
-    std::filesystem::rename(tmp, path, ec);
+    const int32_t wh[2] = {b.width, b.height};
+    writeCacheFile(cacheFile(cacheDir_, name), kMark,
+                   {{reinterpret_cast<const uint8_t*>(wh), sizeof wh},
+                    {reinterpret_cast<const uint8_t*>(b.pixels.data()), b.pixels.size() * sizeof(uint32_t)}});
 }
 
 }  // namespace eng

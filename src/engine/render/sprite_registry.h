@@ -22,9 +22,10 @@ public:
     const Bitmap* get(std::string_view name);
     // Bumped whenever a sprite is replaced, so renderers know to drop stale textures.
     uint64_t generation() const { return generation_; }
-    // Keeps painted pictures in `dir` so the next start reads them instead of painting them again. The
-    // folder must be specific to the painters (the game names it after its build); unreadable or short
-    // files are painted afresh, and a folder that cannot be written only costs the saving.
+    // Keeps painted pictures in `dir`, compressed, so the next start reads them instead of painting them
+    // again. The folder must be specific to the painters (the game names it after its build); unreadable,
+    // short or damaged files are painted afresh, and a folder that cannot be written, or whose disk is
+    // short of room (`kCacheMinFreeBytes`), only costs the saving.
     void setCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
     // How many pictures were painted and how many were read from the cache (start-up measurements).
     int paintedCount() const { return painted_; }

@@ -1,10 +1,8 @@
 #include "presentation/sound/game_sounds.h"
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
+#include <optional>
 
+#include "engine/store/cache_file.h"
 #include "presentation/sound/battle_music.h"
 #include "presentation/sound/synth.h"
 
@@ -352,15 +350,10 @@ constexpr SoundDef kSounds[] = {
     {kBattleMusic, kMusicSeconds, 0.32f, kMusicRate, true, composeBattleMusic},
 };
 
-// ---- The cache: "VXA1", rate, count, then the samples ----
+// ---- The cache: "VXA2", rate and count (uint32), then the samples, compressed ----
 
-constexpr char kMagic[4] = {'V', 'X', 'A', '1'};
+constexpr std::string_view kMark = "VXA2";
 constexpr uint32_t kMaxSamples = 1u << 24;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string cacheFile(const std::string& dir, std::string_view name) {
     return dir + "/" + std::string(name) + ".sound";
@@ -368,41 +361,33 @@ std::string cacheFile(const std::string& dir, std::string_view name) {
 
 bool readCached(const std::string& dir, const SoundDef& def, eng::Pcm& out) {
     if (dir.empty()) return false;
-    File f(std::fopen(cacheFile(dir, def.name).c_str(), "rb"));
-    if (!f) return false;
-    char magic[4];
-    uint32_t head[2];
-    if (std::fread(magic, 1, 4, f.get()) != 4 || std::memcmp(magic, kMagic, 4) != 0) return false;
-    if (std::fread(head, sizeof(uint32_t), 2, f.get()) != 2) return false;
-    // Only a copy of what this build would make: same rate, same length.
-    const auto expected = static_cast<uint32_t>(def.seconds * static_cast<float>(def.rate));
-    if (head[0] != static_cast<uint32_t>(def.rate) || head[1] != expected || head[1] > kMaxSamples)
-        return false;
+    uint32_t head[2] = {0, 0};
     eng::Pcm p;
+    const bool read = eng::readCacheFile(
+        cacheFile(dir, def.name), kMark, {reinterpret_cast<uint8_t*>(head), sizeof head},
+        [&](std::span<const uint8_t>) -> std::optional<std::span<uint8_t>> {
+            // Only a copy of what this build would make: same rate, same length.
+            const auto expected = static_cast<uint32_t>(def.seconds * static_cast<float>(def.rate));
+            if (head[0] != static_cast<uint32_t>(def.rate) || head[1] != expected || head[1] > kMaxSamples)
+                return std::nullopt;
+            p.samples.resize(head[1]);
+            return std::span<uint8_t>(reinterpret_cast<uint8_t*>(p.samples.data()),
+                                      p.samples.size() * sizeof(int16_t));
+        });
+    if (!read) return false;
     p.sampleRate = def.rate;
-    p.samples.resize(head[1]);
-    if (std::fread(p.samples.data(), sizeof(int16_t), p.samples.size(), f.get()) != p.samples.size())
-        return false;
     out = std::move(p);
     return true;
 }
 
 void writeCached(const std::string& dir, const SoundDef& def, const eng::Pcm& p) {
     if (dir.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    // Written beside and renamed into place: a start killed halfway leaves no short file.
-    const std::string path = cacheFile(dir, def.name), tmp = path + ".part";
-    {
-        File f(std::fopen(tmp.c_str(), "wb"));
-        if (!f) return;
-        const uint32_t head[2] = {static_cast<uint32_t>(p.sampleRate),
-                                  static_cast<uint32_t>(p.samples.size())};
-        if (std::fwrite(kMagic, 1, 4, f.get()) != 4 || std::fwrite(head, sizeof(uint32_t), 2, f.get()) != 2 ||
-            std::fwrite(p.samples.data(), sizeof(int16_t), p.samples.size(), f.get()) != p.samples.size())
-            return;
-    }
-    std::filesystem::rename(tmp, path, ec);
+    const uint32_t head[2] = {static_cast<uint32_t>(p.sampleRate), static_cast<uint32_t>(p.samples.size())};
+    eng::writeCacheFile(
+        cacheFile(dir, def.name), kMark,
+        {{reinterpret_cast<const uint8_t*>(head), sizeof head},
+         {reinterpret_cast<const uint8_t*>(p.samples.data()), p.samples.size() * sizeof(int16_t)}},
+        eng::CachePacking::Stored);
 }
 
 }  // namespace

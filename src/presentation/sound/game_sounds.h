@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, each made by our own synthesiser: one entry per effect (named as its `SoundType`),
 // the looping hit texture and the battle music. They are made the first time the game runs a build and
-// kept in the save folder's picture cache, so later starts read them.
+// kept in the cache folder beside the painted pictures, so later starts read them.
 #include <span>
 #include <string>
 #include <string_view>
