@@ -66,8 +66,21 @@ const VxSaveStore = (() => {
     return files;
   }
 
+  // The snapshot last written: a commit that left every byte of the save as it was is not written again.
+  let lastWritten = null;
+  function sameAsWritten(files) {
+    if (!lastWritten || lastWritten.size !== files.size) return false;
+    for (const [name, bytes] of files) {
+      const before = lastWritten.get(name);
+      if (!before || before.length !== bytes.length) return false;
+      for (let i = 0; i < bytes.length; i++) if (before[i] !== bytes[i]) return false;
+    }
+    return true;
+  }
+
   // Writes the snapshot into IndexedDB in one transaction and removes what is no longer in the folder.
   async function persist(files) {
+    if (sameAsWritten(files)) return;
     const db = await openDb();
     const tx = db.transaction(STORE, 'readwrite');
     const store = tx.objectStore(STORE);
@@ -79,46 +92,8 @@ const VxSaveStore = (() => {
     for (const k of keys) if (!files.has(k)) store.delete(k);
     for (const [name, bytes] of files) store.put(bytes, name);
     await done(tx);
+    lastWritten = files;
   }
 
-  // Keeps the folder durable: after every change one snapshot goes to IndexedDB, one at a time; a change
-  // while a write runs is taken by the write after it. `onState(ok, reason)` hears every outcome.
-  function keeper(FS, dir, onState) {
-    let pending = false, running = false, changes = 0, saved = 0;
-    async function run() {
-      running = true;
-      while (pending) {
-        pending = false;
-        const upTo = changes;
-        try {
-          await persist(snapshot(FS, dir));
-          saved = upTo;
-          onState(true, '');
-        } catch (e) {
-          onState(false, (e && (e.name === 'QuotaExceededError' ? 'the browser has no room left for it'
-                                                                 : e.message)) || String(e));
-          break;  // tried again with the next change
-        }
-      }
-      running = false;
-    }
-    return {
-      changed() {
-        changes++;
-        pending = true;
-        if (!running) run();
-      },
-      // Everything changed so far is in IndexedDB.
-      durable() { return !pending && !running && saved === changes; },
-      // Resolves once what has changed so far is durable (or the last write failed).
-      settle() {
-        return new Promise((resolve) => {
-          const poll = () => (running || pending ? setTimeout(poll, 10) : resolve(saved === changes));
-          poll();
-        });
-      },
-    };
-  }
-
-  return { load, keeper, snapshot, persist };
+  return { load, snapshot, persist };
 })();

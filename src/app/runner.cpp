@@ -70,6 +70,16 @@ void Runner::markStartedUp() {
 }
 
 void Runner::frame(bool forceDraw) {
+    frameOnce(forceDraw);
+    // The browser gives the game one call a display frame: while it loads, the loading screen's steps
+    // are run several to a call, so the start does not wait on the display's pace.
+    if (!platform_.headless() && platform_.pacesFrames()) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(12);
+        while (!startupReported_ && !stopped() && std::chrono::steady_clock::now() < until) frameOnce(false);
+    }
+}
+
+void Runner::frameOnce(bool forceDraw) {
     const bool window = !platform_.headless();
     if (window && !pace()) return;
     if (bot_) {

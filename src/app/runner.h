@@ -65,6 +65,7 @@ private:
     void pushKey(eng::InputEvent::Type t, eng::Key k);
     bool step(const ScriptCommand& c, std::string& why);
     bool expect(const ScriptCommand& c, std::string& why);
+    void frameOnce(bool forceDraw);
     // Waits for the next frame in a window; false where the platform's own frame came too early for it.
     bool pace();
     void markStartedUp();

@@ -4,6 +4,7 @@
 // it in-process.
 //
 //   node tests/web/serve.mjs [--dir DIR] [--port N] [--host ADDRESS]
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { networkInterfaces } from 'node:os';
@@ -40,8 +41,8 @@ const CSP = [
   "frame-ancestors 'none'",
 ].join('; ');
 
-// Starts serving `dir`. `overrides` maps a path ('/version.txt') to the text served instead of the file;
-// the returned server can change them. Resolves once it listens.
+// Starts serving `dir`; resolves once it listens. The server it returns can serve a text instead of a
+// file (`override('/version.txt', 'another build')`, null to stop), as a new build on the server would.
 export async function startServer({ dir, port = 8000, host = '0.0.0.0', log = null } = {}) {
   const root = path.resolve(dir);
   const overrides = new Map();
@@ -73,7 +74,8 @@ export async function startServer({ dir, port = 8000, host = '0.0.0.0', log = nu
     let etag;
     if (overrides.has(pathname)) {
       body = Buffer.from(overrides.get(pathname));
-      etag = `"o${body.length.toString(16)}-${Buffer.from(body).toString('base64url').slice(0, 16)}"`;
+      etag = `"o-${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+      if (req.headers['if-none-match'] === etag) return send(304, { ETag: etag, 'Cache-Control': 'no-cache' }, '');
     } else {
       let st;
       try {
@@ -90,7 +92,6 @@ export async function startServer({ dir, port = 8000, host = '0.0.0.0', log = nu
         return send(500, {}, 'cannot read');
       }
     }
-    if (req.headers['if-none-match'] === etag) return send(304, { ETag: etag, 'Cache-Control': 'no-cache' }, '');
     send(200, { ...base, ETag: etag, 'Content-Length': body.length }, body);
   });
   // Closed pages' keep-alive connections must not hold a stop up.

@@ -67,6 +67,8 @@ void frameCallback() {
     if (more) return;
     stopLoop();
     if (l.done) l.done();
+    // The page's calls find no game from here on: what the run owned is gone with it.
+    attached() = Attached{};
     l.frame = nullptr;
     l.done = nullptr;
     EM_ASM({
