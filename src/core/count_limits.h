@@ -11,7 +11,7 @@
 namespace vx {
 
 inline constexpr int64_t kMaxCount = 1'000'000'000'000'000'000;  // "1.00ab" on screen
-inline constexpr int64_t kMaxPrice = kMaxCount / 10;              // "100.0aa"
+inline constexpr int64_t kMaxPrice = kMaxCount / 10;             // "100.0aa"
 
 // `v` no higher than the ceiling of counts.
 constexpr int64_t capCount(int64_t v) { return v > kMaxCount ? kMaxCount : v; }

@@ -97,8 +97,8 @@ int64_t readStoredCount(const eng::PrefsStore& prefs, std::string_view key, int6
     // Digits past the 64-bit range are a count above any ceiling.
     const bool tooLarge = ec == std::errc::result_out_of_range && whole && text[0] != '-';
     if (r && r->capsHigh && (tooLarge || (ec == std::errc{} && whole && v > r->highest))) {
-        Debugger::LogError(std::string(key) + " holds " + text + ", above the most the game keeps there; using " +
-                           std::to_string(r->highest));
+        Debugger::LogError(std::string(key) + " holds " + text +
+                           ", above the most the game keeps there; using " + std::to_string(r->highest));
         return r->highest;
     }
     if (ec != std::errc{} || !whole) {
