@@ -1,5 +1,6 @@
 #include "core/currency_mgr.h"
 
+#include "core/count_limits.h"
 #include "core/save_ranges.h"
 
 #include <charconv>
@@ -16,12 +17,6 @@ int64_t readCount(std::string_view key, int64_t def) {
     return readStoredCount(GameSession::current().prefs(), key, def);
 }
 
-// Counts never wrap around: a sum past the 64-bit range stops at its end.
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return r;
-}
 
 }  // namespace
 
@@ -45,16 +40,16 @@ void CurrencyMgr::AddCurrency(CurrencyType type, int64_t num) {
     auto& prefs = GameSession::current().prefs();
     switch (type) {
         case CurrencyType::Gold:
-            gold = saturatingAdd(gold, num);
+            gold = countPlus(gold, num);
             prefs.setString(Key_Vantorix_GoldNumber, std::to_string(gold));
             break;
         case CurrencyType::Jewel:
-            jewel = saturatingAdd(jewel, num);
+            jewel = countPlus(jewel, num);
             prefs.setString(Key_Vantorix_JewelNumber, std::to_string(jewel));
             break;
         case CurrencyType::BoxKey: {
             // Keys pass through a float and stop at 3: a reward beyond that is lost.
-            float f = static_cast<float>(saturatingAdd(boxKey, num));
+            float f = static_cast<float>(countPlus(boxKey, num));
             f = std::min(f, static_cast<float>(kMaxBoxKeys));
             boxKey = std::max<int64_t>(0, static_cast<int64_t>(std::trunc(f)));
             prefs.setString(Key_Vantorix_BoxKeyNumber, std::to_string(boxKey));
@@ -66,7 +61,7 @@ void CurrencyMgr::AddCurrency(CurrencyType type, int64_t num) {
 
 void CurrencyMgr::AddPassiveGold(int64_t num) {
     if (num <= 0) return;
-    gold = saturatingAdd(gold, num);
+    gold = countPlus(gold, num);
     GameSession::current().prefs().setStringLater(Key_Vantorix_GoldNumber, std::to_string(gold));
     OnCurrencyRefresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The three currencies: coins, gems and box keys. Counts are 64-bit, saved as decimal text at every change
-// (the planes' own earnings a little later, see AddPassiveGold).
+// (the planes' own earnings a little later, see AddPassiveGold); coins and gems stop at kMaxCount
+// (core/count_limits.h), and what a credit brings beyond it is lost.
 #include <cstdint>
 #include <functional>
 #include <string_view>

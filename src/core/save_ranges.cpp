@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/count_limits.h"
 #include "core/game_session.h"
 #include "engine/store/pref_text.h"
 
@@ -12,15 +13,14 @@ namespace vx {
 namespace {
 
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int64_t kCountMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kTopPlane = 40;  // plane levels run 1..40
 
 // Each range is what the game itself can write, so anything outside it came from elsewhere.
 constexpr StoredRange kRanges[] = {
     {"Key_Corvane_FirstEnterGame", 0, 1},
-    // Currencies: never below zero; keys stop at three.
-    {"Key_Vantorix_GoldNumber", 0, kCountMax},
-    {"Key_Vantorix_JewelNumber", 0, kCountMax},
+    // Currencies: never below zero nor above their ceiling; keys stop at three.
+    {"Key_Vantorix_GoldNumber", 0, kMaxCount, false, true},
+    {"Key_Vantorix_JewelNumber", 0, kMaxCount, false, true},
     {"Key_Vantorix_BoxKeyNumber", 0, 3},
     {"Key_Vantorix_CurPlaneLevel", 1, kTopPlane},
     {"Key_Vantorix_MaxUnlockPlaneLevel", 1, kTopPlane},
@@ -90,14 +90,22 @@ float readStoredFloat(const eng::PrefsStore& prefs, std::string_view key, float 
 
 int64_t readStoredCount(const eng::PrefsStore& prefs, std::string_view key, int64_t def) {
     const std::string text = prefs.getString(key, std::to_string(def));
+    const StoredRange* r = storedRange(key);
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) {
+    const bool whole = end == text.data() + text.size() && !text.empty();
+    // Digits past the 64-bit range are a count above any ceiling.
+    const bool tooLarge = ec == std::errc::result_out_of_range && whole && text[0] != '-';
+    if (r && r->capsHigh && (tooLarge || (ec == std::errc{} && whole && v > r->highest))) {
+        Debugger::LogError(std::string(key) + " holds " + text +
+                           ", above the most the game keeps there; using " + std::to_string(r->highest));
+        return r->highest;
+    }
+    if (ec != std::errc{} || !whole) {
         Debugger::LogError(std::string(key) + " holds \"" + text + "\", not a whole number; using " +
                            std::to_string(def));
         return def;
     }
-    const StoredRange* r = storedRange(key);
     if (!r || (v >= r->lowest && v <= r->highest)) return v;
     outOfRange(key, text, std::to_string(def));
     return def;

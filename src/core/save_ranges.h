@@ -15,6 +15,9 @@ struct StoredRange {
     int64_t lowest;
     int64_t highest;
     bool perItem = false;  // the key holds a list, and the range is each item's
+    // A count stored above its range (coins a build without the ceiling saved) reads as its highest,
+    // logged: the player keeps as much as the game can hold.
+    bool capsHigh = false;
 };
 
 // Every persisted number of the game, its own keys and the lists of numbers among them.
@@ -25,7 +28,8 @@ const StoredRange* storedRange(std::string_view key);
 bool inStoredRange(std::string_view key, double value);
 
 // Reads a number with its range checked. An int or float key is read in its kind; a count (the
-// currencies) is the decimal text of a 64-bit integer. Unparsable and out-of-range values give `def`.
+// currencies) is the decimal text of a 64-bit integer. Unparsable and out-of-range values give `def`, but a
+// count of a capped range above its highest (even past the 64-bit range) gives that highest.
 int32_t readStoredInt(const eng::PrefsStore& prefs, std::string_view key, int32_t def);
 float readStoredFloat(const eng::PrefsStore& prefs, std::string_view key, float def);
 int64_t readStoredCount(const eng::PrefsStore& prefs, std::string_view key, int64_t def);

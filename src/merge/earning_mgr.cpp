@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/count_limits.h"
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
 #include "core/save_ranges.h"
@@ -13,15 +14,6 @@
 namespace vx {
 
 namespace {
-
-constexpr int64_t kMaxCoins = std::numeric_limits<int64_t>::max();
-
-// a × b for a, b ≥ 0, stopping at the largest count instead of overflowing.
-int64_t saturatingMul(int64_t a, int64_t b) {
-    if (a <= 0 || b <= 0) return 0;
-    if (a > kMaxCoins / b) return kMaxCoins;
-    return a * b;
-}
 
 // Reads one stored boost time in its range (a value outside it is logged and the boost is off); the bit
 // below zero that a boost ends on reads as no boost.
@@ -58,8 +50,8 @@ void EarningMgr::FiveMultipleEarningTime() {
 
 int64_t EarningMgr::BoostedEarning(int64_t perSecond, bool fiveFold, bool speedUp) {
     int64_t a = perSecond;
-    if (fiveFold) a = saturatingMul(a, 5);
-    if (speedUp) a = saturatingMul(a, 2);
+    if (fiveFold) a = countTimes(a, 5);
+    if (speedUp) a = countTimes(a, 2);
     return a;
 }
 
@@ -170,9 +162,9 @@ int64_t EarningMgr::OffLineEarning(int64_t perSecond, int seconds) {
     if (perSecond <= 0 || seconds <= 0) return 0;
     // perSecond × seconds / 6 without forming the product: (q·6 + r) × s / 6 = q·s + r·s / 6.
     const int64_t q = perSecond / kOffLineShare, r = perSecond % kOffLineShare;
-    const int64_t whole = saturatingMul(q, seconds);
+    const int64_t whole = countTimes(q, seconds);
     const int64_t rest = r * seconds / kOffLineShare;
-    return whole > kMaxCoins - rest ? kMaxCoins : whole + rest;
+    return countPlus(whole, rest);
 }
 
 OffLineOffer EarningMgr::ComputeOffLineEarning() const {

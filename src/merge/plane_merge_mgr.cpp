@@ -7,6 +7,7 @@
 
 #include "core/common.h"
 #include "core/config/game_tables.h"
+#include "core/count_limits.h"
 #include "core/game_notices.h"
 #include "core/save_ranges.h"
 #include "merge/merge_mgr.h"
@@ -138,8 +139,8 @@ int64_t PlaneMergeMgr::PriceForGold(int level) {
     // The growth factor is a float; the product is taken in double so that an unbought plane costs exactly
     // its base price even at the top levels (a float cannot hold 16-digit prices).
     const double price = static_cast<double>(std::exp(percent * n)) * static_cast<double>(info->initialPrice);
-    // Past the 64-bit range a plane simply costs the most there is.
-    if (!(price < 9.2e18)) return INT64_MAX;
+    // Growth stops at the price ceiling, so a player holding the most coins there are can still buy.
+    if (!(price < static_cast<double>(kMaxPrice))) return kMaxPrice;
     return static_cast<int64_t>(price);
 }
 

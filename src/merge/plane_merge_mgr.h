@@ -55,6 +55,7 @@ public:
     int64_t GetPlaneProductGoldNumber(int level) const;
     int64_t TotalGoldEarning() const;
 
+    // e^(rate × purchases) × base price, at most kMaxPrice (core/count_limits.h).
     int64_t PriceForGold(int level);
     int64_t PriceForJewel(int level) const;
     int64_t GetPlanePrice(int level, CurrencyType& payType);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/common.h"
+#include "core/count_limits.h"
 #include "core/crate_board.h"
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
@@ -61,7 +62,7 @@ void TurnTableMgr::GrantPrize(TurnTableAwardType kind, int64_t earningRate) {
             notices.turnTableAddSpeed();
             break;
         case TurnTableAwardType::FourHourEarning:
-            money.AddCurrency(CurrencyType::Gold, rate * kFourHourSeconds);
+            money.AddCurrency(CurrencyType::Gold, countTimes(rate, kFourHourSeconds));
             break;
         case TurnTableAwardType::FourPlane:
             AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);
@@ -73,7 +74,7 @@ void TurnTableMgr::GrantPrize(TurnTableAwardType kind, int64_t earningRate) {
             notices.turnTableFiveEarning();
             break;
         case TurnTableAwardType::OneDayEarning:
-            money.AddCurrency(CurrencyType::Gold, rate * kOneDaySeconds);
+            money.AddCurrency(CurrencyType::Gold, countTimes(rate, kOneDaySeconds));
             break;
         case TurnTableAwardType::None:
             break;

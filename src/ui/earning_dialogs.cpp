@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/common.h"
+#include "core/count_limits.h"
 #include "core/currency_mgr.h"
 #include "core/params.h"
 #include "core/ui_layers.h"
@@ -217,7 +218,7 @@ void OffLineDlg::Btn_OnDoubleClick() {
 
 void OffLineDlg::VedioCallBack(bool isSuccess) {
     if (!isSuccess || !_videoPending || _paid) return;
-    const int64_t doubled = totalEarning > INT64_MAX / 2 ? INT64_MAX : totalEarning * 2;
+    const int64_t doubled = countTimes(totalEarning, 2);
     Pay(doubled);
     showRewardTip(goldIcon, "Coins x " + Common::ConvertIntToString(doubled), VedioAwardType::Gold);
     if (!_closing) EarningDlgBase::Btn_OnCloseClick();
@@ -248,7 +249,7 @@ void TimePropItem::SetInfo(TimePropType type, int64_t perSecond) {
     propType = type;
     jewelNum = info->jewelNum;
     const int64_t s = info->seconds;
-    goldNum = perSecond <= 0 ? 0 : perSecond > INT64_MAX / s ? INT64_MAX : perSecond * s;
+    goldNum = countTimes(perSecond, s);
     if (messageText_1) messageText_1->text = info->messageText_1;
     if (messageText_2) messageText_2->text = info->messageText_2;
     if (jewelText) jewelText->text = Common::ConvertIntToString(jewelNum);

@@ -8,6 +8,7 @@
 
 #include "battle/scene_manager.h"
 #include "core/common.h"
+#include "core/count_limits.h"
 #include "core/params.h"
 #include "core/plane_particles.h"
 #include "core/timer_mgr.h"
@@ -508,7 +509,7 @@ void MainWindow::developerShortcuts() {
     eng::Input& in = input();
     if (in.keyDown(eng::Key::C)) ShowAirdropBox_Free_AD();
     if (in.keyDown(eng::Key::A)) {
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, 18000 * PlaneMergeMgr::Instance().TotalGoldEarning());
+        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, countTimes(PlaneMergeMgr::Instance().TotalGoldEarning(), 18000));
         OpenTaskOptions();
     }
     if (in.keyDown(eng::Key::Num0)) {

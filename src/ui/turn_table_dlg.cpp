@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/common.h"
+#include "core/count_limits.h"
 #include "core/currency_mgr.h"
 #include "core/params.h"
 #include "core/timer_mgr.h"
@@ -150,7 +151,7 @@ TurnTableAwardInfo TurnTableDlg::describe(TurnTableAwardType kind, int64_t earni
     if (kind == TurnTableAwardType::FourHourEarning || kind == TurnTableAwardType::OneDayEarning) {
         const int64_t secs = kind == TurnTableAwardType::FourHourEarning ? TurnTableMgr::kFourHourSeconds
                                                                          : TurnTableMgr::kOneDaySeconds;
-        info.message = "Coins x " + Common::ConvertIntToString(std::max<int64_t>(earningRate, 0) * secs);
+        info.message = "Coins x " + Common::ConvertIntToString(countTimes(earningRate, secs));
     }
     return info;
 }

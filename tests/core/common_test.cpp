@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "core/count_limits.h"
+
 namespace vx {
 namespace {
 
@@ -41,6 +43,12 @@ TEST(CommonShortText, TableOfCases) {
         {999999999999999999LL, "1,000.0aa"},
         {1000000000000000000LL, "1.00ab"},
         {std::numeric_limits<int64_t>::max(), "9.22ab"},  // "ab" is the last suffix
+        // The ceilings of prices and counts, and what lies just under them.
+        {kMaxPrice, "100.0aa"},
+        {kMaxPrice - 1, "100.0aa"},
+        {kMaxCount, "1.00ab"},
+        {kMaxCount - kMaxPrice, "900.0aa"},
+        {943200000000000000LL, "943.2aa"},
     };
     for (const auto& c : cases) EXPECT_EQ(Common::ConvertIntToString(c.number), c.text) << c.number;
 }

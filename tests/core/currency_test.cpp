@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/count_limits.h"
 #include "core/currency_mgr.h"
 
 namespace vx {
@@ -77,7 +78,42 @@ TEST_F(CurrencyTest, HugeCountsDoNotWrapAround) {
     s->prefs().setString("Key_Vantorix_GoldNumber", "9223372036854775800");
     c().LoadingData(0, false);
     c().AddCurrency(CurrencyType::Gold, 100);
-    EXPECT_EQ(c().GetGold(), INT64_MAX);
+    EXPECT_EQ(c().GetGold(), kMaxCount);
+}
+
+// Every way coins and gems come in stops at the ceiling, and what is held there can still be spent.
+TEST_F(CurrencyTest, CreditsStopAtTheCeiling) {
+    struct Case {
+        CurrencyType type;
+        bool passive;  // the planes' own income rather than a prize or a sale
+        int64_t held, credit, after;
+    };
+    const Case cases[] = {
+        {CurrencyType::Gold, false, 0, INT64_MAX, kMaxCount},
+        {CurrencyType::Gold, false, kMaxCount - 5, 5, kMaxCount},
+        {CurrencyType::Gold, false, kMaxCount - 5, 6, kMaxCount},
+        {CurrencyType::Gold, false, kMaxCount - 5, 4, kMaxCount - 1},
+        {CurrencyType::Gold, false, kMaxCount, 1, kMaxCount},
+        {CurrencyType::Gold, true, kMaxCount - 10, 77100000000000, kMaxCount},
+        {CurrencyType::Gold, true, kMaxCount, INT64_MAX, kMaxCount},
+        {CurrencyType::Jewel, false, kMaxCount - 1, 20, kMaxCount},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.held) + " + " + std::to_string(k.credit));
+        const std::string key(k.type == CurrencyType::Gold ? CurrencyMgr::Key_Vantorix_GoldNumber
+                                                           : CurrencyMgr::Key_Vantorix_JewelNumber);
+        s->prefs().setString(key, std::to_string(k.held));
+        c().LoadingData(0, false);
+        if (k.passive)
+            c().AddPassiveGold(k.credit);
+        else
+            c().AddCurrency(k.type, k.credit);
+        s->prefs().flush();
+        EXPECT_EQ(c().Get(k.type), k.after);
+        EXPECT_EQ(s->prefs().getString(key), std::to_string(k.after));
+        EXPECT_TRUE(c().SpendCurrency(k.type, kMaxPrice));
+        EXPECT_EQ(c().Get(k.type), k.after - kMaxPrice);
+    }
 }
 
 }  // namespace

@@ -130,7 +130,13 @@ TEST(StoredRanges, ExtremeStoredValuesFallBack) {
     const std::vector<Case> cases = {
         {"Key_Vantorix_GoldNumber", "-9223372036854775808", 1500},
         {"Key_Vantorix_GoldNumber", "-1", 1500},
-        {"Key_Vantorix_GoldNumber", "9223372036854775807", 9223372036854775807.0},
+        // Coins above the ceiling (a build without it saved them) read as the ceiling, logged.
+        {"Key_Vantorix_GoldNumber", "9223372036854775807", 1e18},
+        {"Key_Vantorix_GoldNumber", "1000000000000000001", 1e18},
+        {"Key_Vantorix_GoldNumber", "99999999999999999999", 1e18},
+        {"Key_Vantorix_GoldNumber", "1000000000000000000", 1e18},
+        {"Key_Vantorix_JewelNumber", "9223372036854775807", 1e18},
+        {"Key_Vantorix_GoldNumber", "-99999999999999999999", 1500},
         {"Key_Vantorix_JewelNumber", "-5", 0},
         {"Key_Vantorix_BoxKeyNumber", "4", 0},
         {"Key_FiveMultipleEarningTime", "1e+26", 0},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/count_limits.h"
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
 #include "merge/earning_mgr.h"
@@ -277,9 +278,12 @@ TEST_F(EarningMgrTest, OfflinePayIsASixthWithoutOverflow) {
         {0, 86400, 0},
         {-60, 3600, 0},
         {60, -5, 0},
-        // The product passes the 64-bit range, its sixth does not.
-        {500000000000000, 86400, 7200000000000000000},
-        {kMax, 86400, kMax},
+        // A day of a full top-level board's sixth, 1.36e18, stops at the ceiling of counts.
+        {94320000000000, 86400, kMaxCount},
+        {94320000000000, 60000, 943200000000000000},
+        // The product passes the 64-bit range: no overflow, the ceiling.
+        {500000000000000, 86400, kMaxCount},
+        {kMax, 86400, kMaxCount},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EarningMgr::OffLineEarning(c.perSecond, c.seconds), c.coins) << c.perSecond << " x " << c.seconds;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/config/game_tables.h"
+#include "core/count_limits.h"
 #include "core/currency_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
@@ -40,6 +41,41 @@ TEST_F(PlaneMergeTest, PricesRiseWithPurchases) {
     const std::string saved = s->prefs().getString("Key_Vantorix_PayNumber");
     EXPECT_EQ(saved.substr(0, 9), "1;0;10;0;");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), ';'), 40);
+}
+
+// Growth stops at the price ceiling: prices never fall, the last one below it follows the formula, and
+// with every level at the ceiling the quick buy offers its highest candidate, which a player holding the
+// most coins there are can pay.
+TEST_F(PlaneMergeTest, PriceGrowthStopsAtItsCeiling) {
+    reach(40);
+    for (int level : {1, 3, 36, 40}) {
+        SCOPED_TRACE(level);
+        int64_t last = 0;
+        int firstCapped = -1;
+        for (int n = 0; n <= 3000; ++n) {
+            const int64_t price = p().PriceForGold(level);
+            ASSERT_GE(price, last) << n;
+            ASSERT_LE(price, kMaxPrice) << n;
+            if (price == kMaxPrice && firstCapped < 0) firstCapped = n;
+            last = price;
+            p().BuySuccess(level);
+        }
+        ASSERT_GT(firstCapped, 0);  // the base price itself is below the ceiling
+        const float rate = level <= 2 ? 0.1f : 0.15f;
+        const double before = static_cast<double>(std::exp(rate * static_cast<float>(firstCapped - 1))) *
+                              static_cast<double>(initial(level));
+        EXPECT_LT(before, static_cast<double>(kMaxPrice));
+    }
+    std::string counts;
+    for (int level = 1; level <= 40; ++level) counts += "200;";
+    s->prefs().setString("Key_Vantorix_PayNumber", counts);
+    p().LoadingData(1, false);
+    int level = 0;
+    EXPECT_EQ(p().BuyPlaneOptimalSolution(level), kMaxPrice);
+    EXPECT_EQ(level, 36);
+    s->prefs().setString(CurrencyMgr::Key_Vantorix_GoldNumber, std::to_string(kMaxCount));
+    CurrencyMgr::Instance().LoadingData(0, false);
+    EXPECT_TRUE(p().IsEnoughGold());
 }
 
 TEST_F(PlaneMergeTest, HowEachLevelIsSold) {
