@@ -90,5 +90,58 @@ TEST_F(ScreenClearanceTest, ADialogWithRoomToSpareStillPopsPastItsSize) {
     EXPECT_NEAR(find("SuccessDlg/Panel").transform().scale.y, 1.f, 1e-4f);
 }
 
+// Every text drawn over the battle button's caption while a plane is dragged lies on an opaque cover that
+// hides the whole caption: no words run over BATTLE (the button's own stage line sits under it).
+void expectNothingReadsOverTheBattleCaption(const eng::DrawList& dl, const std::string& stageLine) {
+    int caption = -1;
+    for (size_t i = 0; i < dl.cmds.size() && caption < 0; ++i)
+        if (dl.cmds[i].kind == eng::DrawKind::Text && dl.cmds[i].text == "BATTLE") caption = static_cast<int>(i);
+    ASSERT_GE(caption, 0);
+    const eng::RectF under = dl.cmds[caption].rect;
+    auto overlaps = [&](const eng::RectF& r) {
+        return r.x < under.x + under.w && under.x < r.x + r.w && r.y < under.y + under.h && under.y < r.y + r.h;
+    };
+    auto covers = [&](const eng::DrawCmd& c) {
+        return c.kind != eng::DrawKind::Text && c.color.a == 255 && c.rect.x <= under.x && c.rect.y <= under.y &&
+               c.rect.x + c.rect.w >= under.x + under.w && c.rect.y + c.rect.h >= under.y + under.h;
+    };
+    bool covered = false;
+    for (size_t i = caption + 1; i < dl.cmds.size(); ++i) {
+        const eng::DrawCmd& c = dl.cmds[i];
+        covered = covered || covers(c);
+        if (c.kind == eng::DrawKind::Text && !c.text.empty() && c.text != stageLine && overlaps(c.rect))
+            EXPECT_TRUE(covered) << "\"" << c.text << "\" over BATTLE";
+    }
+}
+
+TEST_F(ScreenClearanceTest, ThePlaneDraggedOverAFullBoardFindsTheDropCueOnTheBattleButton) {
+    s->prefs().setString("Key_Vantorix_MergeInfo", "4;5;6;7;8;9;10;11;12;13;14;15;");
+    s->prefs().setInt("Key_Corvane_CurVacancyNum", 12);
+    s->prefs().setInt("Key_Vantorix_MaxUnlockPlaneLevel", 16);
+    startGame(3, false);
+    using T = eng::InputEvent::Type;
+    const eng::Vec2 from = eng::rectOf(find("Board/Slot5")).worldCenter();
+    const eng::Vec2 to = eng::rectOf(find("Stand/BattleButton")).worldCenter();
+    s->frame(kFrame, {test::pointer(T::PointerDown, from)});
+    for (int i = 1; i <= 10; ++i)
+        s->frame(kFrame, {test::pointer(T::PointerMove, {from.x + (to.x - from.x) * i / 10.f,
+                                                         from.y + (to.y - from.y) * i / 10.f})});
+    ASSERT_TRUE(find("Board/ShowcaseDrop/Hint").activeInHierarchy()) << "the drag should arm the showcase";
+    eng::DrawList dl;
+    eng::Canvas::drawAll(s->world(), dl);
+    expectNothingReadsOverTheBattleCaption(dl, "Stage 3");
+    // The cue reads in full and takes no drop from the area over it: let go there, and the plane flies.
+    bool cueRead = false;
+    for (const eng::DrawCmd& c : dl.cmds) cueRead = cueRead || (c.kind == eng::DrawKind::Text && c.text == "Drop here");
+    EXPECT_TRUE(cueRead);
+    s->frame(kFrame, {test::pointer(T::PointerUp, to)});
+    s->advance(0.2);
+    EXPECT_EQ(s->prefs().getInt("Key_Vantorix_CurPlaneLevel", 0), 9);
+    EXPECT_FALSE(find("Board/ShowcaseDrop/Hint").activeInHierarchy());
+    dl.cmds.clear();
+    eng::Canvas::drawAll(s->world(), dl);
+    for (const eng::DrawCmd& c : dl.cmds) EXPECT_NE(c.text, "Drop here") << "the cue outlived the drag";
+}
+
 }  // namespace
 }  // namespace vx
