@@ -95,15 +95,18 @@ TEST_F(ScreenClearanceTest, ADialogWithRoomToSpareStillPopsPastItsSize) {
 void expectNothingReadsOverTheBattleCaption(const eng::DrawList& dl, const std::string& stageLine) {
     int caption = -1;
     for (size_t i = 0; i < dl.cmds.size() && caption < 0; ++i)
-        if (dl.cmds[i].kind == eng::DrawKind::Text && dl.cmds[i].text == "BATTLE") caption = static_cast<int>(i);
+        if (dl.cmds[i].kind == eng::DrawKind::Text && dl.cmds[i].text == "BATTLE")
+            caption = static_cast<int>(i);
     ASSERT_GE(caption, 0);
     const eng::RectF under = dl.cmds[caption].rect;
     auto overlaps = [&](const eng::RectF& r) {
-        return r.x < under.x + under.w && under.x < r.x + r.w && r.y < under.y + under.h && under.y < r.y + r.h;
+        return r.x < under.x + under.w && under.x < r.x + r.w && r.y < under.y + under.h &&
+               under.y < r.y + r.h;
     };
     auto covers = [&](const eng::DrawCmd& c) {
-        return c.kind != eng::DrawKind::Text && c.color.a == 255 && c.rect.x <= under.x && c.rect.y <= under.y &&
-               c.rect.x + c.rect.w >= under.x + under.w && c.rect.y + c.rect.h >= under.y + under.h;
+        return c.kind != eng::DrawKind::Text && c.color.a == 255 && c.rect.x <= under.x &&
+               c.rect.y <= under.y && c.rect.x + c.rect.w >= under.x + under.w &&
+               c.rect.y + c.rect.h >= under.y + under.h;
     };
     bool covered = false;
     for (size_t i = caption + 1; i < dl.cmds.size(); ++i) {
@@ -132,7 +135,8 @@ TEST_F(ScreenClearanceTest, ThePlaneDraggedOverAFullBoardFindsTheDropCueOnTheBat
     expectNothingReadsOverTheBattleCaption(dl, "Stage 3");
     // The cue reads in full and takes no drop from the area over it: let go there, and the plane flies.
     bool cueRead = false;
-    for (const eng::DrawCmd& c : dl.cmds) cueRead = cueRead || (c.kind == eng::DrawKind::Text && c.text == "Drop here");
+    for (const eng::DrawCmd& c : dl.cmds)
+        cueRead = cueRead || (c.kind == eng::DrawKind::Text && c.text == "Drop here");
     EXPECT_TRUE(cueRead);
     s->frame(kFrame, {test::pointer(T::PointerUp, to)});
     s->advance(0.2);
