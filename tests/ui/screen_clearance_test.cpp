@@ -112,8 +112,9 @@ void expectNothingReadsOverTheBattleCaption(const eng::DrawList& dl, const std::
     for (size_t i = caption + 1; i < dl.cmds.size(); ++i) {
         const eng::DrawCmd& c = dl.cmds[i];
         covered = covered || covers(c);
-        if (c.kind == eng::DrawKind::Text && !c.text.empty() && c.text != stageLine && overlaps(c.rect))
+        if (c.kind == eng::DrawKind::Text && !c.text.empty() && c.text != stageLine && overlaps(c.rect)) {
             EXPECT_TRUE(covered) << "\"" << c.text << "\" over BATTLE";
+        }
     }
 }
 
