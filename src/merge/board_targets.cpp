@@ -121,7 +121,8 @@ void DropDelete::smoke() {
 
 void FeatureDrop::SetArmed(bool armed) {
     if (area) area->raycastTarget = armed;
-    if (hintGo && hintGo->activeSelf() != armed) hintGo->setActive(armed);
+    for (eng::SceneObject* o : {hintGo, cueGo})
+        if (o && o->activeSelf() != armed) o->setActive(armed);
 }
 
 void FeatureDrop::onDrop(eng::PointerEventData& e) {

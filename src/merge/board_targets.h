@@ -46,7 +46,8 @@ public:
     MergeGroup* _mergeGroup = nullptr;
     int itemID = 0;                      // the level dropped last
     eng::Image* area = nullptr;          // takes the drop; it lets taps through while no plane is dragged
-    eng::SceneObject* hintGo = nullptr;  // "drop here" while a plane is dragged
+    eng::SceneObject* hintGo = nullptr;  // the glow over the area while a plane is dragged
+    eng::SceneObject* cueGo = nullptr;   // "drop here to fly it", shown with the glow
     void SetArmed(bool armed);
     void onDrop(eng::PointerEventData& e) override;
     void onEnable() override { SetArmed(false); }

@@ -112,10 +112,8 @@ void buildShowcaseDrop(eng::SceneObject& board, MergeGroup& group) {
     auto& img = ui::rect(area, eng::Color{255, 255, 255, 0});
     eng::SceneObject& hint = eng::uiElement(area, "Hint");
     eng::rectOf(hint).stretch();
+    // A glow over the stand; the words are the main screen's, on the battle button this area covers.
     ui::rect(hint, eng::Color{255, 255, 255, 46}, 36).raycastTarget = false;
-    ui::labelChild(hint, "Label", "Drop here to fly it", 30, ui::centered(0, 0, 500, 60), {255, 255, 255},
-                   true)
-        .raycastTarget = false;
     FeatureDrop& fd = area.add<FeatureDrop>();
     fd._mergeGroup = &group;
     fd.area = &img;

@@ -7,6 +7,7 @@
 #include "core/plane_particles.h"
 #include "engine/scene/world.h"
 #include "merge/board_group.h"
+#include "merge/board_targets.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "presentation/showcase/show_stand.h"
@@ -77,6 +78,25 @@ eng::SceneObject& freeAirDropBox(eng::SceneObject& parent) {
         if (MainWindow* mw = MainWindow::Instance()) mw->OnHandleAirdropBox();
     });
     return o;
+}
+
+// While a plane is dragged, the showcase's drop area lies over the battle button (a board of any size
+// reaches up to it): the button shows the drop cue instead of its own words, which the cue covers whole.
+void addShowcaseDropCue(eng::SceneObject& battleButton, MergeGroup* group) {
+    if (!group || !group->featureDrop) return;
+    eng::SceneObject& cue = eng::uiElement(battleButton, "DropCue");
+    eng::rectOf(cue).stretch();
+    ui::image(cue, "button_blue").raycastTarget = false;
+    eng::Text& words =
+        ui::labelChild(cue, "Caption", "Drop here", 34, ui::centered(0, -12, 260, 44), palette::White, true);
+    words.outline = palette::BlueDark;
+    words.raycastTarget = false;
+    eng::Text& more =
+        ui::labelChild(cue, "Detail", "to fly it", 20, ui::centered(0, 20, 260, 28), palette::White, true);
+    more.outline = palette::BlueDark;
+    more.raycastTarget = false;
+    cue.setActive(false);
+    group->featureDrop->cueGo = &cue;
 }
 
 }  // namespace
@@ -285,6 +305,7 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
             if (self->showStand_) self->showStand_->ReplacePlaneMode(level, false);
         };
     }
+    addShowcaseDropCue(start.owner(), mw.board->get<MergeGroup>());
     mw.grayImageGo = mw.mergePanel->grayImageGo;
     mw.mergePanel->addEarningImage = &speedIcon.owner();
     mw.fitBoard();

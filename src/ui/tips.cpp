@@ -27,13 +27,52 @@ void DlgAction::playOpen() {
     if (running_) running_->kill();
     const float k = fit_.scale;
     t->transform().scale = {0.2f * k, 0.2f * k, 0.2f * k};
+    const float peak = overshootScale();
     auto seq = std::make_shared<eng::Sequence>();
-    seq->append(eng::tweenScale(*t, {1.2f * k, 1.2f * k, 1.2f * k}, 0.2f))
+    seq->append(eng::tweenScale(*t, {peak, peak, peak}, 0.2f))
         .append(eng::tweenScale(*t, {0.9f * k, 0.9f * k, 0.9f * k}, 0.1f))
         .append(eng::tweenScale(*t, {k, k, k}, 0.05f));
     seq->bindTo(t->lifeToken());
     running_ = world().tweens().add(seq);
     opening_ = true;
+}
+
+namespace {
+
+// How far the panel's shown parts (the title ribbon and the close button stand above its top) reach above
+// and below its centre, at scale 1: a panel drawn at no size has nothing to measure.
+struct Reach {
+    float up = 0, down = 0;
+};
+
+void reachOf(const eng::SceneObject& o, float centreY, float scale, Reach& r) {
+    if (!o.activeInHierarchy()) return;
+    if (const eng::RectTransform* rt = o.get<eng::RectTransform>()) {
+        const eng::RectF box = rt->worldRect();
+        r.up = std::max(r.up, (centreY - box.y) / scale);
+        r.down = std::max(r.down, (box.y + box.h - centreY) / scale);
+    }
+    for (const auto& c : o.children()) reachOf(*c, centreY, scale, r);
+}
+
+}  // namespace
+
+float DlgAction::overshootScale() const {
+    constexpr float kOvershoot = 1.2f;
+    const float k = fit_.scale;
+    const eng::SceneObject* t = target ? target : &owner();
+    const eng::RectTransform* rt = t->get<eng::RectTransform>();
+    const float now = t->transform().scale.y;
+    if (!rt || now <= 0.01f) return kOvershoot * k;
+    Reach reach;
+    reachOf(*t, rt->worldCenter().y, now, reach);
+    // The pop may grow the panel only as far as keeps every part of it on the screen; at rest it fits.
+    constexpr float kEdge = 4;  // kept clear of the screen's edge
+    const float centre = eng::kCanvasHeight / 2 + fit_.centreY;
+    float peak = kOvershoot * k;
+    if (reach.up > 0) peak = std::min(peak, (centre - kEdge) / reach.up);
+    if (reach.down > 0) peak = std::min(peak, (eng::kCanvasHeight - kEdge - centre) / reach.down);
+    return std::max(peak, k);
 }
 
 DlgAction::Fit DlgAction::wantedFit() const {
@@ -75,10 +114,11 @@ void DlgAction::Hide(bool /*isGuide*/) {
     eng::SceneObject* t = target ? target : &owner();
     if (running_) running_->kill();
     const float k = fit_.scale;
+    const float peak = overshootScale();
     t->transform().scale = {k, k, k};
     auto seq = std::make_shared<eng::Sequence>();
     eng::SceneObject* root = &owner();
-    seq->append(eng::tweenScale(*t, {1.2f * k, 1.2f * k, 1.2f * k}, 0.1f))
+    seq->append(eng::tweenScale(*t, {peak, peak, peak}, 0.1f))
         .append(eng::tweenScale(*t, {0, 0, 0}, 0.1f))
         .appendCallback([root] { root->setActive(false); });
     seq->bindTo(root->lifeToken());

@@ -35,6 +35,9 @@ private:
         bool operator==(const Fit&) const = default;
     };
     Fit wantedFit() const;
+    // The scale the open and close pops grow the panel to: 1.2 times its fitted size, or less when that
+    // would push its title or close button off the screen.
+    float overshootScale() const;
     void playOpen();
     eng::TweenPtr running_;
     Fit fit_;
