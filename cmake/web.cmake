@@ -56,3 +56,13 @@ function(vx_web_executable target)
     "SHELL:--preload-file ${VX_FONT_BOLD_FILE}@/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/data/planes.csv)
 endfunction()
+
+# The crowded battle's frames in the browser, for the browser test's figure (not part of the game).
+function(vx_web_battle_frames)
+  add_executable(vx_battle_frames ${CMAKE_SOURCE_DIR}/bench/web_battle_frames.cpp)
+  target_include_directories(vx_battle_frames PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+  target_link_libraries(vx_battle_frames PRIVATE vx_game vx_engine_sdl)
+  vx_web_executable(vx_battle_frames)
+  # Its battle reads the tables where a test session looks for them.
+  target_link_options(vx_battle_frames PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${CMAKE_SOURCE_DIR}/data")
+endfunction()

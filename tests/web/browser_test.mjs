@@ -814,6 +814,25 @@ try {
     figures.restFrameMs = t;
   });
 
+  await step('figures: frame script time of a battle of 300 viruses and 2,000 bullets', [], async () => {
+    // A context of its own: the game's offline worker answers its own pages only.
+    const context = await browser.createBrowserContext();
+    const bench = await newPage(context, 'battle');
+    try {
+      await open(bench, `${ORIGIN}/bench/battle.html`);
+      await until(bench, 'the crowded battle running', () => window.battleFrames && battleFrames.running(), null, 60000);
+      await sleep(1500);  // past the first pictures' painting
+      await bench.evaluate(() => battleFrames.reset());
+      await sleep(3000);
+      const t = await bench.evaluate(() => battleFrames.times());
+      check(t && t.frames > 30, `frame times ${JSON.stringify(t)}`);
+      figures.battleFrameMs = t;
+      await screenshot(bench, 'battle_crowd.png');
+    } finally {
+      await context.close();
+    }
+  });
+
   await step('quit: the game\'s Quit leaves a calm page, Play again plays again', ['load: the page reaches the main screen'], async () => {
     await ensurePlaying(page);
     await page.bringToFront();
