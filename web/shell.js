@@ -505,6 +505,7 @@
   vx.durable = () => !store || store.durable();
   vx.settle = () => (store ? store.settle() : Promise.resolve(true));
   vx.pref = (key) => callText('vx_pref', [String(key)]);
+  vx.text = (path) => callText('vx_text', [String(path)]);
   vx.frameTimes = () => {
     const t = callText('vx_frame_times', []);
     return t ? JSON.parse(t) : null;

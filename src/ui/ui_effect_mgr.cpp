@@ -1,5 +1,7 @@
 #include "ui/ui_effect_mgr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/scene/world.h"
@@ -272,9 +274,16 @@ void UIEffectMgr::ShowSaveFailure(const std::string& reason, const std::string& 
     std::string text = opened;
     if (!reason.empty()) text += (text.empty() ? "" : " ") + ("Your progress can't be saved: " + reason);
     CreateShowTipText(text);
-    // A reason can be long: smaller type keeps it on the screen.
-    if (auto* show = notice_.object->getInChildren<ShowTipText>(); show && show->tipText)
-        show->tipText->fontSize = 24;
+    // A reason can be long: smaller type keeps it on the screen, and the notice grows to the lines its
+    // words take (bold type runs to about 0.6 of its size a character).
+    auto* show = notice_.object->getInChildren<ShowTipText>();
+    if (!show || !show->tipText) return;
+    constexpr float kSize = 24, kLineWidth = 580;
+    show->tipText->fontSize = kSize;
+    const float lines = std::max(1.f, std::ceil(static_cast<float>(text.size()) * 0.6f * kSize / kLineWidth));
+    const float height = std::max(kNoticeHeight, lines * kSize * 1.3f + 16);
+    eng::rectOf(*notice_.object).sizeDelta.y = height;
+    eng::rectOf(show->tipText->owner()).sizeDelta.y = height - 4;
 }
 
 void UIEffectMgr::CreateAirDropAwardHint(AirDropType type) {

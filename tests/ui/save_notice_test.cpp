@@ -11,6 +11,9 @@
 #include "merge/merge_mgr.h"
 #include "ui/buy_panel.h"
 #include "ui/tips.h"
+#include "ui/ui_effect_mgr.h"
+#include "engine/ui/ui.h"
+#include <cmath>
 
 namespace vx {
 namespace {
@@ -69,6 +72,25 @@ TEST_F(SaveNoticeTest, AFailureDuringStartUpIsShownWhenTheScreenIsUp) {
     store().failWrites("database or disk is full");
     start();
     EXPECT_EQ(notices(), std::vector<std::string>{kNotice});
+}
+
+// A long notice (a save set aside, with its name) takes the lines its words need inside its plate.
+TEST_F(SaveNoticeTest, ALongNoticeGrowsToHoldItsLines) {
+    start();
+    const std::string told =
+        "Your save could not be read; it was kept as vantorix.db.unreadable-1 and a new game was started.";
+    UIEffectMgr::Instance()->ShowSaveFailure("", told);
+    eng::SceneObject* plate = s->world().find("TipText");
+    ASSERT_NE(plate, nullptr);
+    eng::Text* text = plate->getInChildren<eng::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, told);
+    const eng::RectF box = eng::rectOf(text->owner()).worldRect();
+    // Bold DejaVu runs to about 0.6 of its size a character, a line to 1.2 of it.
+    const float perLine = box.w / (0.6f * text->fontSize);
+    const float lines = std::ceil(static_cast<float>(told.size()) / perLine);
+    EXPECT_GE(box.h, lines * 1.2f * text->fontSize) << lines << " lines in " << box.h;
+    EXPECT_LE(box.h, eng::rectOf(*plate).worldRect().h);
 }
 
 }  // namespace

@@ -802,6 +802,44 @@ try {
     await expectPref(page, 'Key_Corvane_FastBuyTimes', saved.Key_Corvane_FastBuyTimes);
   });
 
+  await step('damaged save: set aside, kept in storage and told on screen', ['load: the page reaches the main screen'], async () => {
+    const context = await browser.createBrowserContext();
+    const damaged = await newPage(context, 'damaged');
+    try {
+      // A stored save that is no database, put there by a page of the game's origin that runs no game.
+      await open(damaged, `${ORIGIN}/manifest.webmanifest`);
+      await damaged.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.open('vantorix', 1);
+        req.onupgradeneeded = () => req.result.createObjectStore('save-files');
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => {
+          const tx = req.result.transaction('save-files', 'readwrite');
+          tx.objectStore('save-files').put(new TextEncoder().encode('not a save at all'), 'vantorix.db');
+          tx.oncomplete = () => { req.result.close(); resolve(); };
+          tx.onerror = () => reject(tx.error);
+        };
+      }));
+      await open(damaged);
+      await waitMain(damaged);
+      const told = 'Your save could not be read; it was kept as vantorix.db.unreadable-1 and a new game was started.';
+      await until(damaged, 'the notice', (t) => vx.text('TipText/Text') === t, told, 15000);
+      await until(damaged, 'the save stored', () => vx.durable(), null, 15000);
+      const kept = await damaged.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.open('vantorix', 1);
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => {
+          const get = req.result.transaction('save-files').objectStore('save-files').get('vantorix.db.unreadable-1');
+          get.onsuccess = () => { req.result.close(); resolve(get.result ? new TextDecoder().decode(get.result) : null); };
+          get.onerror = () => reject(get.error);
+        };
+      }));
+      check(kept === 'not a save at all', `the damaged save kept in storage: ${JSON.stringify(kept)}`);
+      await screenshot(damaged, 'damaged_save.png');
+    } finally {
+      await context.close();
+    }
+  });
+
   await step('figures: frame script time at rest on the main screen', ['load: the page reaches the main screen'], async () => {
     await ensurePlaying(page);
     await page.bringToFront();

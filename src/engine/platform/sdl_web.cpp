@@ -137,6 +137,17 @@ EMSCRIPTEN_KEEPALIVE const char* vx_rect(const char* path) {
     return out.c_str();
 }
 
+// What the interface element at `path` (or the first text under it) says, or nothing (null) where there
+// is no such element or no text.
+EMSCRIPTEN_KEEPALIVE const char* vx_text(const char* path) {
+    eng::World* world = eng::attached().world;
+    eng::SceneObject* o = world && path ? world->find(path) : nullptr;
+    eng::Text* t = o ? o->getInChildren<eng::Text>() : nullptr;
+    if (!t) return nullptr;
+    eng::answer() = t->text;
+    return eng::answer().c_str();
+}
+
 // A stored key's value as text, or nothing (null) when the key is not stored.
 EMSCRIPTEN_KEEPALIVE const char* vx_pref(const char* key) {
     eng::PrefsStore* prefs = eng::attached().prefs;
