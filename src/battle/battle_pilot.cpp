@@ -28,7 +28,6 @@ eng::Vec3 ahead(eng::Vec3 pos, eng::Vec3 vel, float t) {
 }
 
 // The pilot looks one second ahead, in steps a tenth of a second apart.
-constexpr int kLookSteps = 10;
 constexpr float kLookStep = 0.1f;
 // The heights it flies at: low, to have time to see a virus coming, and lower still to get out of reach.
 constexpr float kHomeY = -15.f;
@@ -61,19 +60,32 @@ BattlePilot::View BattlePilot::look(const Spawner& spawner, const Player& player
     return v;
 }
 
-float BattlePilot::danger(const View& view, eng::Vec3 from, eng::Vec3 to) const {
+void BattlePilot::plot(const View& view) {
+    tracks_.resize(view.viruses.size());
+    for (size_t n = 0; n < view.viruses.size(); ++n) {
+        const Virus& v = view.viruses[n];
+        Track& track = tracks_[n];
+        track.reach = v.radius + kCraftReach;
+        for (int i = 0; i <= kLookSteps; ++i) track.at[i] = ahead(v.pos, v.vel, static_cast<float>(i) * kLookStep);
+    }
+}
+
+float BattlePilot::danger(eng::Vec3 from, eng::Vec3 to, float enough) const {
     const eng::Vec3 d = to - from;
     const float dist = lengthOf(d);
     const float travel = dist / kFingerSpeed;
+    // Where the craft is at each step on its way.
+    eng::Vec3 path[kLookSteps + 1];
+    for (int i = 0; i <= kLookSteps; ++i) {
+        const float t = static_cast<float>(i) * kLookStep;
+        const float k = travel > 0 ? std::min(1.f, t / travel) : 1.f;
+        path[i] = from + d * k;
+    }
     float total = 0;
-    for (const Virus& v : view.viruses) {
-        const float reach = v.radius + kCraftReach;
+    for (const Track& v : tracks_) {
         for (int i = 0; i <= kLookSteps; ++i) {
             const float t = static_cast<float>(i) * kLookStep;
-            const float k = travel > 0 ? std::min(1.f, t / travel) : 1.f;
-            const eng::Vec3 c = from + d * k;
-            const eng::Vec3 p = ahead(v.pos, v.vel, t);
-            const float gap = lengthOf(c - p) - reach;
+            const float gap = lengthOf(path[i] - v.at[i]) - v.reach;
             // Near misses count for more the sooner they come; a touch outweighs everything else.
             const float soon = 1.f - 0.6f * t;
             if (gap < 0.35f)
@@ -81,6 +93,8 @@ float BattlePilot::danger(const View& view, eng::Vec3 from, eng::Vec3 to) const 
             else if (gap < 3.f)
                 total += (3.f - gap) * (3.f - gap) * soon;
         }
+        // Every term is at least zero, so the sum only grows from here.
+        if (total >= enough) return total;
     }
     return total;
 }
@@ -114,7 +128,7 @@ bool BattlePilot::boxGoal(const View& view, eng::Vec3& goal) const {
             }
         if (meet.y < kMinY || meet.x < kMinX || meet.x > kMaxX) continue;
         meet.z = view.craft.z;
-        if (t >= soonest || danger(view, view.craft, meet) >= kSafeForBox) continue;
+        if (t >= soonest || danger(view.craft, meet, kSafeForBox) >= kSafeForBox) continue;
         soonest = t;
         goal = meet;
         found = true;
@@ -134,10 +148,12 @@ eng::Vec3 BattlePilot::steer(const View& full, float dt) {
         const float reach = v.radius + kCraftReach + 3.f + lengthOf(v.vel) * horizon;
         if (v.pos.y - reach <= high && v.pos.y + reach >= low) view.viruses.push_back(v);
     }
+    plot(view);
     float bestScore = std::numeric_limits<float>::max();
     eng::Vec3 best = craft;
     auto consider = [&](eng::Vec3 c) {
-        float score = danger(view, craft, c);
+        // A place already worse than the best one found is not weighed to the end (its score only grows).
+        float score = danger(craft, c, bestScore);
         score += 0.6f * std::fabs(c.x - aim) + 0.15f * std::fabs(c.y - kHomeY);
         // Settled plans are kept: a finger does not dither between two equal places.
         if (haveGoal_) score += 0.05f * lengthOf(c - goal_);

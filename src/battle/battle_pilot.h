@@ -59,14 +59,25 @@ public:
     static eng::Vec2 toScreen(eng::Vec3 world);
 
 private:
-    // How dangerous it is to head from `from` to `to` and stay there over the next second.
-    float danger(const View& view, eng::Vec3 from, eng::Vec3 to) const;
+    // The look-ahead's steps: one second in tenths.
+    static constexpr int kLookSteps = 10;
+    // A virus over the look-ahead: its reach against the craft and where it is at each step.
+    struct Track {
+        float reach = 0;
+        eng::Vec3 at[kLookSteps + 1];
+    };
+    // The tracks of the viruses in `view`, into tracks_ (they are the same for every place weighed).
+    void plot(const View& view);
+    // How dangerous it is to head from `from` to `to` and stay there over the next second, given the
+    // tracks. Weighing stops once the sum reaches `enough`: the answer is then at least `enough`.
+    float danger(eng::Vec3 from, eng::Vec3 to, float enough) const;
     // Where to sit to hit the virus that matters most (the nearest one above the craft); none: the centre.
     float aimX(const View& view) const;
     // Where to meet the box that can be caught soonest with nothing dangerous on the way; false: none.
     bool boxGoal(const View& view, eng::Vec3& goal) const;
 
     eng::Random random_;
+    std::vector<Track> tracks_;
     eng::Vec3 goal_{0, -15, 0};
     bool haveGoal_ = false;
 };
