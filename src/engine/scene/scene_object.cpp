@@ -178,6 +178,23 @@ std::string SceneObject::path() const {
     return p;
 }
 
+bool SceneObject::pathEndsWith(std::string_view tail) const {
+    // The names from this object up, matched against the tail from its end; a slash stands between two
+    // names, none before the top-level object's.
+    for (const SceneObject* o = this; o && o->parent_; o = o->parent_) {
+        const std::string_view name = o->name_;
+        if (tail.size() < name.size())  // the tail starts inside this name, right after a slash in it
+            return name[name.size() - tail.size() - 1] == '/' && name.ends_with(tail);
+        if (!tail.ends_with(name)) return false;
+        tail.remove_suffix(name.size());
+        const bool slashBefore = o->parent_->parent_ != nullptr;
+        if (tail.empty()) return slashBefore;
+        if (!slashBefore || tail.back() != '/') return false;
+        tail.remove_suffix(1);
+    }
+    return false;
+}
+
 void SceneObject::refreshCached() {
     // Each flag follows from the parent's and the object's own: where neither changes, nothing below does.
     const bool in = active_ && (!parent_ || parent_->inHierarchy_);

@@ -67,6 +67,8 @@ public:
     SceneObject* find(std::string_view path) const;
     // The slash path from the scene root ("UIRoot/MainWindow/BuyButton").
     std::string path() const;
+    // Whether path() ends with "/" followed by `tail`, told without building the path.
+    bool pathEndsWith(std::string_view tail) const;
 
     bool activeSelf() const { return active_; }
     // Cached: kept up to date by setActive and by moves in the tree.

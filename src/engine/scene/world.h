@@ -92,6 +92,9 @@ private:
     void queueDestroy(SceneObject* o);
     void flushDestroyed();
     void collect(SceneObject& o, std::vector<Behaviour*>& out) const;
+    // Depth first below `o`: the first active object whose path ends with "/" + tail; the first inactive
+    // one seen on the way is kept in `inactiveMatch`.
+    static SceneObject* findByTail(const SceneObject& o, std::string_view tail, SceneObject*& inactiveMatch);
     void dispatchEvents(const std::vector<InputEvent>& events);
     // Schedules: a component joins its hooks' lists when enabled; leavers go at the next refresh.
     void schedule(Behaviour& b);
