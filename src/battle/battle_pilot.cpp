@@ -29,6 +29,8 @@ eng::Vec3 ahead(eng::Vec3 pos, eng::Vec3 vel, float t) {
 
 // The pilot looks one second ahead, in steps a tenth of a second apart.
 constexpr float kLookStep = 0.1f;
+// How near a virus's body must pass to count at all.
+constexpr float kNear = 3.f;
 // The heights it flies at: low, to have time to see a virus coming, and lower still to get out of reach.
 constexpr float kHomeY = -15.f;
 constexpr float kHeights[] = {kHomeY, -18.f, -12.f};
@@ -67,6 +69,15 @@ void BattlePilot::plot(const View& view) {
         Track& track = tracks_[n];
         track.reach = v.radius + kCraftReach;
         for (int i = 0; i <= kLookSteps; ++i) track.at[i] = ahead(v.pos, v.vel, static_cast<float>(i) * kLookStep);
+        track.minX = track.maxX = track.at[0].x;
+        track.minY = track.maxY = track.at[0].y;
+        for (const eng::Vec3& p : track.at) {
+            track.minX = std::min(track.minX, p.x), track.maxX = std::max(track.maxX, p.x);
+            track.minY = std::min(track.minY, p.y), track.maxY = std::max(track.maxY, p.y);
+        }
+        // A virus counts only within 3 units of its reach; the hundredth more covers any rounding.
+        const float clear = track.reach + kNear + 0.01f;
+        track.clear2 = clear * clear;
     }
 }
 
@@ -81,8 +92,14 @@ float BattlePilot::danger(eng::Vec3 from, eng::Vec3 to, float enough) const {
         const float k = travel > 0 ? std::min(1.f, t / travel) : 1.f;
         path[i] = from + d * k;
     }
+    // The craft stays in the box of its way's two ends: a virus whose box is far from it adds nothing.
+    const float minX = std::min(from.x, to.x), maxX = std::max(from.x, to.x);
+    const float minY = std::min(from.y, to.y), maxY = std::max(from.y, to.y);
     float total = 0;
     for (const Track& v : tracks_) {
+        const float gx = std::max({0.f, v.minX - maxX, minX - v.maxX});
+        const float gy = std::max({0.f, v.minY - maxY, minY - v.maxY});
+        if (gx * gx + gy * gy > v.clear2) continue;
         for (int i = 0; i <= kLookSteps; ++i) {
             const float t = static_cast<float>(i) * kLookStep;
             const float gap = lengthOf(path[i] - v.at[i]) - v.reach;
@@ -90,8 +107,8 @@ float BattlePilot::danger(eng::Vec3 from, eng::Vec3 to, float enough) const {
             const float soon = 1.f - 0.6f * t;
             if (gap < 0.35f)
                 total += 1000.f * soon;
-            else if (gap < 3.f)
-                total += (3.f - gap) * (3.f - gap) * soon;
+            else if (gap < kNear)
+                total += (kNear - gap) * (kNear - gap) * soon;
         }
         // Every term is at least zero, so the sum only grows from here.
         if (total >= enough) return total;
@@ -136,6 +153,53 @@ bool BattlePilot::boxGoal(const View& view, eng::Vec3& goal) const {
     return found;
 }
 
+eng::Vec3 BattlePilot::choosePlace(eng::Vec3 craft, float aim) {
+    // The places weighed, in their order: where the craft is (kept in the box), then each height's columns.
+    places_.clear();
+    places_.push_back({{std::clamp(craft.x, kMinX, kMaxX), std::clamp(craft.y, kMinY, kMaxY), craft.z}});
+    for (float y : kHeights)
+        for (float x = kMinX; x <= kMaxX + 1e-3f; x += kColumnStep) places_.push_back({{x, y, craft.z}});
+    // A place's score is its danger plus how far it is from the aim, from home and (settled plans are kept:
+    // a finger does not dither between two equal places) from the last goal, plus a wobble. Without the
+    // danger, which is never below zero, the same sums give a floor under the score.
+    for (size_t i = 0; i < places_.size(); ++i) {
+        Place& p = places_[i];
+        p.index = static_cast<int>(i);
+        p.offAim = 0.6f * std::fabs(p.at.x - aim) + 0.15f * std::fabs(p.at.y - kHomeY);
+        p.offGoal = haveGoal_ ? 0.05f * lengthOf(p.at - goal_) : 0.f;
+        p.wobble = random_.range(0.f, 0.02f);
+        p.floor = haveGoal_ ? p.offAim + p.offGoal + p.wobble : p.offAim + p.wobble;
+    }
+    // The lowest score wins, the first place among equals. Places are weighed from the lowest floor up, so
+    // that a place whose floor is above the best score so far need not be weighed at all.
+    order_.resize(places_.size());
+    for (size_t i = 0; i < places_.size(); ++i) order_[i] = &places_[i];
+    std::sort(order_.begin(), order_.end(), [](const Place* a, const Place* b) {
+        return a->floor < b->floor || (a->floor == b->floor && a->index < b->index);
+    });
+    float bestScore = std::numeric_limits<float>::max();
+    int bestIndex = -1;
+    eng::Vec3 best = craft;
+    for (const Place* p : order_) {
+        if (bestIndex >= 0 && (p->floor > bestScore || (p->floor == bestScore && p->index > bestIndex))) {
+            if (p->floor > bestScore) break;
+            continue;
+        }
+        // Weighing stops once the danger alone is above the best score (the place could not win).
+        const float above = std::nextafter(bestScore, std::numeric_limits<float>::infinity());
+        float score = danger(craft, p->at, above);
+        score += p->offAim;
+        if (haveGoal_) score += p->offGoal;
+        score += p->wobble;
+        if (score < bestScore || (score == bestScore && p->index < bestIndex)) {
+            bestScore = score;
+            bestIndex = p->index;
+            best = p->at;
+        }
+    }
+    return best;
+}
+
 eng::Vec3 BattlePilot::steer(const View& full, float dt) {
     const eng::Vec3 craft = full.craft;
     const float aim = aimX(full);
@@ -149,23 +213,7 @@ eng::Vec3 BattlePilot::steer(const View& full, float dt) {
         if (v.pos.y - reach <= high && v.pos.y + reach >= low) view.viruses.push_back(v);
     }
     plot(view);
-    float bestScore = std::numeric_limits<float>::max();
-    eng::Vec3 best = craft;
-    auto consider = [&](eng::Vec3 c) {
-        // A place already worse than the best one found is not weighed to the end (its score only grows).
-        float score = danger(craft, c, bestScore);
-        score += 0.6f * std::fabs(c.x - aim) + 0.15f * std::fabs(c.y - kHomeY);
-        // Settled plans are kept: a finger does not dither between two equal places.
-        if (haveGoal_) score += 0.05f * lengthOf(c - goal_);
-        score += random_.range(0.f, 0.02f);
-        if (score < bestScore) {
-            bestScore = score;
-            best = c;
-        }
-    };
-    consider({std::clamp(craft.x, kMinX, kMaxX), std::clamp(craft.y, kMinY, kMaxY), craft.z});
-    for (float y : kHeights)
-        for (float x = kMinX; x <= kMaxX + 1e-3f; x += kColumnStep) consider({x, y, craft.z});
+    eng::Vec3 best = choosePlace(craft, aim);
     // A box with a clear way to it beats shooting: its buff shoots better than any place does.
     if (eng::Vec3 meet; boxGoal(view, meet)) best = meet;
     goal_ = best;

@@ -65,12 +65,16 @@ private:
     struct Track {
         float reach = 0;
         eng::Vec3 at[kLookSteps + 1];
+        // The box around those places, and the square of the distance beyond which it cannot matter.
+        float minX = 0, maxX = 0, minY = 0, maxY = 0, clear2 = 0;
     };
     // The tracks of the viruses in `view`, into tracks_ (they are the same for every place weighed).
     void plot(const View& view);
     // How dangerous it is to head from `from` to `to` and stay there over the next second, given the
     // tracks. Weighing stops once the sum reaches `enough`: the answer is then at least `enough`.
     float danger(eng::Vec3 from, eng::Vec3 to, float enough) const;
+    // The best place to be, of the craft's own and a row of columns at each height (see steer).
+    eng::Vec3 choosePlace(eng::Vec3 craft, float aim);
     // Where to sit to hit the virus that matters most (the nearest one above the craft); none: the centre.
     float aimX(const View& view) const;
     // Where to meet the box that can be caught soonest with nothing dangerous on the way; false: none.
@@ -78,6 +82,14 @@ private:
 
     eng::Random random_;
     std::vector<Track> tracks_;
+    // A place weighed: its parts of the score but the danger, and the floor they make.
+    struct Place {
+        eng::Vec3 at;
+        int index = 0;
+        float offAim = 0, offGoal = 0, wobble = 0, floor = 0;
+    };
+    std::vector<Place> places_;
+    std::vector<const Place*> order_;
     eng::Vec3 goal_{0, -15, 0};
     bool haveGoal_ = false;
 };
