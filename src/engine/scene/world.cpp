@@ -31,6 +31,12 @@ World::~World() {
     persistent_.reset();
 }
 
+void World::touchHierarchy(SceneObject& at) {
+    ++hierarchyVersion_;
+    ++at.selfVersion_;
+    for (SceneObject* o = &at; o; o = o->parent_) ++o->treeVersion_;
+}
+
 SceneObject& World::create(std::string name, SceneObject* parent) {
     return (parent ? *parent : *root_).createChild(std::move(name));
 }

@@ -74,10 +74,11 @@ public:
     void notifyQuit();
 
     // Changes whenever the tree's shape or activity changes: an object created, destroyed, moved to another
-    // parent or sibling place, activated or deactivated, a component added. Caches of tree order (the
-    // canvases' drawing order) compare it to know when to rebuild.
+    // parent or sibling place, activated or deactivated, a component added. Each object keeps the same count
+    // for its own subtree (SceneObject::treeVersion), which caches of one part of the tree compare instead.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-    void touchHierarchy() { ++hierarchyVersion_; }
+    // Such a change at `at`: counted for the world, for `at` itself and for every object above it.
+    void touchHierarchy(SceneObject& at);
 
     // Visits every active behaviour (depth first, in object order).
     void forEachActive(const std::function<void(Behaviour&)>& fn) const;

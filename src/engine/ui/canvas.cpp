@@ -51,12 +51,15 @@ std::vector<int> treePlace(const SceneObject& o) {
 
 bool Canvas::Cache::refresh(const Canvas& canvas) {
     const SceneObject& root = canvas.owner();
-    bool stale = version != root.world().hierarchyVersion();
+    bool stale = version != root.treeVersion();
+    for (size_t i = 0; !stale && i < above.size(); ++i) stale = above[i].first->selfVersion() != above[i].second;
     for (size_t i = 0; !stale && i < orders.size(); ++i) stale = orders[i].first->order != orders[i].second;
     for (size_t i = 0; !stale && i < bands.size(); ++i) stale = bands[i].first->band != bands[i].second;
     if (!stale) return false;
 
-    version = root.world().hierarchyVersion();
+    version = root.treeVersion();
+    above.clear();
+    for (const SceneObject* p = root.parent(); p; p = p->parent()) above.emplace_back(p, p->selfVersion());
     ++builds;
     geometryStamp = 0;
     nodes.clear();
