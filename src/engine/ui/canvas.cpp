@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/scene/world.h"
 #include "engine/ui/canvas_set.h"
@@ -33,6 +34,17 @@ Sorting inherited(const SceneObject& o) {
         }
     }
     return s;
+}
+
+// The component as a graphic, or null: cast once for each exact type of component (the answer is the
+// type's), as the order's rebuild asks it of every component in the canvas.
+const Graphic* asGraphic(const Behaviour* b) {
+    const void* type = b->exactType();
+    if (!type) return dynamic_cast<const Graphic*>(b);
+    thread_local std::unordered_map<const void*, bool> known;
+    auto [it, fresh] = known.try_emplace(type, false);
+    if (fresh) it->second = dynamic_cast<const Graphic*>(b) != nullptr;
+    return it->second ? static_cast<const Graphic*>(b) : nullptr;
 }
 
 // Where a canvas stands in the world: the scene's objects before the kept ones, then depth first.
@@ -74,7 +86,7 @@ bool Canvas::Cache::refresh(const Canvas& canvas) {
     const Sorting start = inherited(root);
     nodes.push_back({&root, -1, nullptr, nullptr, false});
     for (auto& b : root.behaviours())
-        if (const auto* g = dynamic_cast<const Graphic*>(b.get()))
+        if (const auto* g = asGraphic(b.get()))
             items.push_back({g, 0, start.band, start.order});
 
     struct Pending {
@@ -107,7 +119,7 @@ bool Canvas::Cache::refresh(const Canvas& canvas) {
         nodes.push_back(
             {&o, at.parent, o.get<RectTransform>(), o.get<CanvasGroup>(), o.get<RectMask>() != nullptr});
         for (auto& b : o.behaviours())
-            if (const auto* g = dynamic_cast<const Graphic*>(b.get()))
+            if (const auto* g = asGraphic(b.get()))
                 items.push_back({g, index, s.band, s.order});
         pushChildren(o, index, s);
     }
