@@ -170,17 +170,21 @@ eng::Vec3 BattlePilot::choosePlace(eng::Vec3 craft, float aim) {
         p.wobble = random_.range(0.f, 0.02f);
         p.floor = haveGoal_ ? p.offAim + p.offGoal + p.wobble : p.offAim + p.wobble;
     }
-    // The lowest score wins, the first place among equals. Places are weighed from the lowest floor up, so
-    // that a place whose floor is above the best score so far need not be weighed at all.
+    // The lowest score wins, the first place among equals. Places are weighed from the lowest floor up (taken
+    // off a heap: only the first few are ever reached), so that a place whose floor is above the best score
+    // so far need not be weighed at all.
     order_.resize(places_.size());
     for (size_t i = 0; i < places_.size(); ++i) order_[i] = &places_[i];
-    std::sort(order_.begin(), order_.end(), [](const Place* a, const Place* b) {
-        return a->floor < b->floor || (a->floor == b->floor && a->index < b->index);
-    });
+    const auto later = [](const Place* a, const Place* b) {
+        return a->floor > b->floor || (a->floor == b->floor && a->index > b->index);
+    };
+    std::make_heap(order_.begin(), order_.end(), later);
     float bestScore = std::numeric_limits<float>::max();
     int bestIndex = -1;
     eng::Vec3 best = craft;
-    for (const Place* p : order_) {
+    for (auto end = order_.end(); end != order_.begin(); --end) {
+        std::pop_heap(order_.begin(), end, later);
+        const Place* p = *(end - 1);
         if (bestIndex >= 0 && (p->floor > bestScore || (p->floor == bestScore && p->index > bestIndex))) {
             if (p->floor > bestScore) break;
             continue;
