@@ -102,7 +102,10 @@ float BattlePilot::danger(eng::Vec3 from, eng::Vec3 to, float enough) const {
         if (gx * gx + gy * gy > v.clear2) continue;
         for (int i = 0; i <= kLookSteps; ++i) {
             const float t = static_cast<float>(i) * kLookStep;
-            const float gap = lengthOf(path[i] - v.at[i]) - v.reach;
+            const eng::Vec3 apart = path[i] - v.at[i];
+            const float apart2 = apart.x * apart.x + apart.y * apart.y;
+            if (apart2 > v.clear2) continue;  // too far to count, told without the root
+            const float gap = std::sqrt(apart2) - v.reach;
             // Near misses count for more the sooner they come; a touch outweighs everything else.
             const float soon = 1.f - 0.6f * t;
             if (gap < 0.35f)
