@@ -68,7 +68,8 @@ void BattlePilot::plot(const View& view) {
         const Virus& v = view.viruses[n];
         Track& track = tracks_[n];
         track.reach = v.radius + kCraftReach;
-        for (int i = 0; i <= kLookSteps; ++i) track.at[i] = ahead(v.pos, v.vel, static_cast<float>(i) * kLookStep);
+        for (int i = 0; i <= kLookSteps; ++i)
+            track.at[i] = ahead(v.pos, v.vel, static_cast<float>(i) * kLookStep);
         track.minX = track.maxX = track.at[0].x;
         track.minY = track.maxY = track.at[0].y;
         for (const eng::Vec3& p : track.at) {
@@ -81,7 +82,7 @@ void BattlePilot::plot(const View& view) {
     }
 }
 
-float BattlePilot::danger(eng::Vec3 from, eng::Vec3 to, float enough) const {
+float BattlePilot::danger(eng::Vec3 from, eng::Vec3 to, float enough, Rest rest) const {
     const eng::Vec3 d = to - from;
     const float dist = lengthOf(d);
     const float travel = dist / kFingerSpeed;
@@ -113,8 +114,8 @@ float BattlePilot::danger(eng::Vec3 from, eng::Vec3 to, float enough) const {
             else if (gap < kNear)
                 total += (kNear - gap) * (kNear - gap) * soon;
         }
-        // Every term is at least zero, so the sum only grows from here.
-        if (total >= enough) return total;
+        // Every term is at least zero, so the sum (and the score made of it) only grows from here.
+        if (((total + rest.a) + rest.b) + rest.c >= enough) return total;
     }
     return total;
 }
@@ -148,7 +149,7 @@ bool BattlePilot::boxGoal(const View& view, eng::Vec3& goal) const {
             }
         if (meet.y < kMinY || meet.x < kMinX || meet.x > kMaxX) continue;
         meet.z = view.craft.z;
-        if (t >= soonest || danger(view.craft, meet, kSafeForBox) >= kSafeForBox) continue;
+        if (t >= soonest || danger(view.craft, meet, kSafeForBox, {0, 0, 0}) >= kSafeForBox) continue;
         soonest = t;
         goal = meet;
         found = true;
@@ -192,9 +193,10 @@ eng::Vec3 BattlePilot::choosePlace(eng::Vec3 craft, float aim) {
             if (p->floor > bestScore) break;
             continue;
         }
-        // Weighing stops once the danger alone is above the best score (the place could not win).
+        // Weighing stops once the score is above the best one (the place could not win). Without a goal its
+        // part is zero, and adding zero changes no sum.
         const float above = std::nextafter(bestScore, std::numeric_limits<float>::infinity());
-        float score = danger(craft, p->at, above);
+        float score = danger(craft, p->at, above, {p->offAim, p->offGoal, p->wobble});
         score += p->offAim;
         if (haveGoal_) score += p->offGoal;
         score += p->wobble;

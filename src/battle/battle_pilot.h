@@ -70,9 +70,14 @@ private:
     };
     // The tracks of the viruses in `view`, into tracks_ (they are the same for every place weighed).
     void plot(const View& view);
+    // The parts a score adds to the danger, in the order it adds them (zeros for the danger alone).
+    struct Rest {
+        float a, b, c;
+    };
     // How dangerous it is to head from `from` to `to` and stay there over the next second, given the
-    // tracks. Weighing stops once the sum reaches `enough`: the answer is then at least `enough`.
-    float danger(eng::Vec3 from, eng::Vec3 to, float enough) const;
+    // tracks. Weighing stops once the sum with `rest` added reaches `enough`: the danger returned then
+    // gives at least `enough` with `rest` added.
+    float danger(eng::Vec3 from, eng::Vec3 to, float enough, Rest rest) const;
     // The best place to be, of the craft's own and a row of columns at each height (see steer).
     eng::Vec3 choosePlace(eng::Vec3 craft, float aim);
     // Where to sit to hit the virus that matters most (the nearest one above the craft); none: the centre.

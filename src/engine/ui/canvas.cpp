@@ -64,7 +64,8 @@ std::vector<int> treePlace(const SceneObject& o) {
 bool Canvas::Cache::refresh(const Canvas& canvas) {
     const SceneObject& root = canvas.owner();
     bool stale = version != root.treeVersion();
-    for (size_t i = 0; !stale && i < above.size(); ++i) stale = above[i].first->selfVersion() != above[i].second;
+    for (size_t i = 0; !stale && i < above.size(); ++i)
+        stale = above[i].first->selfVersion() != above[i].second;
     for (size_t i = 0; !stale && i < orders.size(); ++i) stale = orders[i].first->order != orders[i].second;
     for (size_t i = 0; !stale && i < bands.size(); ++i) stale = bands[i].first->band != bands[i].second;
     if (!stale) return false;
@@ -86,8 +87,7 @@ bool Canvas::Cache::refresh(const Canvas& canvas) {
     const Sorting start = inherited(root);
     nodes.push_back({&root, -1, nullptr, nullptr, false});
     for (auto& b : root.behaviours())
-        if (const auto* g = asGraphic(b.get()))
-            items.push_back({g, 0, start.band, start.order});
+        if (const auto* g = asGraphic(b.get())) items.push_back({g, 0, start.band, start.order});
 
     struct Pending {
         const SceneObject* obj;
@@ -119,8 +119,7 @@ bool Canvas::Cache::refresh(const Canvas& canvas) {
         nodes.push_back(
             {&o, at.parent, o.get<RectTransform>(), o.get<CanvasGroup>(), o.get<RectMask>() != nullptr});
         for (auto& b : o.behaviours())
-            if (const auto* g = asGraphic(b.get()))
-                items.push_back({g, index, s.band, s.order});
+            if (const auto* g = asGraphic(b.get())) items.push_back({g, index, s.band, s.order});
         pushChildren(o, index, s);
     }
     // Tree order stays among equals.
