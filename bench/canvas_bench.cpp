@@ -29,10 +29,16 @@ void BM_DrawAllKeptOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawAllKeptOrder)->Unit(benchmark::kMicrosecond);
 
+// A change above every canvas: each rebuilds its order at the next draw or raycast.
+void touchEveryCanvas(eng::World& w) {
+    w.touchHierarchy(w.root());
+    w.touchHierarchy(w.persistent());
+}
+
 void BM_DrawAllRebuiltOrder(benchmark::State& state) {
     MainScreen m;
     for (auto _ : state) {
-        m.world().touchHierarchy();
+        touchEveryCanvas(m.world());
         m.list.clear();
         eng::Canvas::drawAll(m.world(), m.list);
         benchmark::DoNotOptimize(m.list.cmds.data());
@@ -49,7 +55,7 @@ BENCHMARK(BM_RaycastKeptOrder)->Unit(benchmark::kMicrosecond);
 void BM_RaycastRebuiltOrder(benchmark::State& state) {
     MainScreen m;
     for (auto _ : state) {
-        m.world().touchHierarchy();
+        touchEveryCanvas(m.world());
         benchmark::DoNotOptimize(eng::Canvas::raycastAll(m.world(), {360, 1180}));
     }
 }

@@ -28,8 +28,9 @@ eng::Vec3 ahead(eng::Vec3 pos, eng::Vec3 vel, float t) {
 }
 
 // The pilot looks one second ahead, in steps a tenth of a second apart.
-constexpr int kLookSteps = 10;
 constexpr float kLookStep = 0.1f;
+// How near a virus's body must pass to count at all.
+constexpr float kNear = 3.f;
 // The heights it flies at: low, to have time to see a virus coming, and lower still to get out of reach.
 constexpr float kHomeY = -15.f;
 constexpr float kHeights[] = {kHomeY, -18.f, -12.f};
@@ -61,26 +62,60 @@ BattlePilot::View BattlePilot::look(const Spawner& spawner, const Player& player
     return v;
 }
 
-float BattlePilot::danger(const View& view, eng::Vec3 from, eng::Vec3 to) const {
+void BattlePilot::plot(const View& view) {
+    tracks_.resize(view.viruses.size());
+    for (size_t n = 0; n < view.viruses.size(); ++n) {
+        const Virus& v = view.viruses[n];
+        Track& track = tracks_[n];
+        track.reach = v.radius + kCraftReach;
+        for (int i = 0; i <= kLookSteps; ++i)
+            track.at[i] = ahead(v.pos, v.vel, static_cast<float>(i) * kLookStep);
+        track.minX = track.maxX = track.at[0].x;
+        track.minY = track.maxY = track.at[0].y;
+        for (const eng::Vec3& p : track.at) {
+            track.minX = std::min(track.minX, p.x), track.maxX = std::max(track.maxX, p.x);
+            track.minY = std::min(track.minY, p.y), track.maxY = std::max(track.maxY, p.y);
+        }
+        // A virus counts only within 3 units of its reach; the hundredth more covers any rounding.
+        const float clear = track.reach + kNear + 0.01f;
+        track.clear2 = clear * clear;
+    }
+}
+
+float BattlePilot::danger(eng::Vec3 from, eng::Vec3 to, float enough, Rest rest) const {
     const eng::Vec3 d = to - from;
     const float dist = lengthOf(d);
     const float travel = dist / kFingerSpeed;
+    // Where the craft is at each step on its way.
+    eng::Vec3 path[kLookSteps + 1];
+    for (int i = 0; i <= kLookSteps; ++i) {
+        const float t = static_cast<float>(i) * kLookStep;
+        const float k = travel > 0 ? std::min(1.f, t / travel) : 1.f;
+        path[i] = from + d * k;
+    }
+    // The craft stays in the box of its way's two ends: a virus whose box is far from it adds nothing.
+    const float minX = std::min(from.x, to.x), maxX = std::max(from.x, to.x);
+    const float minY = std::min(from.y, to.y), maxY = std::max(from.y, to.y);
     float total = 0;
-    for (const Virus& v : view.viruses) {
-        const float reach = v.radius + kCraftReach;
+    for (const Track& v : tracks_) {
+        const float gx = std::max({0.f, v.minX - maxX, minX - v.maxX});
+        const float gy = std::max({0.f, v.minY - maxY, minY - v.maxY});
+        if (gx * gx + gy * gy > v.clear2) continue;
         for (int i = 0; i <= kLookSteps; ++i) {
             const float t = static_cast<float>(i) * kLookStep;
-            const float k = travel > 0 ? std::min(1.f, t / travel) : 1.f;
-            const eng::Vec3 c = from + d * k;
-            const eng::Vec3 p = ahead(v.pos, v.vel, t);
-            const float gap = lengthOf(c - p) - reach;
+            const eng::Vec3 apart = path[i] - v.at[i];
+            const float apart2 = apart.x * apart.x + apart.y * apart.y;
+            if (apart2 > v.clear2) continue;  // too far to count, told without the root
+            const float gap = std::sqrt(apart2) - v.reach;
             // Near misses count for more the sooner they come; a touch outweighs everything else.
             const float soon = 1.f - 0.6f * t;
             if (gap < 0.35f)
                 total += 1000.f * soon;
-            else if (gap < 3.f)
-                total += (3.f - gap) * (3.f - gap) * soon;
+            else if (gap < kNear)
+                total += (kNear - gap) * (kNear - gap) * soon;
         }
+        // Every term is at least zero, so the sum (and the score made of it) only grows from here.
+        if (((total + rest.a) + rest.b) + rest.c >= enough) return total;
     }
     return total;
 }
@@ -114,12 +149,64 @@ bool BattlePilot::boxGoal(const View& view, eng::Vec3& goal) const {
             }
         if (meet.y < kMinY || meet.x < kMinX || meet.x > kMaxX) continue;
         meet.z = view.craft.z;
-        if (t >= soonest || danger(view, view.craft, meet) >= kSafeForBox) continue;
+        if (t >= soonest || danger(view.craft, meet, kSafeForBox, {0, 0, 0}) >= kSafeForBox) continue;
         soonest = t;
         goal = meet;
         found = true;
     }
     return found;
+}
+
+eng::Vec3 BattlePilot::choosePlace(eng::Vec3 craft, float aim) {
+    // The places weighed, in their order: where the craft is (kept in the box), then each height's columns.
+    places_.clear();
+    places_.push_back({{std::clamp(craft.x, kMinX, kMaxX), std::clamp(craft.y, kMinY, kMaxY), craft.z}});
+    for (float y : kHeights)
+        for (float x = kMinX; x <= kMaxX + 1e-3f; x += kColumnStep) places_.push_back({{x, y, craft.z}});
+    // A place's score is its danger plus how far it is from the aim, from home and (settled plans are kept:
+    // a finger does not dither between two equal places) from the last goal, plus a wobble. Without the
+    // danger, which is never below zero, the same sums give a floor under the score.
+    for (size_t i = 0; i < places_.size(); ++i) {
+        Place& p = places_[i];
+        p.index = static_cast<int>(i);
+        p.offAim = 0.6f * std::fabs(p.at.x - aim) + 0.15f * std::fabs(p.at.y - kHomeY);
+        p.offGoal = haveGoal_ ? 0.05f * lengthOf(p.at - goal_) : 0.f;
+        p.wobble = random_.range(0.f, 0.02f);
+        p.floor = haveGoal_ ? p.offAim + p.offGoal + p.wobble : p.offAim + p.wobble;
+    }
+    // The lowest score wins, the first place among equals. Places are weighed from the lowest floor up (taken
+    // off a heap: only the first few are ever reached), so that a place whose floor is above the best score
+    // so far need not be weighed at all.
+    order_.resize(places_.size());
+    for (size_t i = 0; i < places_.size(); ++i) order_[i] = &places_[i];
+    const auto later = [](const Place* a, const Place* b) {
+        return a->floor > b->floor || (a->floor == b->floor && a->index > b->index);
+    };
+    std::make_heap(order_.begin(), order_.end(), later);
+    float bestScore = std::numeric_limits<float>::max();
+    int bestIndex = -1;
+    eng::Vec3 best = craft;
+    for (auto end = order_.end(); end != order_.begin(); --end) {
+        std::pop_heap(order_.begin(), end, later);
+        const Place* p = *(end - 1);
+        if (bestIndex >= 0 && (p->floor > bestScore || (p->floor == bestScore && p->index > bestIndex))) {
+            if (p->floor > bestScore) break;
+            continue;
+        }
+        // Weighing stops once the score is above the best one (the place could not win). Without a goal its
+        // part is zero, and adding zero changes no sum.
+        const float above = std::nextafter(bestScore, std::numeric_limits<float>::infinity());
+        float score = danger(craft, p->at, above, {p->offAim, p->offGoal, p->wobble});
+        score += p->offAim;
+        if (haveGoal_) score += p->offGoal;
+        score += p->wobble;
+        if (score < bestScore || (score == bestScore && p->index < bestIndex)) {
+            bestScore = score;
+            bestIndex = p->index;
+            best = p->at;
+        }
+    }
+    return best;
 }
 
 eng::Vec3 BattlePilot::steer(const View& full, float dt) {
@@ -134,22 +221,8 @@ eng::Vec3 BattlePilot::steer(const View& full, float dt) {
         const float reach = v.radius + kCraftReach + 3.f + lengthOf(v.vel) * horizon;
         if (v.pos.y - reach <= high && v.pos.y + reach >= low) view.viruses.push_back(v);
     }
-    float bestScore = std::numeric_limits<float>::max();
-    eng::Vec3 best = craft;
-    auto consider = [&](eng::Vec3 c) {
-        float score = danger(view, craft, c);
-        score += 0.6f * std::fabs(c.x - aim) + 0.15f * std::fabs(c.y - kHomeY);
-        // Settled plans are kept: a finger does not dither between two equal places.
-        if (haveGoal_) score += 0.05f * lengthOf(c - goal_);
-        score += random_.range(0.f, 0.02f);
-        if (score < bestScore) {
-            bestScore = score;
-            best = c;
-        }
-    };
-    consider({std::clamp(craft.x, kMinX, kMaxX), std::clamp(craft.y, kMinY, kMaxY), craft.z});
-    for (float y : kHeights)
-        for (float x = kMinX; x <= kMaxX + 1e-3f; x += kColumnStep) consider({x, y, craft.z});
+    plot(view);
+    eng::Vec3 best = choosePlace(craft, aim);
     // A box with a clear way to it beats shooting: its buff shoots better than any place does.
     if (eng::Vec3 meet; boxGoal(view, meet)) best = meet;
     goal_ = best;

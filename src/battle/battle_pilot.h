@@ -59,14 +59,42 @@ public:
     static eng::Vec2 toScreen(eng::Vec3 world);
 
 private:
-    // How dangerous it is to head from `from` to `to` and stay there over the next second.
-    float danger(const View& view, eng::Vec3 from, eng::Vec3 to) const;
+    // The look-ahead's steps: one second in tenths.
+    static constexpr int kLookSteps = 10;
+    // A virus over the look-ahead: its reach against the craft and where it is at each step.
+    struct Track {
+        float reach = 0;
+        eng::Vec3 at[kLookSteps + 1];
+        // The box around those places, and the square of the distance beyond which it cannot matter.
+        float minX = 0, maxX = 0, minY = 0, maxY = 0, clear2 = 0;
+    };
+    // The tracks of the viruses in `view`, into tracks_ (they are the same for every place weighed).
+    void plot(const View& view);
+    // The parts a score adds to the danger, in the order it adds them (zeros for the danger alone).
+    struct Rest {
+        float a, b, c;
+    };
+    // How dangerous it is to head from `from` to `to` and stay there over the next second, given the
+    // tracks. Weighing stops once the sum with `rest` added reaches `enough`: the danger returned then
+    // gives at least `enough` with `rest` added.
+    float danger(eng::Vec3 from, eng::Vec3 to, float enough, Rest rest) const;
+    // The best place to be, of the craft's own and a row of columns at each height (see steer).
+    eng::Vec3 choosePlace(eng::Vec3 craft, float aim);
     // Where to sit to hit the virus that matters most (the nearest one above the craft); none: the centre.
     float aimX(const View& view) const;
     // Where to meet the box that can be caught soonest with nothing dangerous on the way; false: none.
     bool boxGoal(const View& view, eng::Vec3& goal) const;
 
     eng::Random random_;
+    std::vector<Track> tracks_;
+    // A place weighed: its parts of the score but the danger, and the floor they make.
+    struct Place {
+        eng::Vec3 at;
+        int index = 0;
+        float offAim = 0, offGoal = 0, wobble = 0, floor = 0;
+    };
+    std::vector<Place> places_;
+    std::vector<const Place*> order_;
     eng::Vec3 goal_{0, -15, 0};
     bool haveGoal_ = false;
 };

@@ -295,6 +295,34 @@ TEST_F(SceneTest, FindByPathExactOrBySuffixPreferringActiveObjects) {
     EXPECT_EQ(world.activePaths(), (std::vector<std::string>{"UIRoot", "UIRoot/ShopWindow", "AudioMgr"}));
 }
 
+TEST_F(SceneTest, PathEndsWithAgreesWithTheBuiltPathEvenForNamesWithSlashes) {
+    // Names from a tiny alphabet (slashes and empty names included) so that tails often nearly match.
+    std::mt19937 rng(11);
+    const char* names[] = {"", "a", "b", "a/b", "/a", "b/", "ab", "/"};
+    std::vector<SceneObject*> all;
+    for (int i = 0; i < 120; ++i) {
+        SceneObject* parent = all.empty() || rng() % 4 == 0 ? nullptr : all[rng() % all.size()];
+        all.push_back(&world.create(names[rng() % 8], parent));
+    }
+    int matches = 0;
+    for (SceneObject* o : all) {
+        const std::string p = o->path();
+        std::vector<std::string> tails;  // every end of the real path, and random names joined by slashes
+        for (size_t i = 0; i <= p.size(); ++i) tails.push_back(p.substr(i));
+        for (int k = 0; k < 20; ++k) {
+            std::string t = names[rng() % 8];
+            for (int n = static_cast<int>(rng() % 3); n > 0; --n) t = names[rng() % 8] + ("/" + t);
+            tails.push_back(t);
+        }
+        for (const std::string& tail : tails) {
+            const bool want = p.size() > tail.size() && p.ends_with("/" + tail);
+            EXPECT_EQ(o->pathEndsWith(tail), want) << p << " | " << tail;
+            matches += want;
+        }
+    }
+    EXPECT_GT(matches, 100);  // the cases are not all misses
+}
+
 TEST_F(SceneTest, WorldPositionComposesParentPositionAndScale) {
     SceneObject& p = world.create("P");
     p.transform().position = {10, 20, 0};

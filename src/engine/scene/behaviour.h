@@ -37,6 +37,9 @@ public:
     SceneObject& owner() const { return *owner_; }
     World& world() const;
     bool isActiveAndEnabled() const;
+    // A tag of the exact type it was made as, the same for every component of that type (null for one not
+    // made by SceneObject::add): what follows from the type alone can be worked out once per tag.
+    const void* exactType() const { return type_; }
 
     // Services of the session the object lives in.
     Time& time() const;

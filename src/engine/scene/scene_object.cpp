@@ -80,10 +80,10 @@ SceneObject& SceneObject::createChild(std::string name) {
 
 SceneObject& SceneObject::adopt(std::unique_ptr<SceneObject> child) {
     SceneObject& c = *child;
-    world_.touchHierarchy();
     const bool wasActive = c.parent_ ? c.activeInHierarchy() : false;
     SceneObject* pred = linked_ ? lastInSubtree() : nullptr;
     c.parent_ = this;
+    world_.touchHierarchy(c);
     children_.push_back(std::move(child));
     if (pred) {
         c.linkSubtreeAfter(pred);
@@ -99,7 +99,7 @@ SceneObject& SceneObject::adopt(std::unique_ptr<SceneObject> child) {
 void SceneObject::detachChild(SceneObject* child, std::unique_ptr<SceneObject>& out) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
     if (it == children_.end()) return;
-    world_.touchHierarchy();
+    world_.touchHierarchy(*this);
     out = std::move(*it);
     children_.erase(it);
 }
@@ -109,7 +109,7 @@ void SceneObject::setParent(SceneObject* newParent) {
     if (newParent == parent_ || newParent == this) return;
     for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would become its own ancestor
-    world_.touchHierarchy();
+    world_.touchHierarchy(*this);
     const bool wasActive = activeInHierarchy();
     std::unique_ptr<SceneObject> self;
     if (parent_) parent_->detachChild(this, self);
@@ -117,6 +117,7 @@ void SceneObject::setParent(SceneObject* newParent) {
     if (linked_) unlinkSubtree();
     SceneObject* pred = newParent->linked_ ? newParent->lastInSubtree() : nullptr;
     parent_ = newParent;
+    world_.touchHierarchy(*this);
     newParent->children_.push_back(std::move(self));
     if (pred) linkSubtreeAfter(pred);
     world_.reorder();
@@ -136,7 +137,7 @@ int SceneObject::siblingIndex() const {
 void SceneObject::setSiblingIndex(int index) {
     if (!parent_) return;
     auto& v = parent_->children_;
-    world_.touchHierarchy();
+    world_.touchHierarchy(*this);
     const int from = siblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(v.size()) - 1);
     if (to == from) return;
@@ -178,6 +179,23 @@ std::string SceneObject::path() const {
     return p;
 }
 
+bool SceneObject::pathEndsWith(std::string_view tail) const {
+    // The names from this object up, matched against the tail from its end; a slash stands between two
+    // names, none before the top-level object's.
+    for (const SceneObject* o = this; o && o->parent_; o = o->parent_) {
+        const std::string_view name = o->name_;
+        if (tail.size() < name.size())  // the tail starts inside this name, right after a slash in it
+            return name[name.size() - tail.size() - 1] == '/' && name.ends_with(tail);
+        if (!tail.ends_with(name)) return false;
+        tail.remove_suffix(name.size());
+        const bool slashBefore = o->parent_->parent_ != nullptr;
+        if (tail.empty()) return slashBefore;
+        if (!slashBefore || tail.back() != '/') return false;
+        tail.remove_suffix(1);
+    }
+    return false;
+}
+
 void SceneObject::refreshCached() {
     // Each flag follows from the parent's and the object's own: where neither changes, nothing below does.
     const bool in = active_ && (!parent_ || parent_->inHierarchy_);
@@ -190,7 +208,7 @@ void SceneObject::refreshCached() {
 
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
-    world_.touchHierarchy();
+    world_.touchHierarchy(*this);
     const bool was = activeInHierarchy();
     active_ = active;
     refreshCached();
@@ -312,7 +330,7 @@ void SceneObject::propagateActivation(bool nowActive) {
 
 void SceneObject::attach(Behaviour& b) {
     b.bornFrame_ = world_.time().frameCount();
-    world_.touchHierarchy();
+    world_.touchHierarchy(*this);
     if (!activeInHierarchy() || !parent_) return;
     b.awoken_ = true;
     b.awake();
@@ -324,7 +342,7 @@ void SceneObject::attach(Behaviour& b) {
 
 void SceneObject::destroy() {
     if (destroyPending_) return;
-    world_.touchHierarchy();
+    world_.touchHierarchy(*this);
     markPending();
     world_.queueDestroy(this);
 }

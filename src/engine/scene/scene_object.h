@@ -67,6 +67,13 @@ public:
     SceneObject* find(std::string_view path) const;
     // The slash path from the scene root ("UIRoot/MainWindow/BuyButton").
     std::string path() const;
+    // Whether path() ends with "/" followed by `tail`, told without building the path.
+    bool pathEndsWith(std::string_view tail) const;
+
+    // Change with every change of the tree's shape or activity (see World::hierarchyVersion): the first at
+    // this object or anywhere below it, the second at this object itself.
+    uint64_t treeVersion() const { return treeVersion_; }
+    uint64_t selfVersion() const { return selfVersion_; }
 
     bool activeSelf() const { return active_; }
     // Cached: kept up to date by setActive and by moves in the tree.
@@ -125,6 +132,7 @@ private:
     bool gone_ = false;        // it or a parent is waiting to be destroyed
     bool linked_ = false;      // on the tree-order thread
     uint64_t order_ = 0;
+    uint64_t treeVersion_ = 0, selfVersion_ = 0;
     SceneObject* prevInOrder_ = nullptr;
     SceneObject* nextInOrder_ = nullptr;
     ListSlot routineSlot_;

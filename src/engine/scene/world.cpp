@@ -31,6 +31,12 @@ World::~World() {
     persistent_.reset();
 }
 
+void World::touchHierarchy(SceneObject& at) {
+    ++hierarchyVersion_;
+    ++at.selfVersion_;
+    for (SceneObject* o = &at; o; o = o->parent_) ++o->treeVersion_;
+}
+
 SceneObject& World::create(std::string name, SceneObject* parent) {
     return (parent ? *parent : *root_).createChild(std::move(name));
 }
@@ -64,34 +70,21 @@ SceneObject* World::find(std::string_view path) const {
     if (SceneObject* o = persistent_->find(path)) return o;
     // Otherwise the object whose path ends with these names, preferring one that is active.
     SceneObject* inactiveMatch = nullptr;
-    SceneObject* activeMatch = nullptr;
-    std::string suffix(1, '/');  // (built in two steps: GCC 12 misreports "/" + string as an overlap)
-    suffix.append(path);
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (activeMatch) return;
-        for (auto& c : o.children_) {
-            if (c->destroyPending_) continue;
-            // A path ends with the object's own name: where the two ends differ, its path cannot match,
-            // and it is not built (a search looks at every object of the scene).
-            const std::string& name = c->name_;
-            const size_t n = std::min(name.size(), suffix.size());
-            const bool tailMatches = name.compare(name.size() - n, n, suffix, suffix.size() - n, n) == 0;
-            const std::string p = tailMatches ? c->path() : std::string();
-            if (tailMatches && p.size() >= suffix.size() &&
-                p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                if (c->activeInHierarchy()) {
-                    activeMatch = c.get();
-                    return;
-                }
-                if (!inactiveMatch) inactiveMatch = c.get();
-            }
-            walk(*c);
-            if (activeMatch) return;
-        }
-    };
-    walk(*root_);
-    walk(*persistent_);
+    SceneObject* activeMatch = findByTail(*root_, path, inactiveMatch);
+    if (!activeMatch) activeMatch = findByTail(*persistent_, path, inactiveMatch);
     return activeMatch ? activeMatch : inactiveMatch;
+}
+
+SceneObject* World::findByTail(const SceneObject& o, std::string_view tail, SceneObject*& inactiveMatch) {
+    for (auto& c : o.children_) {
+        if (c->destroyPending_) continue;
+        if (c->pathEndsWith(tail)) {
+            if (c->activeInHierarchy()) return c.get();
+            if (!inactiveMatch) inactiveMatch = c.get();
+        }
+        if (SceneObject* found = findByTail(*c, tail, inactiveMatch)) return found;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> World::activePaths() const {

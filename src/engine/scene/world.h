@@ -74,10 +74,11 @@ public:
     void notifyQuit();
 
     // Changes whenever the tree's shape or activity changes: an object created, destroyed, moved to another
-    // parent or sibling place, activated or deactivated, a component added. Caches of tree order (the
-    // canvases' drawing order) compare it to know when to rebuild.
+    // parent or sibling place, activated or deactivated, a component added. Each object keeps the same count
+    // for its own subtree (SceneObject::treeVersion), which caches of one part of the tree compare instead.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-    void touchHierarchy() { ++hierarchyVersion_; }
+    // Such a change at `at`: counted for the world, for `at` itself and for every object above it.
+    void touchHierarchy(SceneObject& at);
 
     // Visits every active behaviour (depth first, in object order).
     void forEachActive(const std::function<void(Behaviour&)>& fn) const;
@@ -92,6 +93,9 @@ private:
     void queueDestroy(SceneObject* o);
     void flushDestroyed();
     void collect(SceneObject& o, std::vector<Behaviour*>& out) const;
+    // Depth first below `o`: the first active object whose path ends with "/" + tail; the first inactive
+    // one seen on the way is kept in `inactiveMatch`.
+    static SceneObject* findByTail(const SceneObject& o, std::string_view tail, SceneObject*& inactiveMatch);
     void dispatchEvents(const std::vector<InputEvent>& events);
     // Schedules: a component joins its hooks' lists when enabled; leavers go at the next refresh.
     void schedule(Behaviour& b);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/scene/world.h"
 #include "engine/ui/canvas_set.h"
@@ -35,6 +36,17 @@ Sorting inherited(const SceneObject& o) {
     return s;
 }
 
+// The component as a graphic, or null: cast once for each exact type of component (the answer is the
+// type's), as the order's rebuild asks it of every component in the canvas.
+const Graphic* asGraphic(const Behaviour* b) {
+    const void* type = b->exactType();
+    if (!type) return dynamic_cast<const Graphic*>(b);
+    thread_local std::unordered_map<const void*, bool> known;
+    auto [it, fresh] = known.try_emplace(type, false);
+    if (fresh) it->second = dynamic_cast<const Graphic*>(b) != nullptr;
+    return it->second ? static_cast<const Graphic*>(b) : nullptr;
+}
+
 // Where a canvas stands in the world: the scene's objects before the kept ones, then depth first.
 std::vector<int> treePlace(const SceneObject& o) {
     std::vector<int> place;
@@ -51,12 +63,16 @@ std::vector<int> treePlace(const SceneObject& o) {
 
 bool Canvas::Cache::refresh(const Canvas& canvas) {
     const SceneObject& root = canvas.owner();
-    bool stale = version != root.world().hierarchyVersion();
+    bool stale = version != root.treeVersion();
+    for (size_t i = 0; !stale && i < above.size(); ++i)
+        stale = above[i].first->selfVersion() != above[i].second;
     for (size_t i = 0; !stale && i < orders.size(); ++i) stale = orders[i].first->order != orders[i].second;
     for (size_t i = 0; !stale && i < bands.size(); ++i) stale = bands[i].first->band != bands[i].second;
     if (!stale) return false;
 
-    version = root.world().hierarchyVersion();
+    version = root.treeVersion();
+    above.clear();
+    for (const SceneObject* p = root.parent(); p; p = p->parent()) above.emplace_back(p, p->selfVersion());
     ++builds;
     geometryStamp = 0;
     nodes.clear();
@@ -71,8 +87,7 @@ bool Canvas::Cache::refresh(const Canvas& canvas) {
     const Sorting start = inherited(root);
     nodes.push_back({&root, -1, nullptr, nullptr, false});
     for (auto& b : root.behaviours())
-        if (const auto* g = dynamic_cast<const Graphic*>(b.get()))
-            items.push_back({g, 0, start.band, start.order});
+        if (const auto* g = asGraphic(b.get())) items.push_back({g, 0, start.band, start.order});
 
     struct Pending {
         const SceneObject* obj;
@@ -104,8 +119,7 @@ bool Canvas::Cache::refresh(const Canvas& canvas) {
         nodes.push_back(
             {&o, at.parent, o.get<RectTransform>(), o.get<CanvasGroup>(), o.get<RectMask>() != nullptr});
         for (auto& b : o.behaviours())
-            if (const auto* g = dynamic_cast<const Graphic*>(b.get()))
-                items.push_back({g, index, s.band, s.order});
+            if (const auto* g = asGraphic(b.get())) items.push_back({g, index, s.band, s.order});
         pushChildren(o, index, s);
     }
     // Tree order stays among equals.

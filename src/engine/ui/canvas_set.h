@@ -36,7 +36,10 @@ struct Canvas::Cache {
         int order;
     };
 
-    uint64_t version = ~uint64_t{0};  // the world's hierarchy version the order was built at
+    uint64_t version = ~uint64_t{0};  // the canvas object's tree version the order was built at
+    // The objects above the canvas, with their own versions then: a move, an activity change or a new
+    // component up there rebuilds too (changes elsewhere in the world leave the order alone).
+    std::vector<std::pair<const SceneObject*, uint64_t>> above;
     uint64_t builds = 0;              // how many times the order was built
     std::vector<Node> nodes;          // depth first, parents before children
     std::vector<Item> items;          // in drawing order

@@ -200,8 +200,8 @@ class CanvasSet;
 
 // The root of a user interface: its subtree is drawn and hit in the one order shared by every canvas of
 // the world. A nested canvas draws its own subtree; its parent's skips it. The order is kept between
-// frames and rebuilt only when the world's hierarchy version or a sorting value changed; where elements
-// are (tweens move them) is computed once for a draw, and for the raycasts of a frame again only after a
+// frames and rebuilt only when its part of the tree (its subtree, or an object above it) or a sorting
+// value changed, not for changes elsewhere in the world; where elements are (tweens move them) is computed once for a draw, and for the raycasts of a frame again only after a
 // pointer handler ran.
 class Canvas final : public Behaviour {
 public:
