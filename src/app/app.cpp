@@ -91,6 +91,14 @@ struct GameRun {
 
 int finishRun(GameRun& run, const AppOptions& o, const std::string& saveDir, bool startUpOnly);
 
+// What the pictures may hold. A drawn picture lives on as its texture, so painted pixels linger only
+// until they are uploaded (or for whoever reads them without drawing): a few screens' worth. The textures
+// hold what a main screen and a battle draw together (the airfield, a battle field, the viruses, two
+// levels of the turntable: about 40 MB) with room to spare, so that going to battle and back repaints
+// nothing; a phone gives a game about 150 MB in all, and the rest of it is the program and its libraries.
+constexpr size_t kPictureBudget = 16u << 20;
+constexpr size_t kTextureBudget = 48u << 20;
+
 }  // namespace
 
 int runGame(const AppOptions& o) {
@@ -200,6 +208,8 @@ int runGame(const AppOptions& o) {
     po.sound = !o.headless;
     // A window shows its first frames before the sound device opens and the sounds are made.
     po.deferSound = !o.headless;
+    po.pictureBudget = kPictureBudget;
+    po.textureBudget = kTextureBudget;
     if (o.headless) {
         // Pictures of a headless run are taken at the canvas's own size.
         po.windowWidth = 720;
@@ -246,6 +256,7 @@ int runGame(const AppOptions& o) {
     if (o.autoplay) {
         run->bot = std::make_unique<Autoplay>(session, seed);
         runner.setAutoplay(run->bot.get());
+        if (o.autoplayGallery) run->bot->tourGallery();
         if (!o.autoplayTrace.empty()) {
             run->trace.open(o.autoplayTrace, std::ios::trunc);
             if (!run->trace) {

@@ -15,6 +15,7 @@
 #include "ui/air_drop_dlg.h"
 #include "ui/earning_dialogs.h"
 #include "ui/shop_dlg.h"
+#include "ui/skin_dlg.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -296,6 +297,7 @@ eng::Button* Autoplay::galleryChoice(const std::vector<eng::Button*>& buttons) {
         tally_.tryOuts += 1;
         return video;
     }
+    if (touring_ && errand_ == Errand::Gallery) return tourChoice(select, left, right, closeButton);
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
     // The gallery opens on the try-out plane while it is offered, else on the plane flown.
     const int opened = AdvertiseMgr::Instance().IsShowMaxLevelPlane() ? planes.TryOutPlaneLevel()
@@ -328,6 +330,26 @@ eng::Button* Autoplay::galleryChoice(const std::vector<eng::Button*>& buttons) {
         return right;
     }
     return closeButton;
+}
+
+eng::Button* Autoplay::tourChoice(eng::Button* select, eng::Button* left, eng::Button* right,
+                                  eng::Button* close) {
+    PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+    const auto* gallery = dynamic_cast<const SkinDlg*>(UIMgr::Instance()->dlg(UIDlgId::SkinDlg));
+    if (!gallery) return close;
+    // Flown: on to the next level reached, next visit.
+    if (planes.GetCurPlaneLevel() == tourLevel_) {
+        tourLevel_ = tourLevel_ % std::max(1, planes.GetMaxUnlockLevel()) + 1;
+        return close;
+    }
+    const int page = gallery->curIndex + 1;
+    if (page < tourLevel_ && right) return right;
+    if (page > tourLevel_ && left) return left;
+    if (page == tourLevel_ && select) {
+        tally_.skins += 1;
+        return select;
+    }
+    return close;
 }
 
 }  // namespace vx
