@@ -92,12 +92,13 @@ struct GameRun {
 int finishRun(GameRun& run, const AppOptions& o, const std::string& saveDir, bool startUpOnly);
 
 // What the pictures may hold. A drawn picture lives on as its texture, so painted pixels linger only
-// until they are uploaded (or for whoever reads them without drawing): a few screens' worth. The textures
-// hold what a main screen and a battle draw together (the airfield, a battle field, the viruses, two
-// levels of the turntable: about 40 MB) with room to spare, so that going to battle and back repaints
-// nothing; a phone gives a game about 150 MB in all, and the rest of it is the program and its libraries.
-constexpr size_t kPictureBudget = 16u << 20;
-constexpr size_t kTextureBudget = 48u << 20;
+// until they are uploaded (or for whoever reads them without drawing): a screen's worth. The textures
+// hold what one screen draws (the main screen with a full turn of its model: about 16 MB; a battle
+// about 20 MB), so that a screen at rest repaints nothing; the way to a battle and back repaints what
+// the other screen needed (a few milliseconds, from the cache folder). A phone gives a game about 150 MB
+// in all; under a software GL the program, its libraries and the driver take about 110 MB of that.
+constexpr size_t kPictureBudget = 8u << 20;
+constexpr size_t kTextureBudget = 24u << 20;
 
 }  // namespace
 

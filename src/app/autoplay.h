@@ -52,8 +52,8 @@ public:
     // the highest plane level, the next stage, coins, gems, income a second, the quick buy's level and
     // price, free slots, and battles won, lost and left.
     void traceTo(std::ostream* out) { trace_ = out; }
-    // Every errand is a gallery visit that flies the next level reached (1, 2, ... and round again), so
-    // that the stand shows each model in turn.
+    // Every errand is a gallery visit that flies the next level reached, a page down from the last (and
+    // round from the top again), so that the stand shows each model in turn.
     void tourGallery() { touring_ = true; }
     // Where the craft should go when every virus well above it hugs a side wall, out of the pilot's box:
     // the field's edge on that side; x is 0 when the pilot's own aim will do.
@@ -143,7 +143,7 @@ private:
     double nextErrandAt_ = 0;  // a look at the hub's markers now and then, not every frame
     int paged_ = 0;            // pages turned in the gallery this visit
     bool touring_ = false;     // the gallery's tour (tourGallery)
-    int tourLevel_ = 1;        // the level the tour flies next
+    int tourLevel_ = 0;        // the level the tour flies next (0: not started)
     int shopRoom_ = 0;         // purchases the board still has room for this shop visit
     double nextShoppingAt_ = 0;
     double nextTraceAt_ = 0;

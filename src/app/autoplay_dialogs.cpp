@@ -335,11 +335,14 @@ eng::Button* Autoplay::galleryChoice(const std::vector<eng::Button*>& buttons) {
 eng::Button* Autoplay::tourChoice(eng::Button* select, eng::Button* left, eng::Button* right,
                                   eng::Button* close) {
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
-    const auto* gallery = dynamic_cast<const SkinDlg*>(UIMgr::Instance()->dlg(UIDlgId::SkinDlg));
+    NewUIDlg* dlg = UIMgr::Instance()->dlg(UIDlgId::SkinDlg);
+    const SkinDlg* gallery = dlg ? dlg->owner().get<SkinDlg>() : nullptr;
     if (!gallery) return close;
-    // Flown: on to the next level reached, next visit.
+    const int top = std::max(1, planes.GetMaxUnlockLevel());
+    // The tour goes down a page a visit from the plane flown, and round from the top again.
+    if (tourLevel_ == 0) tourLevel_ = planes.GetCurPlaneLevel() > 1 ? planes.GetCurPlaneLevel() - 1 : top;
     if (planes.GetCurPlaneLevel() == tourLevel_) {
-        tourLevel_ = tourLevel_ % std::max(1, planes.GetMaxUnlockLevel()) + 1;
+        tourLevel_ = tourLevel_ > 1 ? tourLevel_ - 1 : top;
         return close;
     }
     const int page = gallery->curIndex + 1;
