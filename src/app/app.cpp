@@ -73,6 +73,15 @@ struct GameRun {
 
 int finishRun(GameRun& run, const AppOptions& o, const std::string& saveDir, bool startUpOnly);
 
+// What the pictures may hold. A drawn picture lives on as its texture, so painted pixels linger only
+// until they are uploaded (or for whoever reads them without drawing): a screen's worth. The textures
+// hold what one screen draws (the main screen with a full turn of its model: about 16 MB; a battle
+// about 20 MB), so that a screen at rest repaints nothing; the way to a battle and back repaints what
+// the other screen needed (a few milliseconds, from the cache folder). A phone gives a game about 150 MB
+// in all; under a software GL the program, its libraries and the driver take about 110 MB of that.
+constexpr size_t kPictureBudget = 8u << 20;
+constexpr size_t kTextureBudget = 24u << 20;
+
 }  // namespace
 
 int runGame(const AppOptions& o) {
@@ -182,6 +191,8 @@ int runGame(const AppOptions& o) {
     po.sound = !o.headless;
     // A window shows its first frames before the sound device opens and the sounds are made.
     po.deferSound = !o.headless;
+    po.pictureBudget = kPictureBudget;
+    po.textureBudget = kTextureBudget;
     if (o.headless) {
         // Pictures of a headless run are taken at the canvas's own size.
         po.windowWidth = 720;
@@ -231,6 +242,7 @@ int runGame(const AppOptions& o) {
     if (o.autoplay) {
         run->bot = std::make_unique<Autoplay>(session, seed);
         runner.setAutoplay(run->bot.get());
+        if (o.autoplayGallery) run->bot->tourGallery();
         if (!o.autoplayTrace.empty()) {
             run->trace.open(o.autoplayTrace, std::ios::trunc);
             if (!run->trace) {

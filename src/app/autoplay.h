@@ -52,6 +52,9 @@ public:
     // the highest plane level, the next stage, coins, gems, income a second, the quick buy's level and
     // price, free slots, and battles won, lost and left.
     void traceTo(std::ostream* out) { trace_ = out; }
+    // Every errand is a gallery visit that flies the next level reached, a page down from the last (and
+    // round from the top again), so that the stand shows each model in turn.
+    void tourGallery() { touring_ = true; }
     // Where the craft should go when every virus well above it hugs a side wall, out of the pilot's box:
     // the field's edge on that side; x is 0 when the pilot's own aim will do.
     static eng::Vec3 wallHugger(const BattlePilot::View& view);
@@ -97,6 +100,7 @@ private:
     eng::Button* taskChoice(const std::vector<eng::Button*>& buttons);
     eng::Button* shopChoice(const std::vector<eng::Button*>& buttons);
     eng::Button* galleryChoice(const std::vector<eng::Button*>& buttons);
+    eng::Button* tourChoice(eng::Button* select, eng::Button* left, eng::Button* right, eng::Button* close);
     eng::Button* untapped(const std::vector<eng::Button*>& buttons, std::string_view name) const;
     void writeTrace();
     // The open slots with neither a plane nor a crate.
@@ -138,6 +142,8 @@ private:
     std::string menuEntry_;    // the side menu's entry to tap once the menu is out
     double nextErrandAt_ = 0;  // a look at the hub's markers now and then, not every frame
     int paged_ = 0;            // pages turned in the gallery this visit
+    bool touring_ = false;     // the gallery's tour (tourGallery)
+    int tourLevel_ = 0;        // the level the tour flies next (0: not started)
     int shopRoom_ = 0;         // purchases the board still has room for this shop visit
     double nextShoppingAt_ = 0;
     double nextTraceAt_ = 0;

@@ -15,6 +15,7 @@
 #include "ui/air_drop_dlg.h"
 #include "ui/earning_dialogs.h"
 #include "ui/shop_dlg.h"
+#include "ui/skin_dlg.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -296,6 +297,7 @@ eng::Button* Autoplay::galleryChoice(const std::vector<eng::Button*>& buttons) {
         tally_.tryOuts += 1;
         return video;
     }
+    if (touring_ && errand_ == Errand::Gallery) return tourChoice(select, left, right, closeButton);
     PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
     // The gallery opens on the try-out plane while it is offered, else on the plane flown.
     const int opened = AdvertiseMgr::Instance().IsShowMaxLevelPlane() ? planes.TryOutPlaneLevel()
@@ -328,6 +330,29 @@ eng::Button* Autoplay::galleryChoice(const std::vector<eng::Button*>& buttons) {
         return right;
     }
     return closeButton;
+}
+
+eng::Button* Autoplay::tourChoice(eng::Button* select, eng::Button* left, eng::Button* right,
+                                  eng::Button* close) {
+    PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+    NewUIDlg* dlg = UIMgr::Instance()->dlg(UIDlgId::SkinDlg);
+    const SkinDlg* gallery = dlg ? dlg->owner().get<SkinDlg>() : nullptr;
+    if (!gallery) return close;
+    const int top = std::max(1, planes.GetMaxUnlockLevel());
+    // The tour goes down a page a visit from the plane flown, and round from the top again.
+    if (tourLevel_ == 0) tourLevel_ = planes.GetCurPlaneLevel() > 1 ? planes.GetCurPlaneLevel() - 1 : top;
+    if (planes.GetCurPlaneLevel() == tourLevel_) {
+        tourLevel_ = tourLevel_ > 1 ? tourLevel_ - 1 : top;
+        return close;
+    }
+    const int page = gallery->curIndex + 1;
+    if (page < tourLevel_ && right) return right;
+    if (page > tourLevel_ && left) return left;
+    if (page == tourLevel_ && select) {
+        tally_.skins += 1;
+        return select;
+    }
+    return close;
 }
 
 }  // namespace vx

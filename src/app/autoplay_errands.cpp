@@ -82,6 +82,7 @@ bool Autoplay::tryErrand() {
         calls.push_back({Errand::TimeProp, "Hub/TimePropButton", "TimePropEntry"});
     // The shop on a whim (a rich player goes there first: tryShopping).
     if (freeSlots() >= 2 && chance < 10) calls.push_back({Errand::Shop, "BuyPanel/ShopButton", {}});
+    if (touring_ && gallery) calls.assign(1, {Errand::Gallery, "Hub/SkinButton", {}});
     if (calls.empty()) return false;
 
     const Call& c = calls[static_cast<size_t>(errandRandom_.range(0, static_cast<int>(calls.size())))];

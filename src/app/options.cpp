@@ -31,6 +31,8 @@ Play:
   --autoplay            a bot plays as a person would, through the same taps and drags: the
                         tutorial, buying, merging, crates and battles (seeded by --seed)
   --autoplay-report     with --autoplay: print one summary line of the bot's run at the end
+  --autoplay-gallery    with --autoplay: the bot goes to the gallery at every errand and flies the
+                        next level reached in turn, so the stand shows each of them
   --autoplay-trace FILE with --autoplay: write a line per game minute to FILE (seconds, highest
                         plane level, stage, coins, gems, income, quick-buy level and price, free
                         slots, battles won, lost and left)
@@ -93,6 +95,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--battle-weapons") o.battleWeapons = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-report") o.autoplayReport = true;
+        else if (a == "--autoplay-gallery") o.autoplayGallery = true;
         else if (a == "--test-mode") o.dev.isOpenTest = true;
         else if (a == "--debug-log") o.dev.isDebug = true;
         else if (a == "--report-startup") o.reportStartup = true;
@@ -148,6 +151,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         }
     }
     if (o.autoplayReport && !o.autoplay) return fail("--autoplay-report needs --autoplay");
+    if (o.autoplayGallery && !o.autoplay) return fail("--autoplay-gallery needs --autoplay");
     if (!o.autoplayTrace.empty() && !o.autoplay) return fail("--autoplay-trace needs --autoplay");
     return o;
 }

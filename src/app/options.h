@@ -25,6 +25,7 @@ struct AppOptions {
     bool battlePreview = false;      // start straight in a battle with the finger held down (developers)
     bool autoplay = false;           // the bot plays, through the player's pointer path
     bool autoplayReport = false;     // with autoplay: one summary line on stdout when the run ends
+    bool autoplayGallery = false;    // with autoplay: each gallery visit flies the next level reached in turn
     std::string autoplayTrace;       // with autoplay: a line of progress per game minute to this file
     bool battleWeapons = false;      // the preview's craft starts with both wing weapons
     std::string script;

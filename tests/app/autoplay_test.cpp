@@ -112,6 +112,12 @@ TEST(Options, AutoplayFlags) {
     EXPECT_NE(err.find("--autoplay"), std::string::npos);
     EXPECT_FALSE(parseOptions({"--autoplay", "--autoplay-trace"}, &err));
     EXPECT_NE(err.find("needs a file"), std::string::npos);
+    // The gallery's tour is a way for the bot to play, and nothing without it.
+    o = parseOptions({"--autoplay", "--autoplay-gallery"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_TRUE(o->autoplayGallery);
+    EXPECT_FALSE(parseOptions({"--autoplay-gallery"}, &err));
+    EXPECT_NE(err.find("--autoplay"), std::string::npos);
 }
 
 }  // namespace

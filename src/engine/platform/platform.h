@@ -25,6 +25,10 @@ struct PlatformOptions {
     std::string title = "Vantorix";
     std::string fontDir;        // where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: beside the binary
     bool deferSound = false;    // the sound device waits for openSound(), off the first frame's path
+    // Bytes of painted pictures and of sprite textures kept at most (0: no bound); see SpriteRegistry
+    // and SdlRendererOptions.
+    size_t pictureBudget = 0;
+    size_t textureBudget = 0;
 };
 
 class Platform {

@@ -163,6 +163,8 @@ bool SdlPlatform::start(std::string* error) {
     ro.software = opts_.headless;
     ro.vsync = !opts_.headless;
     ro.fontDir = opts_.fontDir;
+    ro.textureBudget = opts_.textureBudget;
+    sprites_.setBudget(opts_.pictureBudget);
     renderer_ = SdlRenderer::create(window_.get(), sprites_, ro, log_, error);
     if (!renderer_) return false;
 

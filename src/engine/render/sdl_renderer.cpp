@@ -67,7 +67,7 @@ SdlRenderer::SdlRenderer(Token, SDL_Renderer* renderer, SpriteRegistry& sprites,
       sprites_(sprites),
       log_(log),
       text_(renderer, resolveFontDir(opts.fontDir), log),
-      generation_(sprites.generation()) {
+      textureBudget_(opts.textureBudget) {
     IMG_Init(IMG_INIT_PNG);
 }
 
@@ -97,6 +97,8 @@ std::string SdlRenderer::driverName() const {
 RenderStats SdlRenderer::stats() const {
     RenderStats s = stats_;
     s.textRenders = text_.renders();
+    s.textures = textures_.size();
+    s.textureBytes = textureBytes_;
     return s;
 }
 
@@ -154,10 +156,9 @@ void SdlRenderer::drawFrame(const DrawList& world, const DrawList& ui, Color cle
     clip_ = SDL_Rect{};
     setClip(canvas_);
 
-    if (sprites_.generation() != generation_) {
-        textures_.clear();
-        generation_ = sprites_.generation();
-    }
+    ++frameNo_;
+    sprites_.beginFrame();
+    for (uint32_t id : sprites_.takeDroppedSets()) dropTexture(id);
     for (const DrawCmd& c : world.cmds) draw(c, lb);
     for (const DrawCmd& c : ui.cmds) draw(c, lb);
 
@@ -300,31 +301,75 @@ void SdlRenderer::drawRect(const DrawCmd& c, const Letterbox& lb) {
 }
 
 SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
-    const Bitmap* bm = sprites_.get(name);
-    if (!bm) {
+    const SpriteRef ref = sprites_.use(name);
+    if (!ref) {
         logOnce("sprite:" + name, "Unknown sprite: " + name);
         return nullptr;
     }
+    if (auto it = textures_.find(ref.id); it != textures_.end()) {
+        SpriteTexture& t = it->second;
+        if (t.version == ref.version) {
+            t.lastFrame = frameNo_;
+            recentTextures_.splice(recentTextures_.begin(), recentTextures_, t.recent);
+            return t.tex.get();
+        }
+        dropTexture(ref.id);  // the picture was replaced
+    }
+    SpriteTexture t;
+    t.tex = upload(name, sprites_.get(name));
+    if (t.tex) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t.tex.get(), nullptr, nullptr, &w, &h);
+        t.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        // The texture is the copy kept; the picture is painted again should the texture ever go.
+        sprites_.release(name);
+    }
+    t.version = ref.version;
+    t.lastFrame = frameNo_;
+    t.recent = recentTextures_.insert(recentTextures_.begin(), ref.id);
+    textureBytes_ += t.bytes;
+    SDL_Texture* tex = t.tex.get();
+    textures_.emplace(ref.id, std::move(t));
+    trimTextures();
+    return tex;
+}
+
+SdlTexturePtr SdlRenderer::upload(const std::string& name, const Bitmap* bm) {
     SdlTexturePtr t;
     const size_t need =
-        static_cast<size_t>(std::max(bm->width, 0)) * static_cast<size_t>(std::max(bm->height, 0));
-    if (bm->width <= 0 || bm->height <= 0 || bm->pixels.size() < need) {
+        bm ? static_cast<size_t>(std::max(bm->width, 0)) * static_cast<size_t>(std::max(bm->height, 0)) : 0;
+    if (!bm || bm->width <= 0 || bm->height <= 0 || bm->pixels.size() < need) {
         logOnce("sprite:" + name, "Sprite " + name + " has no pixels to draw.");
-    } else {
-        t.reset(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bm->width,
-                                  bm->height));
-        if (!t) {
-            logOnce("sprite:" + name, "Sprite " + name + " cannot be uploaded: " + SDL_GetError());
-        } else {
-            SDL_UpdateTexture(t.get(), nullptr, bm->pixels.data(), bm->width * 4);
-            SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-            ++stats_.spriteUploads;
-        }
+        return t;
     }
-    // A sprite that cannot be drawn is remembered as such, so it is not painted again every frame.
-    return textures_.emplace(name, std::move(t)).first->second.get();
+    t.reset(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bm->width,
+                              bm->height));
+    if (!t) {
+        logOnce("sprite:" + name, "Sprite " + name + " cannot be uploaded: " + SDL_GetError());
+        return t;
+    }
+    SDL_UpdateTexture(t.get(), nullptr, bm->pixels.data(), bm->width * 4);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    ++stats_.spriteUploads;
+    return t;
+}
+
+void SdlRenderer::dropTexture(uint32_t id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    textureBytes_ -= it->second.bytes;
+    recentTextures_.erase(it->second.recent);
+    textures_.erase(it);
+    ++stats_.textureDrops;
+}
+
+void SdlRenderer::trimTextures() {
+    while (textureBudget_ > 0 && textureBytes_ > textureBudget_ && !recentTextures_.empty()) {
+        const uint32_t oldest = recentTextures_.back();
+        if (textures_.at(oldest).lastFrame >= frameNo_) break;  // the current frame draws it
+        dropTexture(oldest);
+    }
 }
 
 void SdlRenderer::drawSprite(const DrawCmd& c, const Letterbox& lb) {

@@ -5,6 +5,7 @@
 // there any last frame can be read back.
 #include <SDL.h>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,9 @@ struct SdlRendererOptions {
     bool software = false;  // headless: the software renderer gives the same pixels everywhere
     bool vsync = true;
     std::string fontDir;  // empty: beside the executable (see resolveFontDir)
+    // At most this many bytes of sprite textures (0: no bound); beyond it the least recently drawn go,
+    // never one the current frame draws, and come back from the sprite registry when drawn again.
+    size_t textureBudget = 0;
 };
 
 // What the renderer had to build, for checking that caches hold.
@@ -30,6 +34,9 @@ struct RenderStats {
     uint64_t frames = 0;
     uint64_t spriteUploads = 0;
     uint64_t textRenders = 0;
+    uint64_t textureDrops = 0;  // sprite textures let go by the budget or with their set
+    size_t textures = 0;        // sprite textures held now, and their bytes
+    size_t textureBytes = 0;
 };
 
 class SdlRenderer final : public Renderer {
@@ -73,7 +80,17 @@ private:
     static bool pixelRect(const DrawCmd& c, const Letterbox& lb, float& x, float& y, float& w, float& h);
     bool applyClip(const DrawCmd& c, const Letterbox& lb);
     void setClip(const SDL_Rect& r);
+    struct SpriteTexture {
+        SdlTexturePtr tex;  // none for a sprite that cannot be drawn, remembered as such
+        uint32_t version = 0;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+        std::list<uint32_t>::iterator recent;
+    };
     SDL_Texture* spriteTexture(const std::string& name);
+    SdlTexturePtr upload(const std::string& name, const Bitmap* bm);
+    void dropTexture(uint32_t id);
+    void trimTextures();
     SDL_Texture* cornerTexture(int radius);
     bool ensureFrameTexture(int w, int h);
     void logOnce(const std::string& what, const std::string& message);
@@ -87,8 +104,11 @@ private:
     bool drawn_ = false, targetFailed_ = false;
     bool captureNext_ = false, captured_ = false;  // the next frame goes through frame_; the last one did
     SDL_Rect canvas_{}, clip_{};
-    uint64_t generation_ = 0;
-    std::unordered_map<std::string, SdlTexturePtr> textures_;
+    // One texture per picture, however many names and draws share it; most recently drawn first.
+    std::unordered_map<uint32_t, SpriteTexture> textures_;
+    std::list<uint32_t> recentTextures_;
+    size_t textureBudget_ = 0, textureBytes_ = 0;
+    uint64_t frameNo_ = 0;
     std::map<int, SdlTexturePtr> corners_;
     std::set<std::string> logged_;
     Geometry geo_;

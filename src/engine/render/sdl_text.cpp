@@ -227,9 +227,11 @@ void SdlText::draw(const DrawCmd& cmd, const Letterbox& lb) {
             SDL_SetTextureScaleMode(fresh.texture.get(), SDL_ScaleModeLinear);
         }
         // Unrenderable texts are cached as empty too, so they are not retried every frame.
+        bytes_ += static_cast<size_t>(fresh.w) * static_cast<size_t>(fresh.h) * 4;
         lru_.push_front(std::move(fresh));
         index_[keyBuf_] = lru_.begin();
-        while (lru_.size() > kCacheCap) {
+        while (lru_.size() > kCacheCap || (bytes_ > kCacheBytes && lru_.size() > 1)) {
+            bytes_ -= static_cast<size_t>(lru_.back().w) * static_cast<size_t>(lru_.back().h) * 4;
             index_.erase(lru_.back().key);
             lru_.pop_back();
         }

@@ -37,6 +37,8 @@ class SdlText {
 public:
     // Texts kept as textures at most (a screen shows far fewer; a scrolling list churns through some).
     static constexpr size_t kCacheCap = 384;
+    // And at most this many bytes of them: long labels in a large window are big.
+    static constexpr size_t kCacheBytes = 6u << 20;
 
     SdlText(SDL_Renderer* renderer, std::string fontDir, LogSink log);
     ~SdlText();
@@ -84,6 +86,7 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::string keyBuf_;
     uint64_t renders_ = 0;
+    size_t bytes_ = 0;
 };
 
 }  // namespace eng

@@ -72,9 +72,11 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
                     return showcase::renderPlaneStand(level, 360.f * static_cast<float>(step) / kStandSteps, kStandW,
                                                       kStandH);
                 },
-                false);
+                false, eng::SpriteSet{kStandSet, level});
     }
-    registry.add("crate", [] { return paintCrate(kCrateSpritePx, 1); });
+    // The level on the stand and the one it turns to; any other level's turntable is painted again.
+    registry.limitSets(kStandSet, kStandLevelsKept);
+    registry.alias("crate", "crate_1");
     registry.add("coin", [] { return paintCoin(kCurrencySpritePx); });
     registry.add("gem", [] { return paintGem(kCurrencySpritePx); });
     registry.add("key", [] { return paintKey(kCurrencySpritePx); });

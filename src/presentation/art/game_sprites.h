@@ -52,6 +52,9 @@ namespace vx::art {
 inline constexpr int kPlaneSpritePx = 160;
 inline constexpr int kCrateSpritePx = 128;
 inline constexpr int kStandSteps = 60, kStandW = 240, kStandH = 136;
+// The turntables form sets of this kind, one a level, of which this many stay painted.
+inline constexpr const char* kStandSet = "stand";
+inline constexpr int kStandLevelsKept = 2;
 inline constexpr int kCurrencySpritePx = 96;
 inline constexpr int kSlotSpritePx = 160;
 inline constexpr int kIconSpritePx = 96;
