@@ -126,6 +126,7 @@ const launchArgs = [
   '--headless=new',
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader',   // WebGL without a GPU
   '--disable-quic', '--no-first-run', '--no-default-browser-check',
+  '--disable-dev-shm-usage',  // a container's small shared memory is no limit
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--disable-features=Translate,MediaRouter,OptimizationHints',
   '--autoplay-policy=user-gesture-required',
