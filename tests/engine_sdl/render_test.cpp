@@ -138,6 +138,22 @@ protected:
     std::vector<std::string> logs;
 };
 
+// The GLs that rasterise on the processor, by the names they give, are told from those of a graphics chip.
+TEST(ProcessorGl, SoftwareRasterisersAreToldFromGraphicsChips) {
+    struct Case {
+        const char* name;
+        bool processor;
+    };
+    for (const Case c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                         Case{"Mesa DRI Intel(R) Software Rasterizer", true},
+                         Case{"Google SwiftShader", true}, Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                         Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}, Case{"Adreno (TM) 640", false},
+                         Case{"", false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isProcessorGl(c.name), c.processor);
+    }
+}
+
 TEST_F(RenderTest, RectLandsInTheCanvasWithDarkBarsAround) {
     DrawList ui;
     ui.cmds.push_back(rect({100, 100, 200, 100}, rgb(0xDC1E1E)));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string_view>
 
 namespace eng {
 
@@ -42,6 +43,33 @@ SDL_FPoint radialEdge(float turn) {
 
 }  // namespace
 
+bool isProcessorGl(std::string_view glRenderer) {
+    for (std::string_view mark : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (glRenderer.find(mark) != std::string_view::npos) return true;
+    return false;
+}
+
+namespace {
+
+// The name of the GL that an OpenGL renderer draws with (its context is current once it is made).
+std::string glRendererName(SDL_Renderer* r) {
+#ifdef __EMSCRIPTEN__
+    (void)r;  // the browser's GL is the browser's: it names no device
+    return {};
+#else
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, SpriteRegistry& sprites,
                                                  const SdlRendererOptions& opts, LogSink log,
                                                  std::string* error) {
@@ -52,6 +80,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, SpriteRegis
         if (!r && log)
             log(LogLevel::Info,
                 std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
+    }
+    // A GL that draws on the processor (no graphics chip: a virtual machine, a remote display) spends about
+    // twice the processor's time of SDL's own software renderer on the same pixels; then that one draws,
+    // unless a renderer was asked for by name.
+    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        const std::string gl = glRendererName(r);
+        if (isProcessorGl(gl)) {
+            if (log) log(LogLevel::Info, "The GL draws on the processor (" + gl + "); drawing in software.");
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
     }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct RenderStats {
     size_t textures = 0;        // sprite textures held now, and their bytes
     size_t textureBytes = 0;
 };
+
+// Whether a GL renderer's name (GL_RENDERER) is one that rasterises on the processor.
+bool isProcessorGl(std::string_view glRenderer);
 
 class SdlRenderer final : public Renderer {
     struct Token {
