@@ -24,6 +24,14 @@ const VxSaveStore = (() => {
     return dbPromise;
   }
 
+  // The answer of one IndexedDB request.
+  function answer(r) {
+    return new Promise((resolve, reject) => {
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+  }
+
   function done(tx) {
     return new Promise((resolve, reject) => {
       tx.oncomplete = () => resolve();
@@ -36,16 +44,8 @@ const VxSaveStore = (() => {
     const db = await openDb();
     const tx = db.transaction(STORE, 'readonly');
     const store = tx.objectStore(STORE);
-    const names = await new Promise((resolve, reject) => {
-      const r = store.getAllKeys();
-      r.onsuccess = () => resolve(r.result);
-      r.onerror = () => reject(r.error);
-    });
-    const files = await Promise.all(names.map((name) => new Promise((resolve, reject) => {
-      const r = store.get(name);
-      r.onsuccess = () => resolve([name, r.result]);
-      r.onerror = () => reject(r.error);
-    })));
+    const names = await answer(store.getAllKeys());
+    const files = await Promise.all(names.map(async (name) => [name, await answer(store.get(name))]));
     for (const [name, bytes] of files) {
       if (typeof name === 'string' && !name.includes('/') && bytes instanceof Uint8Array)
         FS.writeFile(dir + '/' + name, bytes);
@@ -84,11 +84,7 @@ const VxSaveStore = (() => {
     const db = await openDb();
     const tx = db.transaction(STORE, 'readwrite');
     const store = tx.objectStore(STORE);
-    const keys = await new Promise((resolve, reject) => {
-      const r = store.getAllKeys();
-      r.onsuccess = () => resolve(r.result);
-      r.onerror = () => reject(r.error);
-    });
+    const keys = await answer(store.getAllKeys());
     for (const k of keys) if (!files.has(k)) store.delete(k);
     for (const [name, bytes] of files) store.put(bytes, name);
     await done(tx);

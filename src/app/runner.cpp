@@ -28,7 +28,6 @@ void Runner::drawFrame() {
     // Every canvas in one order: dialogs over the windows' effects, the full-screen ad over all.
     eng::Canvas::drawAll(session_.world(), ui);
     platform_.renderer().drawFrame(world, ui, kClear);
-    drawnThisFrame_ = true;
 }
 
 double Runner::frameInterval() const {
@@ -123,7 +122,6 @@ void Runner::frameOnce(bool forceDraw) {
         jumpAt_.reset();
     }
     lastDt_ = dt;
-    drawnThisFrame_ = false;
     // The first frame with the main window up is always drawn: that is when the player sees the game.
     const bool firstMain =
         !startupReported_ && UIMgr::Instance() && UIMgr::Instance()->JudgeWindowActive(UIWindowID::Main);
@@ -139,7 +137,7 @@ void Runner::frameOnce(bool forceDraw) {
         lastDraw_ = std::chrono::steady_clock::now();
     }
     // Where no main window comes (the battle preview), the first picture is where the game starts.
-    if (firstMain || (!startupReported_ && opt_.battlePreview && drawnThisFrame_)) markStartedUp();
+    if (firstMain || (!startupReported_ && opt_.battlePreview && draw)) markStartedUp();
 }
 
 bool Runner::screenshot(const std::string& path, std::string* err) {

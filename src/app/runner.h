@@ -79,7 +79,6 @@ private:
     bool quit_ = false;
     bool quitRequested_ = false;
     double limit_ = -1;
-    bool drawnThisFrame_ = false;
     bool startupReported_ = false;
     bool paused_ = false;
     eng::Vec2 last_pos_;

@@ -60,6 +60,11 @@ int64_t EarningMgr::CurrentEarning() const {
                           IsAddSpeedEarning());
 }
 
+void EarningMgr::PayIncomeFor(int64_t seconds) {
+    CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold,
+                                        countTimes(PlaneMergeMgr::Instance().TotalGoldEarning(), seconds));
+}
+
 void EarningMgr::GoldEarning() {
     const int64_t a = CurrentEarning();
     if (a > 0) CurrencyMgr::Instance().AddPassiveGold(a);

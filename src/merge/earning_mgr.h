@@ -56,6 +56,8 @@ public:
     bool IsFiveMultipleEarning() const { return earningTime > 0; }
     // One income tick: the board's income per second, boosts applied, added to the coins.
     void GoldEarning();
+    // The board's plain income for `seconds`, paid at once (the developers' coin key of a test build).
+    void PayIncomeFor(int64_t seconds);
     // The board's income per second as the next tick credits it.
     int64_t CurrentEarning() const;
     // `perSecond` ×5 with the five-fold boost, ×2 with the speed-up (both: ×10); saturates.

@@ -8,7 +8,6 @@
 
 #include "battle/scene_manager.h"
 #include "core/common.h"
-#include "core/count_limits.h"
 #include "core/params.h"
 #include "core/plane_particles.h"
 #include "core/timer_mgr.h"
@@ -509,7 +508,7 @@ void MainWindow::developerShortcuts() {
     eng::Input& in = input();
     if (in.keyDown(eng::Key::C)) ShowAirdropBox_Free_AD();
     if (in.keyDown(eng::Key::A)) {
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, countTimes(PlaneMergeMgr::Instance().TotalGoldEarning(), 18000));
+        EarningMgr::Instance().PayIncomeFor(18000);  // five hours of the board's income
         OpenTaskOptions();
     }
     if (in.keyDown(eng::Key::Num0)) {

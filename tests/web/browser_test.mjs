@@ -383,6 +383,30 @@ async function screenshot(page, file) {
   await page.screenshot({ path: path.join(outDir, file) });
 }
 
+// A file of the save as the page keeps it in IndexedDB: written when `text` is given, else read (as text,
+// or null when there is none).
+async function storedFile(page, name, text) {
+  return page.evaluate((name, text) => new Promise((resolve, reject) => {
+    const req = indexedDB.open('vantorix', 1);
+    req.onupgradeneeded = () => req.result.createObjectStore('save-files');
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const db = req.result;
+      const tx = db.transaction('save-files', text === undefined ? 'readonly' : 'readwrite');
+      const store = tx.objectStore('save-files');
+      let got = null;
+      if (text === undefined) {
+        const r = store.get(name);
+        r.onsuccess = () => { got = r.result ? new TextDecoder().decode(r.result) : null; };
+      } else {
+        store.put(new TextEncoder().encode(text), name);
+      }
+      tx.oncomplete = () => { db.close(); resolve(got); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), name, text);
+}
+
 async function waitMain(page, timeout = 90000) {
   await until(page, 'the game running', () => window.vx && vx.ready(), null, timeout);
   await waitActive(page, 'MainWindow', timeout);
@@ -809,31 +833,13 @@ try {
     try {
       // A stored save that is no database, put there by a page of the game's origin that runs no game.
       await open(damaged, `${ORIGIN}/manifest.webmanifest`);
-      await damaged.evaluate(() => new Promise((resolve, reject) => {
-        const req = indexedDB.open('vantorix', 1);
-        req.onupgradeneeded = () => req.result.createObjectStore('save-files');
-        req.onerror = () => reject(req.error);
-        req.onsuccess = () => {
-          const tx = req.result.transaction('save-files', 'readwrite');
-          tx.objectStore('save-files').put(new TextEncoder().encode('not a save at all'), 'vantorix.db');
-          tx.oncomplete = () => { req.result.close(); resolve(); };
-          tx.onerror = () => reject(tx.error);
-        };
-      }));
+      await storedFile(damaged, 'vantorix.db', 'not a save at all');
       await open(damaged);
       await waitMain(damaged);
       const told = 'Your save could not be read; it was kept as vantorix.db.unreadable-1 and a new game was started.';
       await until(damaged, 'the notice', (t) => vx.text('TipText/Text') === t, told, 15000);
       await until(damaged, 'the save stored', () => vx.durable(), null, 15000);
-      const kept = await damaged.evaluate(() => new Promise((resolve, reject) => {
-        const req = indexedDB.open('vantorix', 1);
-        req.onerror = () => reject(req.error);
-        req.onsuccess = () => {
-          const get = req.result.transaction('save-files').objectStore('save-files').get('vantorix.db.unreadable-1');
-          get.onsuccess = () => { req.result.close(); resolve(get.result ? new TextDecoder().decode(get.result) : null); };
-          get.onerror = () => reject(get.error);
-        };
-      }));
+      const kept = await storedFile(damaged, 'vantorix.db.unreadable-1');
       check(kept === 'not a save at all', `the damaged save kept in storage: ${JSON.stringify(kept)}`);
       await screenshot(damaged, 'damaged_save.png');
     } finally {

@@ -215,10 +215,8 @@ EMSCRIPTEN_KEEPALIVE void vx_back() { eng::pushKey(eng::Key::Escape); }
 // Another tab takes the game over: this one goes to the background as a player leaving would (the
 // game saves what a pause saves), then stops for good.
 EMSCRIPTEN_KEEPALIVE void vx_hand_over() {
-    eng::Loop& l = eng::loop();
-    if (!l.running) return;
-    if (eng::Platform* p = eng::attached().platform) p->pushEvent(eng::InputEvent{eng::InputEvent::Type::Pause});
-    if (l.frame) l.frame();
+    if (!eng::loop().running) return;
+    vx_background();
     eng::stopLoop();
     eng::web::saveChanged();
 }
