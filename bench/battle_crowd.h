@@ -23,8 +23,6 @@
 
 namespace vx::bench {
 
-
-
 constexpr int kViruses = 300, kBullets = 2000;
 constexpr double kStep = 0.02;
 

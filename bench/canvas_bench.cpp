@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "core/game_session.h"
-#include "game/game_scene.h"
-#include "game/launch.h"
-#include "full_board.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "full_board.h"
+#include "game/game_scene.h"
+#include "game/launch.h"
 
 namespace {
 

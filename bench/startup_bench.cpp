@@ -1,8 +1,10 @@
 // Start-up: from process start to the first frame of the main window, headless, with a save that holds a
 // full board of twelve planes. A second figure is the game scene alone, in process: building it and
-// running start-up to the main window on a fresh session (no window, no pictures painted). Each iteration runs the real binary; the figure is what the game itself
-// reports (its clock starts in main), and the whole process, exit included, is reported beside it.
+// running start-up to the main window on a fresh session (no window, no pictures painted). Each iteration
+// runs the real binary; the figure is what the game itself reports (its clock starts in main), and the whole
+// process, exit included, is reported beside it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "core/game_session.h"
 #include "game/game_scene.h"
@@ -19,7 +20,8 @@
 namespace {
 
 std::string prepareSave() {
-    const std::string dir = (std::filesystem::temp_directory_path() / ("vx_startup_bench_" + std::to_string(getpid()))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("vx_startup_bench_" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/full_board.save";
@@ -32,7 +34,8 @@ std::string prepareSave() {
            "Key_Vantorix_GoldNumber\tstring\t987654321\n"
            "Key_Vantorix_MergeInfo\tstring\t14;13;12;11;10;9;8;7;6;5;4;-3;\n";
     out.close();
-    const std::string cmd = std::string(VX_BINARY) + " --headless --save-dir " + dir + " --import-save " + file + " 2>/dev/null";
+    const std::string cmd =
+        std::string(VX_BINARY) + " --headless --save-dir " + dir + " --import-save " + file + " 2>/dev/null";
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not import the benchmark save\n");
     return dir;
 }

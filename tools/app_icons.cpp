@@ -29,7 +29,7 @@ using vx::art::ColorStop;
 using vx::art::Paint;
 using vx::art::Path;
 
-constexpr eng::Color kNavy = eng::rgb(0x0E2846);      // the game's clear colour
+constexpr eng::Color kNavy = eng::rgb(0x0E2846);  // the game's clear colour
 constexpr eng::Color kNavyLight = eng::rgb(0x1F5286);
 constexpr eng::Color kNavyDeep = eng::rgb(0x081A30);
 constexpr eng::Color kGlow = eng::rgb(0x6FC8FF);
@@ -37,8 +37,8 @@ constexpr eng::Color kGlow = eng::rgb(0x6FC8FF);
 struct Icon {
     const char* file;
     int size;
-    bool fullBleed;    // opaque to the edges: the launcher or the phone cuts the shape
-    float artRadius;   // the plane's farthest painted pixel from the centre, as a fraction of the size
+    bool fullBleed;   // opaque to the edges: the launcher or the phone cuts the shape
+    float artRadius;  // the plane's farthest painted pixel from the centre, as a fraction of the size
 };
 
 // The farthest pixel of `b` (alpha above a trace) from its centre, and the centre of what is painted.
@@ -51,7 +51,8 @@ Extent paintedExtent(const eng::Bitmap& b) {
     auto alpha = [&](int x, int y) { return b.pixels[static_cast<size_t>(y * b.width + x)] >> 24; };
     for (int y = 0; y < b.height; ++y)
         for (int x = 0; x < b.width; ++x)
-            if (alpha(x, y) > 8) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (alpha(x, y) > 8)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     Extent e;
     if (x1 < 0) return e;
     e.cx = 0.5f * static_cast<float>(x0 + x1 + 1);
@@ -70,7 +71,8 @@ eng::Bitmap paintIcon(const Icon& icon, int level) {
     // The tile: the game's navy, lighter towards the top as under a lit sky, with a thin light rim.
     const float inset = icon.fullBleed ? 0 : s * 0.035f;
     const float side = s - 2 * inset;
-    const Path tile = icon.fullBleed ? Path::rect(0, 0, s, s) : Path::roundedRect(inset, inset, side, side, side * 0.22f);
+    const Path tile =
+        icon.fullBleed ? Path::rect(0, 0, s, s) : Path::roundedRect(inset, inset, side, side, side * 0.22f);
     c.fill(tile, Paint::radial({s * 0.5f, s * 0.34f}, s * 0.78f,
                                {ColorStop{0, kNavyLight}, ColorStop{0.55f, kNavy}, ColorStop{1, kNavyDeep}}));
     if (!icon.fullBleed) {
@@ -193,7 +195,8 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) return usage("--level needs a number");
             char* end = nullptr;
             const long n = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || n < 1 || n > vx::art::kMaxPlaneLevel) return usage("--level needs a number from 1 to 40");
+            if (!end || *end || n < 1 || n > vx::art::kMaxPlaneLevel)
+                return usage("--level needs a number from 1 to 40");
             level = static_cast<int>(n);
         } else if (a == "--help" || a == "-h") {
             usage(nullptr);

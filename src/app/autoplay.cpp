@@ -257,7 +257,8 @@ void Autoplay::mainFrame() {
         pause(0.5, 1.0);
         return;
     }
-    if ((touring_ && tryErrand()) || tryCrate() || tryMerge() || tryErrand() || tryShopping() || tryBuy() || trySell() || tryTidy()) {
+    if ((touring_ && tryErrand()) || tryCrate() || tryMerge() || tryErrand() || tryShopping() || tryBuy() ||
+        trySell() || tryTidy()) {
         pause(0.3, 0.9);
         return;
     }

@@ -86,22 +86,38 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         };
         std::string s;
         long long n = 0;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--dump-prefs") o.dumpPrefs = true;
-        else if (a == "--dump-scene") o.dumpScene = true;
-        else if (a == "--battle-preview") o.battlePreview = true;
-        else if (a == "--battle-weapons") o.battleWeapons = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--autoplay-report") o.autoplayReport = true;
-        else if (a == "--autoplay-gallery") o.autoplayGallery = true;
-        else if (a == "--test-mode") o.dev.isOpenTest = true;
-        else if (a == "--debug-log") o.dev.isDebug = true;
-        else if (a == "--report-startup") o.reportStartup = true;
-        else if (a == "--ads-no-fill") o.adsNoFill = true;
-        else if (a == "--ads-instant") o.adsInstant = true;
-        else if (a == "--ads-check") o.adsCheck = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dump-prefs")
+            o.dumpPrefs = true;
+        else if (a == "--dump-scene")
+            o.dumpScene = true;
+        else if (a == "--battle-preview")
+            o.battlePreview = true;
+        else if (a == "--battle-weapons")
+            o.battleWeapons = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--autoplay-report")
+            o.autoplayReport = true;
+        else if (a == "--autoplay-gallery")
+            o.autoplayGallery = true;
+        else if (a == "--test-mode")
+            o.dev.isOpenTest = true;
+        else if (a == "--debug-log")
+            o.dev.isDebug = true;
+        else if (a == "--report-startup")
+            o.reportStartup = true;
+        else if (a == "--ads-no-fill")
+            o.adsNoFill = true;
+        else if (a == "--ads-instant")
+            o.adsInstant = true;
+        else if (a == "--ads-check")
+            o.adsCheck = true;
         else if (a == "--service-setting") {
             if (!value(s) || s.find('=') == std::string::npos)
                 return fail("--service-setting needs NAME=VALUE");

@@ -11,7 +11,7 @@
 namespace vx {
 
 struct AppOptions {
-    std::string saveDir;  // empty: the platform's preference folder
+    std::string saveDir;   // empty: the platform's preference folder
     std::string cacheDir;  // empty: the platform's cache folder, or none with a save folder given
     bool headless = false;
     std::optional<double> seconds;  // run this much game time, then quit as a player would
@@ -22,12 +22,12 @@ struct AppOptions {
     bool dumpPrefs = false;
     std::string exportSave, importSave;
     bool dumpScene = false;
-    bool battlePreview = false;      // start straight in a battle with the finger held down (developers)
-    bool autoplay = false;           // the bot plays, through the player's pointer path
-    bool autoplayReport = false;     // with autoplay: one summary line on stdout when the run ends
-    bool autoplayGallery = false;    // with autoplay: each gallery visit flies the next level reached in turn
-    std::string autoplayTrace;       // with autoplay: a line of progress per game minute to this file
-    bool battleWeapons = false;      // the preview's craft starts with both wing weapons
+    bool battlePreview = false;    // start straight in a battle with the finger held down (developers)
+    bool autoplay = false;         // the bot plays, through the player's pointer path
+    bool autoplayReport = false;   // with autoplay: one summary line on stdout when the run ends
+    bool autoplayGallery = false;  // with autoplay: each gallery visit flies the next level reached in turn
+    std::string autoplayTrace;     // with autoplay: a line of progress per game minute to this file
+    bool battleWeapons = false;    // the preview's craft starts with both wing weapons
     std::string script;
     DeveloperSettings dev;
     bool help = false;

@@ -23,7 +23,7 @@ void sevenDigits(float value, std::string& digits, int& exp10) {
     const float frac = std::frexp(value, &e2);  // value = frac × 2^e2, frac in [0.5, 1)
     if (value >= 1.f && value < 1e6f) {
         const uint64_t m = static_cast<uint64_t>(std::ldexp(frac, 24));  // 24 bits: value = m / 2^k
-        const int k = 24 - e2;                                            // 4 ≤ k ≤ 24 in this range
+        const int k = 24 - e2;                                           // 4 ≤ k ≤ 24 in this range
         const uint64_t whole = m >> k;
         int e = 0;
         for (uint64_t w = whole; w >= 10; w /= 10) ++e;
@@ -177,7 +177,8 @@ std::vector<std::string_view> Common::SplitNonEmpty(std::string_view text, char 
     return out;
 }
 
-std::vector<int32_t> Common::ParseStoredList(std::string_view text, char sep, int& bad, bool (*accept)(int32_t)) {
+std::vector<int32_t> Common::ParseStoredList(std::string_view text, char sep, int& bad,
+                                             bool (*accept)(int32_t)) {
     std::vector<int32_t> out;
     for (std::string_view piece : SplitNonEmpty(text, sep)) {
         auto v = ParseInt32(piece);

@@ -1,12 +1,12 @@
 #include "core/currency_mgr.h"
 
-#include "core/count_limits.h"
-#include "core/save_ranges.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "core/count_limits.h"
+#include "core/save_ranges.h"
 
 namespace vx {
 
@@ -16,7 +16,6 @@ namespace {
 int64_t readCount(std::string_view key, int64_t def) {
     return readStoredCount(GameSession::current().prefs(), key, def);
 }
-
 
 }  // namespace
 
@@ -28,9 +27,12 @@ void CurrencyMgr::LoadingData(int64_t jewelNum, bool isOpenTest) {
 
 int64_t CurrencyMgr::Get(CurrencyType t) const {
     switch (t) {
-        case CurrencyType::Gold: return gold;
-        case CurrencyType::Jewel: return jewel;
-        case CurrencyType::BoxKey: return boxKey;
+        case CurrencyType::Gold:
+            return gold;
+        case CurrencyType::Jewel:
+            return jewel;
+        case CurrencyType::BoxKey:
+            return boxKey;
     }
     return 0;
 }

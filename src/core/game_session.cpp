@@ -16,16 +16,19 @@ GameSession::GameSession(std::unique_ptr<eng::PrefsStore> prefs, std::unique_ptr
     : prefs_(std::move(prefs)), clock_(std::move(clock)) {
     previous_ = g_current;
     g_current = this;
-    logOutput = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); };
+    logOutput = [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    };
     noticeOutput = logOutput;
-    world_ = std::make_unique<eng::World>(*prefs_, *clock_, seed, [](eng::LogLevel level, std::string_view m) {
-        if (level == eng::LogLevel::Error)
-            Debugger::LogError(m);
-        else if (level == eng::LogLevel::Notice)
-            Debugger::Notice(m);
-        else
-            Debugger::Log(m);
-    });
+    world_ =
+        std::make_unique<eng::World>(*prefs_, *clock_, seed, [](eng::LogLevel level, std::string_view m) {
+            if (level == eng::LogLevel::Error)
+                Debugger::LogError(m);
+            else if (level == eng::LogLevel::Notice)
+                Debugger::Notice(m);
+            else
+                Debugger::Log(m);
+        });
 }
 
 size_t GameSession::nextTypeSlot() {
@@ -42,10 +45,11 @@ GameSession::~GameSession() {
 }
 
 std::unique_ptr<GameSession> GameSession::forTests(uint64_t seed) {
-    auto clock = std::make_unique<eng::ManualClock>(static_cast<double>(eng::civilFromFields(2026, 12, 22, 12, 0, 0)));
-    auto s = std::make_unique<GameSession>(std::make_unique<eng::MemoryPrefs>([](eng::LogLevel, std::string_view m) {
-        Debugger::LogError(m);
-    }), std::move(clock), seed);
+    auto clock =
+        std::make_unique<eng::ManualClock>(static_cast<double>(eng::civilFromFields(2026, 12, 22, 12, 0, 0)));
+    auto s = std::make_unique<GameSession>(
+        std::make_unique<eng::MemoryPrefs>([](eng::LogLevel, std::string_view m) { Debugger::LogError(m); }),
+        std::move(clock), seed);
     s->logOutput = nullptr;  // tests read recentLog
     s->noticeOutput = nullptr;
     auto tables = std::make_unique<GameTables>();

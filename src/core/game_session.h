@@ -26,7 +26,8 @@ public:
 
 class GameSession {
 public:
-    GameSession(std::unique_ptr<eng::PrefsStore> prefs, std::unique_ptr<eng::WallClock> clock, uint64_t seed = 1);
+    GameSession(std::unique_ptr<eng::PrefsStore> prefs, std::unique_ptr<eng::WallClock> clock,
+                uint64_t seed = 1);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -93,7 +94,7 @@ public:
 
     // The switchable log (see Debugger).
     bool isDebug = true;
-    std::deque<std::string> recentLog;  // last lines, for tests and the crash report
+    std::deque<std::string> recentLog;                   // last lines, for tests and the crash report
     std::function<void(std::string_view)> logOutput;     // lines while `isDebug` (stderr by default)
     std::function<void(std::string_view)> logRecord;     // every line, switched on or not (the log file)
     std::function<void(std::string_view)> noticeOutput;  // the player's notices (stderr by default)
@@ -135,7 +136,9 @@ public:
 template <class T>
 class Published : public eng::Behaviour {
 public:
-    static T* Instance() { return GameSession::hasCurrent() ? GameSession::current().published<T>() : nullptr; }
+    static T* Instance() {
+        return GameSession::hasCurrent() ? GameSession::current().published<T>() : nullptr;
+    }
 
 protected:
     void awake() override { GameSession::current().publish<T>(static_cast<T*>(this)); }

@@ -18,7 +18,7 @@ class TimerItem {
 public:
     explicit TimerItem(TimerMgr& mgr) : _timerMgr(&mgr) {}
     void StartTimer(int totalSeconds, std::function<void()> cb);
-    std::string GetCurData() const;            // "MM:SS" of what is left
+    std::string GetCurData() const;  // "MM:SS" of what is left
     float GetCurRemainingSeconds() const { return static_cast<float>(_totalTimer) - timer; }
     bool IsOver() const { return isOver; }
     void addCallback(std::function<void()> cb) { callBackEvent.push_back(std::move(cb)); }

@@ -39,7 +39,8 @@ int bulletBand(std::string_view sprite) {
 
 Span spanOf(std::string_view sprite) {
     // A stronger plane's shots are drawn a little larger, band by band (their trigger stays the same).
-    if (const int band = bulletBand(sprite)) return {2.f + 0.16f * static_cast<float>(band - 1), 4.f + 0.2f * static_cast<float>(band - 1)};
+    if (const int band = bulletBand(sprite))
+        return {2.f + 0.16f * static_cast<float>(band - 1), 4.f + 0.2f * static_cast<float>(band - 1)};
     if (sprite.starts_with("bullet")) return {2.f, 4.f};
     if (sprite.starts_with("plane")) return {2.f, 2.f};
     // Drawn larger than its body, so that a virus and its hit points read at a glance on a phone.
@@ -109,7 +110,8 @@ void addLabels(eng::WorldLayer& layer, HpLabels& labels) {
 // same virus keeps its look, its halves share it, and neighbours differ; the battle's dice are untouched.
 int virusVariant(const Enemy& e) {
     if (!e.index) return 0;
-    const unsigned k = static_cast<unsigned>(e.index->waveindex) * 7u + static_cast<unsigned>(e.index->index) * 5u;
+    const unsigned k =
+        static_cast<unsigned>(e.index->waveindex) * 7u + static_cast<unsigned>(e.index->index) * 5u;
     return static_cast<int>(k % 3u);
 }
 

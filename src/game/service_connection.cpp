@@ -47,19 +47,21 @@ void connectSubsystems() {
     battle.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
     Connections& c = GameSession::current().manager<Connections>();
     c.battleSound = battle.sound.subscribe(playBattleSound);
-    c.battleMusic = battle.battleStarted.subscribe([] { SoundSys::Instance().PlayBGMusic(BgMusicType::play, 1, 1); });
+    c.battleMusic =
+        battle.battleStarted.subscribe([] { SoundSys::Instance().PlayBGMusic(BgMusicType::play, 1, 1); });
     // Every tap on a button is answered by a soft click, under the effects switch and volume.
     GameSession::current().world().buttonTapped = [] {
         SoundSys::Instance().PlaySoundByType(SoundType::Click);
     };
     // The device vibrates only while the player's switch allows it.
-    ServicePlatform::Instance().vibrationAllowed = [] { return SoundManager::Instance().GetCurVibrateState(); };
+    ServicePlatform::Instance().vibrationAllowed = [] {
+        return SoundManager::Instance().GetCurVibrateState();
+    };
     c.battleVibrate = battle.vibrate.subscribe([](int ms) { AndroidUtil::Instance().OnVibrate(ms); });
-    c.planeUnlocked =
-        GameNotices::Instance().planeUnlocked.subscribe([](int level) {
-            StatisticsData::SendData(StatisticsID::CurMaxPlaneLevel, level);
-            AdsManager::Instance().OnPlaneUnlock(level);
-        });
+    c.planeUnlocked = GameNotices::Instance().planeUnlocked.subscribe([](int level) {
+        StatisticsData::SendData(StatisticsID::CurMaxPlaneLevel, level);
+        AdsManager::Instance().OnPlaneUnlock(level);
+    });
     // The four-plane prize of the air drop lands as crates through the air-box queue.
     ServicePlatform::Instance().addAirDropBoxes = [] {
         AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);

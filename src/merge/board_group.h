@@ -32,9 +32,9 @@ struct BoardHooks {
     std::function<void(int)> showUnlockTip;     // the new-plane tip for a level
     std::function<void()> checkFirstTaskGuide;  // the main window's first-task hint check
     std::function<void()> refreshMainWindow;
-    std::function<void()> gridLaidOut;  // the grid was built anew: the screen fits it before it is drawn
-    std::function<void()> landQueuedBoxes;           // the crate queue fills free slots
-    std::function<void()> addFreeBox;                // one free crate (only when there is room)
+    std::function<void()> gridLaidOut;      // the grid was built anew: the screen fits it before it is drawn
+    std::function<void()> landQueuedBoxes;  // the crate queue fills free slots
+    std::function<void()> addFreeBox;       // one free crate (only when there is room)
     std::function<AirBoxType()> lastBoxType;         // the type of the crate placed last
     std::function<void()> trashRefundFlight;         // coins fly from the trash to the counter
     std::function<void(int)> showcasePlane;          // the showcase shows this level

@@ -173,7 +173,8 @@ void MergeItem::placeCoinText(eng::SceneObject& text) const {
     }
     rt.pivot = {0, 0.5f};  // grows to the right, away from the badge
     rt.anchoredPosition = at;
-    rt.sizeDelta = {kCoinTextW, 40};  // the widest short number ("+19.6t") and no further: clear of the next badge
+    rt.sizeDelta = {kCoinTextW,
+                    40};  // the widest short number ("+19.6t") and no further: clear of the next badge
 }
 
 void MergeItem::PlayBurst() {

@@ -29,12 +29,12 @@ public:
     // Written by the window manager whenever the game leaves the foreground.
     static constexpr std::string_view Key_OffLineEarning = Common::Key_OffLineEarning;
 
-    static constexpr float kAddSpeedStep = 150.f;       // one speed-up purchase or prize
+    static constexpr float kAddSpeedStep = 150.f;  // one speed-up purchase or prize
     static constexpr float kMaxAddSpeedTime = 1800.f;
-    static constexpr float kFiveMultipleStep = 60.f;    // one five-fold prize
-    static constexpr double kOffLineMinSeconds = 180;   // a shorter absence pays nothing
-    static constexpr int kOffLineMaxSeconds = 86400;    // a longer one pays a day
-    static constexpr int64_t kOffLineShare = 6;         // away, the planes earn a sixth
+    static constexpr float kFiveMultipleStep = 60.f;   // one five-fold prize
+    static constexpr double kOffLineMinSeconds = 180;  // a shorter absence pays nothing
+    static constexpr int kOffLineMaxSeconds = 86400;   // a longer one pays a day
+    static constexpr int64_t kOffLineShare = 6;        // away, the planes earn a sixth
 
     // Remaining boost times in seconds; each boost is on while its time is above 0. They count down with
     // the game's frame time, so a boost does not run down while the game is closed.
@@ -109,8 +109,8 @@ public:
     void onApplicationQuit() override;
 
 private:
-    int ticksHeld_ = 0;                          // income ticks since the last commit
-    float savedSpeed_ = 0, savedFive_ = 0;       // the boost times as last written
+    int ticksHeld_ = 0;                     // income ticks since the last commit
+    float savedSpeed_ = 0, savedFive_ = 0;  // the boost times as last written
     Subscription turnTableSpeedSub_, turnTableFiveSub_, airDropFiveSub_;
 };
 

@@ -19,7 +19,8 @@ constexpr const char* kLevelOutOfRange = "输入飞机编号越界,请检查！"
 }
 
 const std::string* PlaneIconListConfig::GetPlaneIcon(int level) const {
-    if (level >= 1 && level <= static_cast<int>(listIcons.size())) return &listIcons[static_cast<size_t>(level - 1)];
+    if (level >= 1 && level <= static_cast<int>(listIcons.size()))
+        return &listIcons[static_cast<size_t>(level - 1)];
     Debugger::LogError(kLevelOutOfRange);
     return nullptr;
 }
@@ -50,12 +51,14 @@ void PlaneMergeMgr::LoadingData(int index, bool isOpenTest) {
         _curPlaneLevel = readStoredInt(prefs, Key_Vantorix_CurPlaneLevel, 1);
         // A level outside the catalogue cannot be flown or priced; keep the save, play the nearest level.
         if (_maxUnlockLevel < 1 || _maxUnlockLevel > top) {
-            Debugger::LogError(std::string(Key_Vantorix_MaxUnlockPlaneLevel) + " is outside the catalogue; using " +
+            Debugger::LogError(std::string(Key_Vantorix_MaxUnlockPlaneLevel) +
+                               " is outside the catalogue; using " +
                                std::to_string(std::clamp(_maxUnlockLevel, 1, top)));
             _maxUnlockLevel = std::clamp(_maxUnlockLevel, 1, top);
         }
         if (_curPlaneLevel < 1 || _curPlaneLevel > _maxUnlockLevel) {
-            Debugger::LogError(std::string(Key_Vantorix_CurPlaneLevel) + " is outside the levels reached; using " +
+            Debugger::LogError(std::string(Key_Vantorix_CurPlaneLevel) +
+                               " is outside the levels reached; using " +
                                std::to_string(std::clamp(_curPlaneLevel, 1, _maxUnlockLevel)));
             _curPlaneLevel = std::clamp(_curPlaneLevel, 1, _maxUnlockLevel);
         }
@@ -74,7 +77,9 @@ void PlaneMergeMgr::GetPayNumData() {
     int bad = 0;
     _payNumList = Common::ParseStoredList(text, ';', bad,
                                           [](int32_t v) { return inStoredRange(Key_Vantorix_PayNumber, v); });
-    if (bad) Debugger::LogError(std::string(Key_Vantorix_PayNumber) + " holds \"" + text + "\": unreadable counts taken as 0");
+    if (bad)
+        Debugger::LogError(std::string(Key_Vantorix_PayNumber) + " holds \"" + text +
+                           "\": unreadable counts taken as 0");
     // A catalogue that grew since the save: the new levels start unbought.
     while (static_cast<int>(_payNumList.size()) < GetPlaneNumber()) _payNumList.push_back(0);
 }
@@ -113,7 +118,9 @@ void PlaneMergeMgr::UnlockNewPlane() {
     GameNotices::Instance().planeUnlocked(_maxUnlockLevel);
 }
 
-int PlaneMergeMgr::GetPlaneNumber() const { return _planeMergeConfig ? _planeMergeConfig->GetPlaneNumber() : 0; }
+int PlaneMergeMgr::GetPlaneNumber() const {
+    return _planeMergeConfig ? _planeMergeConfig->GetPlaneNumber() : 0;
+}
 
 const PlaneMergeInfo* PlaneMergeMgr::GetPlaneMergeInfo(int level) const {
     return _planeMergeConfig ? _planeMergeConfig->GetPlaneMergeInfo(level) : nullptr;
@@ -164,11 +171,15 @@ BuyPlaneType PlaneMergeMgr::BuyPlaneTypeWhen(int level, int maxUnlock) {
     if (level > u) return BuyPlaneType::NotUnLock;
     if (u <= 7) {
         switch (level) {
-            case 4: return BuyPlaneType::Vedio;
+            case 4:
+                return BuyPlaneType::Vedio;
             case 5:
-            case 6: return BuyPlaneType::Jewel;
-            case 7: return BuyPlaneType::NotBuy;
-            default: return BuyPlaneType::Gold;
+            case 6:
+                return BuyPlaneType::Jewel;
+            case 7:
+                return BuyPlaneType::NotBuy;
+            default:
+                return BuyPlaneType::Gold;
         }
     }
     if (level >= u - 1) return BuyPlaneType::NotBuy;
@@ -180,13 +191,20 @@ BuyPlaneType PlaneMergeMgr::BuyPlaneTypeWhen(int level, int maxUnlock) {
 int64_t PlaneMergeMgr::BuyPlaneOptimalSolution(int& level) {
     const int u = _maxUnlockLevel;
     int a, b;
-    if (u <= 3) a = 1, b = u;
-    else if (u <= 5) a = 1, b = 3;
-    else if (u <= 7) a = 2, b = 3;
-    else if (u == 8) a = 2, b = 4;
-    else if (u <= 11) a = 3, b = u - 4;
-    else if (u <= 14) a = 4, b = u - 4;
-    else a = u - 10, b = u - 4;
+    if (u <= 3)
+        a = 1, b = u;
+    else if (u <= 5)
+        a = 1, b = 3;
+    else if (u <= 7)
+        a = 2, b = 3;
+    else if (u == 8)
+        a = 2, b = 4;
+    else if (u <= 11)
+        a = 3, b = u - 4;
+    else if (u <= 14)
+        a = 4, b = u - 4;
+    else
+        a = u - 10, b = u - 4;
     a = std::max(a, 1);
     b = std::max(b, a);
     level = a;

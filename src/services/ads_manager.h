@@ -135,7 +135,7 @@ private:
 
     bool rewardedOnScreen_ = false;
     double lastPressAt_ = -1e9, lastInterstitialAt_ = -1e9;  // unscaled seconds: a press or lift, a show
-    bool failureAnnounced_ = false;  // a notice waits for the waiting tip to go
+    bool failureAnnounced_ = false;                          // a notice waits for the waiting tip to go
     bool judged_ = false;
     bool mediationStarted_ = false;
     bool adsSetUp_ = false;

@@ -37,13 +37,13 @@ public:
 
     // Game values, handed in by the game scene. Unset, they read as a fresh game (stage 1, plane 1) and
     // the notices go nowhere.
-    std::function<int()> currentLevel;      // the stage counter
-    std::function<int()> curPlaneLevel;     // the plane level flown now
-    std::function<void()> onVideoWatched;   // one more video for the daily tasks
-    std::function<void()> addAirDropBoxes;  // the four boxes of the air-drop prize
-    std::function<bool()> vibrationAllowed; // the player's vibration switch; unset allows vibration
-    std::function<bool()> dialogOpen;       // a dialog or tip is open over the game; unset: none
-    std::string versionText;                // the application's version ("1.0.0" marks a test build)
+    std::function<int()> currentLevel;       // the stage counter
+    std::function<int()> curPlaneLevel;      // the plane level flown now
+    std::function<void()> onVideoWatched;    // one more video for the daily tasks
+    std::function<void()> addAirDropBoxes;   // the four boxes of the air-drop prize
+    std::function<bool()> vibrationAllowed;  // the player's vibration switch; unset allows vibration
+    std::function<bool()> dialogOpen;        // a dialog or tip is open over the game; unset: none
+    std::string versionText;                 // the application's version ("1.0.0" marks a test build)
 
     int stage() const { return currentLevel ? currentLevel() : 1; }
     int planeLevel() const { return curPlaneLevel ? curPlaneLevel() : 1; }

@@ -25,7 +25,7 @@ struct ServiceSettings {
     std::string eventAnalyticsAppKey;   // 24 hexadecimal digits
     std::string gameAnalyticsAppId;     // 32 upper-case hexadecimal digits
     std::string gameAnalyticsChannel = "desktop";
-    std::string nativeReceiver = "AdControl";  // the scene object native messages are sent to
+    std::string nativeReceiver = "AdControl";   // the scene object native messages are sent to
     std::string interstitialMinSeconds = "60";  // never two interstitials closer than this
 
     // `interstitialMinSeconds` as a number: a whole number of seconds 0 ... 3600, else the default 60.

@@ -24,12 +24,14 @@ namespace vx {
 namespace {
 
 void coinsFlyToCounter() {
-    if (UIEffectMgr* fx = UIEffectMgr::Instance()) fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Gold);
+    if (UIEffectMgr* fx = UIEffectMgr::Instance())
+        fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Gold);
 }
 
 void showRewardTip(const std::string& icon, const std::string& describe, VedioAwardType type) {
     if (UIMgr* ui = UIMgr::Instance())
-        ui->ShowTip(UITipId::VedioHintTip, Params::Factory::Create(std::any(VedioAwardInfo{icon, describe, type})));
+        ui->ShowTip(UITipId::VedioHintTip,
+                    Params::Factory::Create(std::any(VedioAwardInfo{icon, describe, type})));
 }
 
 }  // namespace
@@ -64,8 +66,9 @@ void EarningDlgBase::Btn_OnCloseClick() {
 }
 
 void EarningDlgBase::subscribeVideo(EventCode code) {
-    _videoSub = ScopedEvent<EventCode, bool>(AdControl::Instance().eventDic(), code,
-                                             AdControl::EventBus::CallbackType([this](bool ok) { VedioCallBack(ok); }));
+    _videoSub = ScopedEvent<EventCode, bool>(
+        AdControl::Instance().eventDic(), code,
+        AdControl::EventBus::CallbackType([this](bool ok) { VedioCallBack(ok); }));
 }
 
 void EarningDlgBase::requestVideo(AdLocation location) {
@@ -329,13 +332,15 @@ using namespace look;  // NOLINT: the shared dialog look
 
 AddSpeedDlg& buildAddSpeedDlg(eng::SceneObject& parent) {
     eng::SceneObject* p = nullptr;
-    AddSpeedDlg& dlg = dialogShell<AddSpeedDlg>(parent, "AddSpeedDlg", UIDlgId::AddSpeedDlg, 600, 660, "Speed Up",
-                                                palette::Blue, palette::BlueDark, p);
+    AddSpeedDlg& dlg = dialogShell<AddSpeedDlg>(parent, "AddSpeedDlg", UIDlgId::AddSpeedDlg, 600, 660,
+                                                "Speed Up", palette::Blue, palette::BlueDark, p);
     roundRect(*p, "Glow", palette::SkyLight.withAlpha(0.55f), 100, ui::centered(0, -150, 200, 200));
     picture(*p, "SpeedIcon", dlg.addSpeedIcon, ui::centered(0, -150, 168, 168));
     eng::Image& badge = roundRect(*p, "Badge", palette::Orange, 28, ui::centered(86, -92, 96, 56));
-    ui::labelChild(badge.owner(), "Text", "x2", 34, ui::centered(0, -1, 96, 56), palette::White, true).outline = palette::OrangeDark;
-    panelText(*p, "Message", "Every plane earns double for 150 seconds!", 30, ui::centered(0, -14, 520, 80), Ink, true);
+    ui::labelChild(badge.owner(), "Text", "x2", 34, ui::centered(0, -1, 96, 56), palette::White, true)
+        .outline = palette::OrangeDark;
+    panelText(*p, "Message", "Every plane earns double for 150 seconds!", 30, ui::centered(0, -14, 520, 80),
+              Ink, true);
     panelText(*p, "Hint", "Stack boosts up to 30 minutes", 24, ui::centered(0, 40, 520, 36), InkSoft);
     roundRect(*p, "TimerWell", kWell, 36, ui::centered(0, 108, 280, 72));
     picture(*p, "ClockIcon", "icon_clock", ui::centered(-92, 108, 56, 56));
@@ -350,16 +355,19 @@ AddSpeedDlg& buildAddSpeedDlg(eng::SceneObject& parent) {
 
 OffLineDlg& buildOffLineDlg(eng::SceneObject& parent) {
     eng::SceneObject* p = nullptr;
-    OffLineDlg& dlg = dialogShell<OffLineDlg>(parent, "OffLineDlg", UIDlgId::OffLineDlg, 600, 640, "Welcome Back!",
-                                              palette::Orange, palette::OrangeDark, p);
-    panelText(*p, "Message", "Your planes kept earning while you were away", 28, ui::centered(0, -190, 520, 80), Ink, true);
+    OffLineDlg& dlg = dialogShell<OffLineDlg>(parent, "OffLineDlg", UIDlgId::OffLineDlg, 600, 640,
+                                              "Welcome Back!", palette::Orange, palette::OrangeDark, p);
+    panelText(*p, "Message", "Your planes kept earning while you were away", 28,
+              ui::centered(0, -190, 520, 80), Ink, true);
     dlg.awayText = &panelText(*p, "AwayText", "", 24, ui::centered(0, -138, 520, 36), InkSoft);
     roundRect(*p, "Glow", palette::GoldLight.withAlpha(0.8f), 90, ui::centered(0, -36, 180, 180));
     picture(*p, "GoldIcon", dlg.goldIcon, ui::centered(0, -36, 140, 140));
     roundRect(*p, "NumberWell", kWell, 40, ui::centered(0, 92, 420, 84));
-    dlg.numberText = &panelText(*p, "NumberText", "0", 52, ui::centered(0, 90, 400, 80), palette::GoldDeep, true);
+    dlg.numberText =
+        &panelText(*p, "NumberText", "0", 52, ui::centered(0, 90, 400, 80), palette::GoldDeep, true);
     OffLineDlg* self = &dlg;
-    ui::button(*p, "CollectButton", "button_orange", "Collect", ui::centered(-138, 222, 250, 100), [self] { self->Btn_OnCollectClick(); });
+    ui::button(*p, "CollectButton", "button_orange", "Collect", ui::centered(-138, 222, 250, 100),
+               [self] { self->Btn_OnCollectClick(); });
     iconButton(*p, "DoubleButton", "button_green", "icon_video", "x2", ui::centered(138, 222, 250, 100),
                [self] { self->Btn_OnDoubleClick(); });
     return dlg;
@@ -383,7 +391,8 @@ eng::SceneObject& buildTimePropItem(eng::World& world, eng::SceneObject* parent)
     item.messageText_2 = &panelText(o, "MessageText2", "", 22, ui::at({0, 0}, 172, 62, 396, 34), InkSoft);
     item.messageText_2->hAlign = eng::HAlign::Left;
     picture(o, "CoinIcon", "coin", ui::at({0, 0}, 170, 120, 50, 50));
-    item.goldText = &panelText(o, "GoldText", "", 34, ui::at({0, 0}, 226, 118, 170, 54), palette::GoldDeep, true);
+    item.goldText =
+        &panelText(o, "GoldText", "", 34, ui::at({0, 0}, 226, 118, 170, 54), palette::GoldDeep, true);
     item.goldText->hAlign = eng::HAlign::Left;
     TimePropItem* self = &item;
     item.jewelText = &iconButton(o, "BuyButton", "button_blue", "gem", "", ui::at({1, 1}, -18, -18, 170, 84),
@@ -395,11 +404,13 @@ eng::SceneObject& buildTimePropItem(eng::World& world, eng::SceneObject* parent)
 
 TimePropDlg& buildTimePropDlg(eng::SceneObject& parent) {
     eng::World& world = parent.world();
-    if (!world.hasTemplate(TimePropDlg::kItemTemplate)) world.addTemplate(TimePropDlg::kItemTemplate, buildTimePropItem);
+    if (!world.hasTemplate(TimePropDlg::kItemTemplate))
+        world.addTemplate(TimePropDlg::kItemTemplate, buildTimePropItem);
     eng::SceneObject* p = nullptr;
-    TimePropDlg& dlg = dialogShell<TimePropDlg>(parent, "TimePropDlg", UIDlgId::TimePropDlg, 640, 800, "Time Props",
-                                                palette::Purple, palette::PurpleDark, p);
-    panelText(*p, "Message", "Hours of airfield income, right now", 26, ui::centered(0, -318, 560, 40), InkSoft);
+    TimePropDlg& dlg = dialogShell<TimePropDlg>(parent, "TimePropDlg", UIDlgId::TimePropDlg, 640, 800,
+                                                "Time Props", palette::Purple, palette::PurpleDark, p);
+    panelText(*p, "Message", "Hours of airfield income, right now", 26, ui::centered(0, -318, 560, 40),
+              InkSoft);
     eng::SceneObject& group = eng::uiElement(*p, "ItemGroup");
     ui::place(group, ui::at({0.5f, 0}, 0, 118, kItemW, 3 * kItemH + 36));
     dlg.itemGroup = &group;

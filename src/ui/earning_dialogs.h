@@ -109,8 +109,8 @@ enum class TimePropType { None = 0, FourHourEarning = 1, OnDayEarning = 2, TwoDa
 // One time prop as the shop sells it.
 struct TimePropInfo {
     TimePropType type;
-    int jewelNum;     // price in gems
-    int seconds;      // seconds of income paid
+    int jewelNum;  // price in gems
+    int seconds;   // seconds of income paid
     const char* messageText_1;
     const char* messageText_2;
     StatisticsID statistic;
@@ -148,7 +148,7 @@ public:
     std::string itemTemplate = kItemTemplate;
     std::vector<std::string> iconList;  // one icon per prop, in type order
     std::vector<TimePropItem*> itemList;
-    int64_t perSecondEarning = 0;       // the board's income when the dialog was opened
+    int64_t perSecondEarning = 0;  // the board's income when the dialog was opened
 
     void onEnable() override;
     void onDisable() override;

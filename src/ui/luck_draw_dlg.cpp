@@ -11,10 +11,10 @@
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
 #include "services/statistics.h"
+#include "ui/dialog_look.h"
 #include "ui/main_window.h"
 #include "ui/tips.h"
 #include "ui/tween_components.h"
-#include "ui/dialog_look.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/widgets.h"
 
@@ -314,10 +314,10 @@ void LuckDrawDlg::Btn_OnExitClick() {
 
 namespace {
 
-using palette::Ink;
-using palette::InkSoft;
 using look::kDim;
 using look::kNoOutline;
+using palette::Ink;
+using palette::InkSoft;
 constexpr float kBoxSide = 170;
 
 using look::panelText;

@@ -29,8 +29,8 @@
 #include "ui/play_window.h"
 #include "ui/task_options.h"
 #include "ui/ui_effect_mgr.h"
-#include "ui/widgets.h"
 #include "ui/ui_mgr.h"
+#include "ui/widgets.h"
 
 namespace vx {
 
@@ -42,8 +42,8 @@ struct LevelLimit {
     GuideStageType hint;
 };
 constexpr LevelLimit kLevelLimits[] = {
-    {60, 19, GuideStageType::LevelLimit20}, {80, 26, GuideStageType::LevelLimit27},
-    {95, 29, GuideStageType::LevelLimit30}, {150, 32, GuideStageType::LevelLimit33},
+    {60, 19, GuideStageType::LevelLimit20},  {80, 26, GuideStageType::LevelLimit27},
+    {95, 29, GuideStageType::LevelLimit30},  {150, 32, GuideStageType::LevelLimit33},
     {170, 36, GuideStageType::LevelLimit37},
 };
 
@@ -151,8 +151,8 @@ void MainWindow::onApplicationPause(bool paused) {
 
 int64_t MainWindow::CurrentEarning() {
     const EarningMgr* e = Published<EarningMgr>::Instance();
-    return EarningMgr::BoostedEarning(PlaneMergeMgr::Instance().TotalGoldEarning(), e && e->IsFiveMultipleEarning(),
-                                      e && e->IsAddSpeedEarning());
+    return EarningMgr::BoostedEarning(PlaneMergeMgr::Instance().TotalGoldEarning(),
+                                      e && e->IsFiveMultipleEarning(), e && e->IsAddSpeedEarning());
 }
 
 void MainWindow::Refresh() {
@@ -175,7 +175,8 @@ void MainWindow::Refresh() {
         showStand_->ReplacePlaneMode(PlaneMergeMgr::Instance().GetCurPlaneLevel(), false);
     // A model on the stand shows the stand's effects, never its battle ones.
     if (featureImage)
-        if (auto* effects = featureImage->get<PlaneModeParticleControl>()) effects->ParticleControl(ShowParticleType::ShowStand);
+        if (auto* effects = featureImage->get<PlaneModeParticleControl>())
+            effects->ParticleControl(ShowParticleType::ShowStand);
     setText(keyText, std::to_string(CurrencyMgr::Instance().GetBoxKey()) + "/3");
 }
 
@@ -238,13 +239,15 @@ void MainWindow::refreshCountdowns() {
     TimerMgr& timers = TimerMgr::Instance();
     const std::string turnName(Common::turnTableStr), airName(Common::airDropBoxStr);
     const bool freeSpin = freeTurnTimes > 0;
-    const bool turnCounting = !freeSpin && timers.JudgeStateOfTimer(turnName) && !timers.GetTimerState(turnName);
+    const bool turnCounting =
+        !freeSpin && timers.JudgeStateOfTimer(turnName) && !timers.GetTimerState(turnName);
     if (turnTableTimeText) {
         ui::setShown(turnTableTimeText->owner().parent(), turnCounting);
         if (turnCounting) setText(turnTableTimeText, timers.GetCruTimerData(turnName));
     }
     const bool boxOnScreen = airdropGo && !airdropGo->destroyed();
-    const bool airCounting = !boxOnScreen && PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kAirDropMinLevel &&
+    const bool airCounting = !boxOnScreen &&
+                             PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kAirDropMinLevel &&
                              timers.JudgeStateOfTimer(airName) && !timers.GetTimerState(airName);
     ui::setShown(airDropTimerGo, airCounting);
     if (airCounting) setText(airDropTimeText, timers.GetCruTimerData(airName));
@@ -269,7 +272,9 @@ void MainWindow::KeyContainerControl(bool openWhenFull) {
     eng::SceneObject& icon = *keyGoArray[static_cast<size_t>(keys - 1)];
     if (keyTween_) keyTween_->kill();
     auto seq = std::make_shared<eng::Sequence>();
-    seq->append(eng::tweenScale(icon, {3, 3, 1}, 0.3f)).appendInterval(0.2f).append(eng::tweenScale(icon, {1, 1, 1}, 0.2f));
+    seq->append(eng::tweenScale(icon, {3, 3, 1}, 0.3f))
+        .appendInterval(0.2f)
+        .append(eng::tweenScale(icon, {1, 1, 1}, 0.2f));
     eng::SceneObject* mask = maskGo;
     std::weak_ptr<void> life = owner().lifeToken();
     seq->appendCallback([keys, mask, life, openWhenFull] {
@@ -301,7 +306,9 @@ void MainWindow::JudgeTaskGuideCondition(GuideStageType type) {
 void MainWindow::ShowAirdropBox_Free_AD() {
     if (airdropGo && !airdropGo->destroyed()) return;
     // The box waits for a plane above level 5; the finished countdown brings it at the next show.
-    if (PlaneMergeMgr::Instance().GetMaxUnlockLevel() < kAirDropMinLevel || !airDropBoxParent || !airdropBox_free) return;
+    if (PlaneMergeMgr::Instance().GetMaxUnlockLevel() < kAirDropMinLevel || !airDropBoxParent ||
+        !airdropBox_free)
+        return;
     eng::SceneObject& box = airdropBox_free(*airDropBoxParent);
     eng::rectOf(box).anchoredPosition = {0, 0};
     box.transform().scale = {1, 1, 1};
@@ -339,7 +346,9 @@ void MainWindow::ShowTurnTableHint() {
 void MainWindow::TurnFreeHintRefresh() {
     const std::string stored = prefs().getString(Common::Key_TurnTableNumber, "1");
     const auto n = Common::ParseInt32(stored);
-    if (!n) Debugger::LogError(std::string(Common::Key_TurnTableNumber) + " holds \"" + stored + "\"; no free spin");
+    if (!n)
+        Debugger::LogError(std::string(Common::Key_TurnTableNumber) + " holds \"" + stored +
+                           "\"; no free spin");
     freeTurnTimes = n ? *n : 0;
     ui::setShown(turnHintMarker, freeTurnTimes > 0);
     ui::setShown(turnHintGo, freeTurnTimes > 0);
@@ -411,7 +420,8 @@ void MainWindow::Btn_OnKeyContainerClick() {
         showDlg(UIDlgId::LuckDrawDlg);
         return;
     }
-    showTip(UITipId::KeyContainerTip, Params::Factory::Create("Key is collecting...(Own:" + std::to_string(keys) + "/3)"));
+    showTip(UITipId::KeyContainerTip,
+            Params::Factory::Create("Key is collecting...(Own:" + std::to_string(keys) + "/3)"));
 }
 
 void MainWindow::Btn_OnStartGameClick() {
@@ -426,7 +436,8 @@ void MainWindow::Btn_OnStartGameClick() {
     UIMgr* ui = UIMgr::Instance();
     if (!ui || !ui->window(UIWindowID::Playing)) {
         // No battle screen in this build yet: the tutorial does not move on without a battle.
-        Debugger::LogError("no window registered as " + std::to_string(static_cast<int>(UIWindowID::Playing)));
+        Debugger::LogError("no window registered as " +
+                           std::to_string(static_cast<int>(UIWindowID::Playing)));
         return;
     }
     GuideMgr& g = GuideMgr::Instance();

@@ -29,41 +29,41 @@ public:
     static constexpr int kCountFrames = 30;       // a currency change rolls over about this many frames
     static constexpr int kAirDropSeconds = 60;
     static constexpr int kTurnTableSeconds = 180;
-    static constexpr int kAirDropMinLevel = 6;    // no free air-drop box below this plane level
-    static constexpr float kLeaveSeconds = 0.35f; // the "_main_window" clip: controls slide off and back
+    static constexpr int kAirDropMinLevel = 6;     // no free air-drop box below this plane level
+    static constexpr float kLeaveSeconds = 0.35f;  // the "_main_window" clip: controls slide off and back
     // Where the slots fit: inside the apron's frame line, under the stand (the plane flown and the battle
     // button), with a margin so that no slot touches the line.
     static constexpr float kBoardZoneTop = 614, kBoardZoneH = 420, kBoardZoneW = 600;
     static constexpr float kStandTop = 400;  // just inside the frame line's top
 
     // ---- The window's layout ----
-    eng::Text* levelText = nullptr;     // the stage number
-    eng::Text* levelText2 = nullptr;    // "Stage " and the number, on the battle button
+    eng::Text* levelText = nullptr;   // the stage number
+    eng::Text* levelText2 = nullptr;  // "Stage " and the number, on the battle button
     eng::Text* goldText = nullptr;
     eng::SceneObject* goldImage = nullptr;
     eng::Text* createGoldText = nullptr;  // the board's income per second
     eng::Text* jewelText = nullptr;
     eng::SceneObject* jewelImage = nullptr;
-    eng::Text* keyText = nullptr;         // "n/3"
-    eng::Text* addSpeedText = nullptr;    // "x200%" during the speed-up, else "x100%"
-    eng::Text* earningText = nullptr;     // "x500%" during the five-fold boost, else "x100%"
+    eng::Text* keyText = nullptr;                // "n/3"
+    eng::Text* addSpeedText = nullptr;           // "x200%" during the speed-up, else "x100%"
+    eng::Text* earningText = nullptr;            // "x500%" during the five-fold boost, else "x100%"
     eng::SceneObject* hintGameobject = nullptr;  // a task reward can be claimed
     eng::SceneObject* turnHintMarker = nullptr;  // a free wheel spin is waiting (marker and label)
     eng::SceneObject* turnHintGo = nullptr;
-    eng::Text* turnTableTimeText = nullptr;      // time to the next free spin
-    eng::SceneObject* grayImageGo = nullptr;     // grey cover of the buy button while coins are short
+    eng::Text* turnTableTimeText = nullptr;   // time to the next free spin
+    eng::SceneObject* grayImageGo = nullptr;  // grey cover of the buy button while coins are short
     eng::SceneObject* airDropBoxParent = nullptr;
     eng::SceneObject* airDropTimerGo = nullptr;  // the countdown to the next free air-drop box
     eng::Text* airDropTimeText = nullptr;
     eng::SceneObject* maxLevelTestGo = nullptr;  // the try-out entry
     eng::SceneObject* signInRedPoint = nullptr;
-    eng::SceneObject* airPlaneGo = nullptr;      // waiting air boxes
+    eng::SceneObject* airPlaneGo = nullptr;  // waiting air boxes
     eng::Text* airPlaneNumberText = nullptr;
     std::array<eng::SceneObject*, 3> keyGoArray{};
-    eng::SceneObject* maskGo = nullptr;          // covers the screen during the key animation
-    eng::SceneObject* maskGo_2 = nullptr;        // covers the screen when the board asks
-    eng::SceneObject* featureImage = nullptr;    // the current plane on its pad (opens the feature dialog)
-    ShowStand* showStand_ = nullptr;             // the turning model on the stand
+    eng::SceneObject* maskGo = nullptr;        // covers the screen during the key animation
+    eng::SceneObject* maskGo_2 = nullptr;      // covers the screen when the board asks
+    eng::SceneObject* featureImage = nullptr;  // the current plane on its pad (opens the feature dialog)
+    ShowStand* showStand_ = nullptr;           // the turning model on the stand
     eng::SceneObject* board = nullptr;
     MergePanel* mergePanel = nullptr;
     TaskOptions* _taskOptions = nullptr;  // the side menu of the daily rewards
@@ -74,7 +74,7 @@ public:
     int64_t beforeGold = 0, beforeJewel = 0;  // the amounts on display
     float curRefreshTime = 0;
     int freeTurnTimes = 0;
-    eng::SceneObject* airdropGo = nullptr;    // the free air-drop box now on screen
+    eng::SceneObject* airdropGo = nullptr;  // the free air-drop box now on screen
     float intervalT = 1;
 
     // ---- Buttons ----

@@ -1,5 +1,3 @@
-#include "ui/main_window.h"
-
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -17,6 +15,7 @@
 #include "ui/gold_rain.h"
 #include "ui/guide_driver.h"
 #include "ui/guide_stage_driver.h"
+#include "ui/main_window.h"
 #include "ui/task_options.h"
 #include "ui/tween_components.h"
 #include "ui/widgets.h"
@@ -33,16 +32,19 @@ constexpr float kStandSlide = 600;
 constexpr eng::Color kPill{18, 34, 74, 210};
 
 // A currency counter: a dark pill with the icon on its left and the count.
-eng::Text& currencyPill(eng::SceneObject& bar, const std::string& name, const std::string& icon, float x, float w) {
+eng::Text& currencyPill(eng::SceneObject& bar, const std::string& name, const std::string& icon, float x,
+                        float w) {
     eng::SceneObject& pill = ui::pill(bar, name + "Pill", ui::at({0, 0.5f}, x, 0, w, 60), kPill);
     ui::imageChild(pill, name + "Icon", icon, ui::at({0, 0.5f}, -8, 0, 74, 74));
-    auto& t = ui::labelChild(pill, name + "Text", "0", 34, ui::at({0, 0.5f}, 70, 0, w - 80, 56), palette::White, true);
+    auto& t = ui::labelChild(pill, name + "Text", "0", 34, ui::at({0, 0.5f}, 70, 0, w - 80, 56),
+                             palette::White, true);
     t.hAlign = eng::HAlign::Left;
     return t;
 }
 
 // A small label on a pill, for the countdowns under the hub buttons.
-eng::Text& timerPill(eng::SceneObject& parent, const std::string& name, eng::SceneObject*& pillOut, eng::Color fill) {
+eng::Text& timerPill(eng::SceneObject& parent, const std::string& name, eng::SceneObject*& pillOut,
+                     eng::Color fill) {
     eng::SceneObject& p = ui::pill(parent, name, ui::at({0.5f, 1}, 0, -4, 78, 26), fill);
     pillOut = &p;
     return ui::labelChild(p, "Text", "", 17, ui::centered(0, 0, 78, 26), palette::White, true);
@@ -125,12 +127,15 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
         const float x = 22 + 44.f * static_cast<float>(i);
         eng::SceneObject& slot = eng::uiElement(keyIcons, "Place" + std::to_string(i));
         ui::place(slot, ui::at({0, 0.5f}, x - 20, 0, 40, 40));
-        ui::image(slot, "key", eng::Color{70, 86, 120, 120}).raycastTarget = false;  // an empty place for a key
-        eng::Image& key = ui::imageChild(keyIcons, "Key" + std::to_string(i), "key", ui::at({0, 0.5f}, x - 24, 0, 48, 48));
+        ui::image(slot, "key", eng::Color{70, 86, 120, 120}).raycastTarget =
+            false;  // an empty place for a key
+        eng::Image& key =
+            ui::imageChild(keyIcons, "Key" + std::to_string(i), "key", ui::at({0, 0.5f}, x - 24, 0, 48, 48));
         key.owner().setActive(false);
         mw.keyGoArray[static_cast<size_t>(i)] = &key.owner();
     }
-    mw.keyText = &ui::labelChild(keys, "KeyText", "0/3", 24, ui::at({0, 0.5f}, 138, 0, 46, 40), palette::KeyLight, true);
+    mw.keyText = &ui::labelChild(keys, "KeyText", "0/3", 24, ui::at({0, 0.5f}, 138, 0, 46, 40),
+                                 palette::KeyLight, true);
     keys.add<UIButtonScale>();
     keys.add<eng::Button>().addListener([self] { self->Btn_OnKeyContainerClick(); });
     ui::iconButton(bar, "SettingsButton", "icon_settings", "", ui::at({1, 0.5f}, 0, 0, 66, 66),
@@ -140,24 +145,31 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     eng::SceneObject& info = eng::uiElement(w, "InfoBar");
     ui::place(info, ui::at({0.5f, 0}, 0, 110, 700, 60));
     eng::SceneObject& stage = ui::pill(info, "StagePill", ui::at({0, 0.5f}, 0, 0, 150, 54), kPill);
-    auto& stageCaption = ui::labelChild(stage, "Caption", "STAGE", 18, ui::at({0, 0.5f}, 14, 1, 70, 40), palette::SkyLight, true);
+    auto& stageCaption = ui::labelChild(stage, "Caption", "STAGE", 18, ui::at({0, 0.5f}, 14, 1, 70, 40),
+                                        palette::SkyLight, true);
     stageCaption.hAlign = eng::HAlign::Left;
-    mw.levelText = &ui::labelChild(stage, "LevelText", "1", 30, ui::at({0, 0.5f}, 86, 0, 60, 50), palette::White, true);
+    mw.levelText =
+        &ui::labelChild(stage, "LevelText", "1", 30, ui::at({0, 0.5f}, 86, 0, 60, 50), palette::White, true);
     mw.levelText->hAlign = eng::HAlign::Left;
     eng::SceneObject& income = ui::pill(info, "IncomePill", ui::at({0, 0.5f}, 162, 0, 282, 54), kPill);
     ui::imageChild(income, "Coin", "coin", ui::at({0, 0.5f}, 6, 0, 46, 46));
-    mw.createGoldText = &ui::labelChild(income, "IncomeText", "", 28, ui::at({0, 0.5f}, 56, 0, 150, 50), palette::GoldLight, true);
+    mw.createGoldText = &ui::labelChild(income, "IncomeText", "", 28, ui::at({0, 0.5f}, 56, 0, 150, 50),
+                                        palette::GoldLight, true);
     mw.createGoldText->hAlign = eng::HAlign::Left;
-    mw.earningText = &ui::labelChild(income, "EarningText", "x100%", 18, ui::at({1, 0.5f}, -12, 0, 66, 40), palette::SkyLight, true);
+    mw.earningText = &ui::labelChild(income, "EarningText", "x100%", 18, ui::at({1, 0.5f}, -12, 0, 66, 40),
+                                     palette::SkyLight, true);
     mw.earningText->hAlign = eng::HAlign::Right;
-    eng::SceneObject& speed = ui::pill(info, "SpeedButton", ui::at({1, 0.5f}, 0, 0, 244, 54), eng::Color{28, 70, 40, 220});
+    eng::SceneObject& speed =
+        ui::pill(info, "SpeedButton", ui::at({1, 0.5f}, 0, 0, 244, 54), eng::Color{28, 70, 40, 220});
     eng::Image& speedIcon = ui::imageChild(speed, "SpeedIcon", "icon_speed", ui::at({0, 0.5f}, 4, 0, 52, 52));
-    mw.addSpeedText = &ui::labelChild(speed, "SpeedText", "x100%", 28, ui::at({0, 0.5f}, 60, 0, 110, 50), palette::White, true);
+    mw.addSpeedText = &ui::labelChild(speed, "SpeedText", "x100%", 28, ui::at({0, 0.5f}, 60, 0, 110, 50),
+                                      palette::White, true);
     mw.addSpeedText->hAlign = eng::HAlign::Left;
     eng::SceneObject& plus = eng::uiElement(speed, "Plus");
     ui::place(plus, ui::at({1, 0.5f}, -8, 0, 40, 40));
     ui::rect(plus, palette::Green, 20).raycastTarget = false;
-    ui::labelChild(plus, "Text", "+", 32, ui::centered(0, -2, 40, 40), palette::White, true).outline = palette::GreenDark;
+    ui::labelChild(plus, "Text", "+", 32, ui::centered(0, -2, 40, 40), palette::White, true).outline =
+        palette::GreenDark;
     speed.add<UIButtonScale>();
     speed.add<eng::Button>().addListener([self] { self->Btn_OnAddSpeedDlgClick(); });
     addGuideStageDriver(speed, GuideStageType::GoldAddSpeed);
@@ -183,7 +195,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     for (size_t i = 0; i < std::size(kHub); ++i) {
         const HubButton& h = kHub[i];
         auto click = h.click;
-        ui::iconButton(hub, h.name, h.icon, h.caption, ui::at({0, 0}, 24 + 116.f * static_cast<float>(i), 8, 76, 76),
+        ui::iconButton(hub, h.name, h.icon, h.caption,
+                       ui::at({0, 0}, 24 + 116.f * static_cast<float>(i), 8, 76, 76),
                        [self, click] { (self->*click)(); });
     }
     // The buttons the one-time hints and the gold-sources dialog point at.
@@ -210,7 +223,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     ui::place(boxes, ui::at({0, 0}, 64, 34, 92, 92));
     ui::imageChild(boxes, "Crate", "crate", ui::centered(0, 0, 92, 92));
     eng::SceneObject& count = ui::pill(boxes, "Count", ui::at({1, 0}, 12, -6, 48, 34), palette::Red);
-    mw.airPlaneNumberText = &ui::labelChild(count, "Text", "0", 22, ui::centered(0, 0, 48, 34), palette::White, true);
+    mw.airPlaneNumberText =
+        &ui::labelChild(count, "Text", "0", 22, ui::centered(0, 0, 48, 34), palette::White, true);
     boxes.setActive(false);
     mw.airPlaneGo = &boxes;
 
@@ -220,7 +234,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     eng::SceneObject& pad = eng::uiElement(showcase, "Pad");
     ui::place(pad, ui::centered(0, 50, 100, 16));
     ui::rect(pad, palette::Shadow.withAlpha(0.25f), 9).raycastTarget = false;
-    // The showcase camera's node ("Plane": zoomed and flown) holds the model's picture, which bobs on its pad.
+    // The showcase camera's node ("Plane": zoomed and flown) holds the model's picture, which bobs on its
+    // pad.
     eng::SceneObject& camera = eng::uiElement(showcase, "Plane");
     ui::place(camera, ui::centered(0, 2, 200, 108));
     eng::Image& plane = ui::imageChild(camera, "Model", ShowStand::pictureName(1, -150),
@@ -234,7 +249,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     mw.featureImage = &camera;
     // The plane model's effects: glints on the stand; its battle trails stay hidden here.
     auto& effects = camera.add<PlaneModeParticleControl>();
-    eng::Image& sparkle = ui::imageChild(plane.owner(), "Sparkle", "stand_sparkle", ui::centered(0, 0, 150, 150));
+    eng::Image& sparkle =
+        ui::imageChild(plane.owner(), "Sparkle", "stand_sparkle", ui::centered(0, 0, 150, 150));
     sparkle.raycastTarget = false;
     sparkle.owner().add<Lumet_Glinting>().color = palette::White;
     effects.showStandList.push_back(&sparkle.owner());
@@ -255,7 +271,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     stand3d.effect = &levelUp.owner();
     stand3d.curPlaneLevel = [] { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); };
     stand3d.switchPlane = [](int level) {
-        if (PlaneMergeMgr::Instance().GetCurPlaneLevel() != level) PlaneMergeMgr::Instance().SwitchPlane(level);
+        if (PlaneMergeMgr::Instance().GetCurPlaneLevel() != level)
+            PlaneMergeMgr::Instance().SwitchPlane(level);
     };
     mw.showStand_ = &stand3d;
     // The camera flies with the controls' slide: it keeps up with the stand as it slides away and brings
@@ -267,7 +284,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     showcase.add<UIButtonScale>();
     showcase.add<eng::Button>().addListener([self] { self->ShowFeatureDlg(); });
     eng::SceneObject& tryOut = ui::pill(showcase, "TryOut", ui::at({1, 0}, 16, 4, 96, 34), palette::Purple);
-    ui::labelChild(tryOut, "Text", "TRY", 20, ui::centered(0, 0, 96, 34), palette::White, true).outline = palette::PurpleDark;
+    ui::labelChild(tryOut, "Text", "TRY", 20, ui::centered(0, 0, 96, 34), palette::White, true).outline =
+        palette::PurpleDark;
     tryOut.add<eng::Button>().addListener([self] { self->ShowSkinDlg(); });
     addGuideStageDriver(tryOut, GuideStageType::HightPlaneTest);
     tryOut.setActive(false);
@@ -279,7 +297,8 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     mw.airDropBoxParent = &drop;
     eng::SceneObject& dropTimer = ui::pill(stand, "AirDropTimer", ui::at({1, 0}, -62, 58, 130, 46), kPill);
     ui::imageChild(dropTimer, "Gift", "icon_gift", ui::at({0, 0.5f}, -8, -2, 54, 54));
-    mw.airDropTimeText = &ui::labelChild(dropTimer, "Text", "", 22, ui::at({0, 0.5f}, 50, 0, 82, 40), palette::White, true);
+    mw.airDropTimeText =
+        &ui::labelChild(dropTimer, "Text", "", 22, ui::at({0, 0.5f}, 50, 0, 82, 40), palette::White, true);
     dropTimer.setActive(false);
     mw.airDropTimerGo = &dropTimer;
 
@@ -321,10 +340,11 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     mw.maskGo_2 = &ui::inputMask(w, "MaskGo2");
 
     // What the leave animation slides away, and where to.
-    for (auto [name, away] : {std::pair{"TopBar", eng::Vec2{0, -220}}, std::pair{"InfoBar", eng::Vec2{0, -260}},
-                              std::pair{"Hub", eng::Vec2{0, -320}}, std::pair{"Stand", eng::Vec2{0, -kStandSlide}},
-                              std::pair{"Board", eng::Vec2{0, 900}}, std::pair{"BuyPanel", eng::Vec2{0, 240}},
-                              std::pair{"TaskOptions/MenuButton", eng::Vec2{-160, 0}}})
+    for (auto [name, away] :
+         {std::pair{"TopBar", eng::Vec2{0, -220}}, std::pair{"InfoBar", eng::Vec2{0, -260}},
+          std::pair{"Hub", eng::Vec2{0, -320}}, std::pair{"Stand", eng::Vec2{0, -kStandSlide}},
+          std::pair{"Board", eng::Vec2{0, 900}}, std::pair{"BuyPanel", eng::Vec2{0, 240}},
+          std::pair{"TaskOptions/MenuButton", eng::Vec2{-160, 0}}})
         if (eng::SceneObject* o = w.find(name)) mw.slides_.push_back({o, {}, away});
     return w;
 }
@@ -345,7 +365,8 @@ void MainWindow::fitBoard() {
     // Centred in its place, whatever point of the board its position names.
     const float top = kBoardZoneTop + (kBoardZoneH - size.y * scale) / 2;
     const eng::Vec2 want{0, top + rt.pivot.y * size.y * scale};
-    if (rt.anchorMin != eng::Vec2{0.5f, 0} || rt.anchorMax != eng::Vec2{0.5f, 0}) rt.anchorMin = rt.anchorMax = {0.5f, 0};
+    if (rt.anchorMin != eng::Vec2{0.5f, 0} || rt.anchorMax != eng::Vec2{0.5f, 0})
+        rt.anchorMin = rt.anchorMax = {0.5f, 0};
     if (rt.anchoredPosition != want) rt.anchoredPosition = want;
 }
 

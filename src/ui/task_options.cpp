@@ -115,9 +115,7 @@ void TaskOptions::Btn_OnTimePropClick() {
     close();
 }
 
-void TaskOptions::RefreshRedPoint() {
-    ui::setShown(taskRedPoint, TaskMgr::Instance().anyAwardWaiting());
-}
+void TaskOptions::RefreshRedPoint() { ui::setShown(taskRedPoint, TaskMgr::Instance().anyAwardWaiting()); }
 
 // ---- The look ----
 

@@ -191,7 +191,8 @@ void ExitTip::Btn_OnSureClick() {
 
 void AwardTip::onEnable() {
     if (action) action->Show();
-    if (_tip) sub_ = _tip->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { SetTipInfo(p); });
+    if (_tip)
+        sub_ = _tip->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { SetTipInfo(p); });
     AdsManager::Instance().ShowMRecAds();
 }
 
@@ -211,7 +212,8 @@ void AwardTip::SetTipInfo(const std::shared_ptr<Params>& p) {
 
 void VedioHintTip::onEnable() {
     if (action) action->Show();
-    if (_tip) sub_ = _tip->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { SetTipInfo(p); });
+    if (_tip)
+        sub_ = _tip->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { SetTipInfo(p); });
     AdsManager::Instance().ShowMRecAds();
 }
 
@@ -232,8 +234,10 @@ void VedioHintTip::SetTipInfo(const std::shared_ptr<Params>& p) {
 void VedioHintTip::Btn_OnGetAwardClick() {
     // The reward was paid by whoever asked for the video; this tip only shows it flying home.
     if (UIEffectMgr* fx = UIEffectMgr::Instance()) {
-        if (_type == VedioAwardType::Gold) fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Gold);
-        if (_type == VedioAwardType::Jewel) fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
+        if (_type == VedioAwardType::Gold)
+            fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Gold);
+        if (_type == VedioAwardType::Jewel)
+            fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
     }
     if (action) action->Hide(false);
     if (MainWindow* mw = MainWindow::Instance()) mw->JudgeTaskGuideCondition(GuideStageType::FirstFinishTask);
@@ -251,7 +255,8 @@ void WaitingTip::onDisable() { hideOnVideoEnd_.reset(); }
 void WaitingTip::update() {
     curTime += time().deltaTime();
     if (curTime >= totalTime) HideSelf();
-    if (waitCirleGo && waitCirleGo->activeSelf()) waitCirleGo->transform().rotation.z += 360.f * time().unscaledDeltaTime();
+    if (waitCirleGo && waitCirleGo->activeSelf())
+        waitCirleGo->transform().rotation.z += 360.f * time().unscaledDeltaTime();
 }
 
 void WaitingTip::HideSelf() {

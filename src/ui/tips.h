@@ -135,7 +135,8 @@ private:
 eng::SceneObject& tipShellObject(eng::SceneObject& root, const char* name, UITipId id, float w, float h,
                                  eng::SceneObject*& panel);
 template <class T>
-T& tipShell(eng::SceneObject& root, const char* name, UITipId id, float w, float h, eng::SceneObject*& panel) {
+T& tipShell(eng::SceneObject& root, const char* name, UITipId id, float w, float h,
+            eng::SceneObject*& panel) {
     return tipShellObject(root, name, id, w, h, panel).add<T>();
 }
 

@@ -19,8 +19,8 @@ namespace vx {
 class TurnTableDlg final : public eng::Behaviour {
 public:
     static constexpr float kSpinSeconds = 3;
-    static constexpr float kWindUpSeconds = 0.3f;  // the wheel rests a moment before it turns
-    static constexpr float kSettleSeconds = 0.5f;  // ... and after it stops, before the prize shows
+    static constexpr float kWindUpSeconds = 0.3f;            // the wheel rests a moment before it turns
+    static constexpr float kSettleSeconds = 0.5f;            // ... and after it stops, before the prize shows
     static constexpr const char* kFreeNowText = "Free now";  // under the video button, a spin to be had
     static constexpr const char* kNotReadyText = "Not ready yet!";  // the video spin asked for too soon
 

@@ -29,17 +29,20 @@ inline const char* currencyIcon(CurrencyType type) {
 
 // Where an element sits in its parent (the fields of its rect transform).
 struct Placement {
-    eng::Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, anchoredPosition, sizeDelta{100, 100};
+    eng::Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, anchoredPosition,
+        sizeDelta{100, 100};
 };
 
 eng::Image& image(eng::SceneObject& o, const std::string& sprite, eng::Color c = {});
 eng::Image& rect(eng::SceneObject& o, eng::Color c, float radius = 0);
-eng::Text& label(eng::SceneObject& o, const std::string& text, float size, eng::Color c = {}, bool bold = false);
+eng::Text& label(eng::SceneObject& o, const std::string& text, float size, eng::Color c = {},
+                 bool bold = false);
 // A child element with a label filling it.
 eng::Text& labelChild(eng::SceneObject& parent, const std::string& name, const std::string& text, float size,
                       Placement placement, eng::Color c = {}, bool bold = false);
 // A child element showing a sprite; it lets the pointer through.
-eng::Image& imageChild(eng::SceneObject& parent, const std::string& name, const std::string& sprite, Placement placement);
+eng::Image& imageChild(eng::SceneObject& parent, const std::string& name, const std::string& sprite,
+                       Placement placement);
 // A button element: a sprite background, a caption, the action. It grows a little under the pointer and
 // when pressed (UIButtonScale).
 eng::Button& button(eng::SceneObject& parent, const std::string& name, const std::string& sprite,
@@ -54,7 +57,8 @@ eng::SceneObject& pill(eng::SceneObject& parent, const std::string& name, Placem
 eng::SceneObject& marker(eng::SceneObject& parent, const std::string& name, float size = 30);
 // A hidden ring of light around `target`, `pad` units wide on every side, that lets the pointer through:
 // the glow or marker a hint or a guided jump shows on a button.
-eng::SceneObject& halo(eng::SceneObject& target, const std::string& name, eng::Color c, float pad, float radius);
+eng::SceneObject& halo(eng::SceneObject& target, const std::string& name, eng::Color c, float pad,
+                       float radius);
 // A full-screen cover that swallows the pointer, hidden at first.
 eng::SceneObject& inputMask(eng::SceneObject& parent, const std::string& name);
 // A turn about the vertical axis, seen face on: the element narrows to its edge at 90 degrees.

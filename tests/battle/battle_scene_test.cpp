@@ -234,7 +234,7 @@ TEST(StageFlow, ATouchEndsTheRunWithOneReviveAndTwoSecondsOfInvincibilityInBattl
     EXPECT_EQ(overs, 1);
     EXPECT_TRUE(f.b.player->InvincibleState());
     f.press();
-    f.run(1.6);  // the slowed 5 s counted a quarter of a second
+    f.run(1.6);           // the slowed 5 s counted a quarter of a second
     EXPECT_EQ(overs, 1);  // still invincible
     f.run(0.3);
     EXPECT_EQ(overs, 2);

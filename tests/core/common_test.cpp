@@ -56,8 +56,8 @@ TEST(CommonShortText, TableOfCases) {
 // The short form worked out through the C library's printf, whose "%.6e" rounds the exact binary value
 // to seven significant digits: the game's own digits must agree with it everywhere.
 std::string shortFormByPrintf(int64_t number) {
-    static const int64_t divisors[] = {0, 1000LL, 1000000LL, 1000000000LL, 1000000000000LL, 1000000000000000LL,
-                                       1000000000000000000LL};
+    static const int64_t divisors[] = {
+        0, 1000LL, 1000000LL, 1000000000LL, 1000000000000LL, 1000000000000000LL, 1000000000000000000LL};
     static const char* suffixes[] = {"", "k", "m", "b", "t", "aa", "ab"};
     if (number < 1000) return std::to_string(number);
     int tier = 1;
@@ -99,8 +99,7 @@ TEST(CommonShortText, AgreesWithPrintfsRoundingEverywhere) {
     for (int i = 0; i < 20000; ++i) numbers.push_back(static_cast<int64_t>(random() >> (random() % 63 + 1)));
     for (int64_t power = 1000; power <= 1000000000000000000LL / 10; power *= 10)
         for (int64_t d = -3; d <= 3; ++d) numbers.push_back(power * 10 + d * (power / 1000));
-    for (int64_t n : numbers)
-        ASSERT_EQ(Common::ConvertIntToString(n), shortFormByPrintf(n)) << n;
+    for (int64_t n : numbers) ASSERT_EQ(Common::ConvertIntToString(n), shortFormByPrintf(n)) << n;
 }
 
 TEST(CommonShortText, NegativesAreMarked) {

@@ -17,14 +17,34 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"0", 0.0},      {"12", 12.0},     {"-0.5", -0.5},   {".5", 0.5},      {"1.", 1.0},
-    {"1e3", 1000.0}, {"2.5E-2", 0.025}, {"-1e-3", -0.001}, {"007", 7.0},
+    {"0", 0.0},
+    {"12", 12.0},
+    {"-0.5", -0.5},
+    {".5", 0.5},
+    {"1.", 1.0},
+    {"1e3", 1000.0},
+    {"2.5E-2", 0.025},
+    {"-1e-3", -0.001},
+    {"007", 7.0},
 
-    {"", std::nullopt},     {"-", std::nullopt},      {"+1", std::nullopt},   {" 1", std::nullopt},
-    {"1 ", std::nullopt},   {"1e", std::nullopt},     {"1x", std::nullopt},   {"0x10", std::nullopt},
-    {"0x1p3", std::nullopt}, {"inf", std::nullopt},   {"-inf", std::nullopt}, {"nan", std::nullopt},
-    {"infinity", std::nullopt}, {"1e999", std::nullopt}, {"--1", std::nullopt}, {"1,5", std::nullopt},
-    {".", std::nullopt},    {"e5", std::nullopt},
+    {"", std::nullopt},
+    {"-", std::nullopt},
+    {"+1", std::nullopt},
+    {" 1", std::nullopt},
+    {"1 ", std::nullopt},
+    {"1e", std::nullopt},
+    {"1x", std::nullopt},
+    {"0x10", std::nullopt},
+    {"0x1p3", std::nullopt},
+    {"inf", std::nullopt},
+    {"-inf", std::nullopt},
+    {"nan", std::nullopt},
+    {"infinity", std::nullopt},
+    {"1e999", std::nullopt},
+    {"--1", std::nullopt},
+    {"1,5", std::nullopt},
+    {".", std::nullopt},
+    {"e5", std::nullopt},
 };
 
 TEST(NumberText, BothFormsReadTheSameTexts) {

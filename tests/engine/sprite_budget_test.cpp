@@ -92,13 +92,15 @@ TEST(SpriteBudget, OnlyTheSetsLimitedAreKeptAndTheirDroppedPicturesAreNamed) {
         std::vector<int> kept;  // most recent first
         int droppedLevel;       // 0: none
     };
-    const Step steps[] = {{1, {1}, 0}, {2, {2, 1}, 0}, {2, {2, 1}, 0}, {3, {3, 2}, 1}, {2, {2, 3}, 0}, {4, {4, 2}, 3}};
+    const Step steps[] = {{1, {1}, 0},    {2, {2, 1}, 0}, {2, {2, 1}, 0},
+                          {3, {3, 2}, 1}, {2, {2, 3}, 0}, {4, {4, 2}, 3}};
     for (const Step& s : steps) {
         for (int step = 0; step < 3; ++step)
             r.get("stand_" + std::to_string(s.level) + "_" + std::to_string(step));
         EXPECT_EQ(r.setsInUse("stand"), s.kept) << "level " << s.level;
         const std::vector<uint32_t> dropped = r.takeDroppedSets();
-        EXPECT_EQ(dropped, s.droppedLevel ? ids[s.droppedLevel] : std::vector<uint32_t>{}) << "level " << s.level;
+        EXPECT_EQ(dropped, s.droppedLevel ? ids[s.droppedLevel] : std::vector<uint32_t>{})
+            << "level " << s.level;
         r.beginFrame();
     }
     EXPECT_EQ(r.residentBytes(), 6 * kPictureBytes);  // two levels of three pictures

@@ -149,8 +149,8 @@ TEST(PrefsBatch, StorageUnderTheFileThatRefusesIsToldOncePerRunOfFailures) {
     store.failWrites("disk full");
     store.setInt("Key_Level", 3);
     store.storageFailed("quota");
-    EXPECT_EQ(told, (std::vector<std::string>{"the browser has no room left for it", "the storage refused the save",
-                                              "disk full"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"the browser has no room left for it",
+                                              "the storage refused the save", "disk full"}));
 }
 
 TEST(PrefsBatch, AnImportSupersedesWhatWaitedToBeSaved) {

@@ -199,19 +199,39 @@ TEST_F(UiTest, ADeepElementFollowsEveryChangeAboveItAfterItWasPlaced) {
     SceneObject& other = box("Other", 0, 0, 0, 0);
     rectOf(other).center(-200, 100, 100, 100);
     const Step steps[] = {
-        {"the top moves", [&] { rectOf(*chain[0]).anchoredPosition.y = 40; }, {660, 680}, {610, 630, 100, 100}},
+        {"the top moves",
+         [&] { rectOf(*chain[0]).anchoredPosition.y = 40; },
+         {660, 680},
+         {610, 630, 100, 100}},
         // Links 15 to 29 (150 units right of link 14's centre at 510) and the leaf's size double.
-        {"a middle link doubles", [&] { chain[14]->transform().scale = {2, 2, 1}; }, {810, 680},
+        {"a middle link doubles",
+         [&] {
+             chain[14]->transform().scale = {2, 2, 1};
+         },
+         {810, 680},
          {710, 580, 200, 200}},
-        {"the link above the leaf moves back", [&] { rectOf(*chain[28]).anchoredPosition.x = -10; }, {770, 680},
+        {"the link above the leaf moves back",
+         [&] { rectOf(*chain[28]).anchoredPosition.x = -10; },
+         {770, 680},
          {670, 580, 200, 200}},
         // Its pivot (now its left edge) takes the place of its centre: it and the leaf move 50 (x2) right.
-        {"the link above the leaf moves its pivot", [&] { rectOf(*chain[28]).pivot = {0, 0.5f}; }, {870, 680},
+        {"the link above the leaf moves its pivot",
+         [&] {
+             rectOf(*chain[28]).pivot = {0, 0.5f};
+         },
+         {870, 680},
          {770, 580, 200, 200}},
         // Centred 10 right of Other's centre (160, 740), at its own size.
-        {"the leaf moves under another branch", [&] { chain.back()->setParent(&other); }, {170, 740},
+        {"the leaf moves under another branch",
+         [&] { chain.back()->setParent(&other); },
+         {170, 740},
          {120, 690, 100, 100}},
-        {"that branch shrinks", [&] { other.transform().scale = {0.5f, 0.5f, 1}; }, {165, 740}, {140, 715, 50, 50}},
+        {"that branch shrinks",
+         [&] {
+             other.transform().scale = {0.5f, 0.5f, 1};
+         },
+         {165, 740},
+         {140, 715, 50, 50}},
     };
     for (const Step& st : steps) {
         st.change();
@@ -227,7 +247,7 @@ TEST_F(UiTest, ARectAddedBetweenAnElementAndItsParentTakesPartAtOnce) {
     SceneObject& panel = box("Panel", 0, 0, 0, 0);
     rectOf(panel).center(0, 0, 200, 200);
     SceneObject& group = panel.createChild("Group");
-    SceneObject& icon = box(group, "Icon", 0, 0, 20, 20);  // at its parent rect's top left corner
+    SceneObject& icon = box(group, "Icon", 0, 0, 20, 20);            // at its parent rect's top left corner
     EXPECT_EQ(rectOf(icon).worldRect(), (RectF{260, 540, 20, 20}));  // the panel's top left corner
     rectOf(group).center(50, 0, 100, 100);
     EXPECT_EQ(rectOf(icon).worldRect(), (RectF{360, 590, 20, 20}));  // the group's

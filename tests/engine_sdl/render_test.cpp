@@ -144,11 +144,12 @@ TEST(ProcessorGl, SoftwareRasterisersAreToldFromGraphicsChips) {
         const char* name;
         bool processor;
     };
-    for (const Case c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
-                         Case{"Mesa DRI Intel(R) Software Rasterizer", true},
-                         Case{"Google SwiftShader", true}, Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-                         Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}, Case{"Adreno (TM) 640", false},
-                         Case{"", false}}) {
+    for (const Case c :
+         {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+          Case{"Mesa DRI Intel(R) Software Rasterizer", true}, Case{"Google SwiftShader", true},
+          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+          Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}, Case{"Adreno (TM) 640", false},
+          Case{"", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(isProcessorGl(c.name), c.processor);
     }

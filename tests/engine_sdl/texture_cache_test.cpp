@@ -43,7 +43,8 @@ protected:
         o.headless = true;
         o.textureBudget = textureBudget;
         std::string error;
-        platform = createSdlPlatform(o, [](LogLevel, std::string_view) {}, &error);
+        platform = createSdlPlatform(
+            o, [](LogLevel, std::string_view) {}, &error);
         ASSERT_TRUE(platform) << error;
         for (int i = 0; i < 6; ++i)
             platform->sprites().add("p" + std::to_string(i), [this, i] {
@@ -93,8 +94,9 @@ TEST_F(TextureCacheTest, ASetDroppedByTheRegistryTakesItsTexturesWithIt) {
     open(0);
     SpriteRegistry& s = platform->sprites();
     for (int level = 1; level <= 3; ++level)
-        s.add("stand_" + std::to_string(level), [] { return solid(0xFF808080u); }, false,
-              SpriteSet{"stand", level});
+        s.add(
+            "stand_" + std::to_string(level), [] { return solid(0xFF808080u); }, false,
+            SpriteSet{"stand", level});
     s.limitSets("stand", 2);
     frame(draws({"stand_1"}));
     frame(draws({"stand_2"}));

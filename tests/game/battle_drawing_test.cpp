@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "battle/battle_field.h"
 #include "core/battle_notices.h"
 #include "engine/render/draw_list.h"
 #include "presentation/battle_camera.h"
-
-#include <map>
-#include <set>
 
 namespace vx {
 namespace {
@@ -223,7 +223,8 @@ TEST(BattleDrawing, VirusesOfOneTierWearSeveralLooks) {
     std::map<std::string, std::set<std::string>> looksOfTier;  // "virus_1" -> {"virus_1", "virus_1_2"}
     for (const eng::DrawList& l : framesOfStage(1))
         for (const eng::DrawCmd& c : l.cmds)
-            if (c.sprite.starts_with("virus_") && c.sprite.size() <= 9) looksOfTier[c.sprite.substr(0, 7)].insert(c.sprite);
+            if (c.sprite.starts_with("virus_") && c.sprite.size() <= 9)
+                looksOfTier[c.sprite.substr(0, 7)].insert(c.sprite);
     ASSERT_FALSE(looksOfTier.empty());
     for (const auto& [tier, looks] : looksOfTier) EXPECT_GE(looks.size(), 2u) << tier;
 }

@@ -1,3 +1,5 @@
+#include "merge/earning_mgr.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include "core/count_limits.h"
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
-#include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "services/advertise_mgr.h"
@@ -55,7 +56,8 @@ TEST_F(EarningMgrTest, EachSecondCreditsTheIncomeWithItsBoosts) {
         int64_t perSecond;
     };
     // Both boosts multiply: ten times the income.
-    for (Case c : {Case{false, false, 60}, Case{true, false, 120}, Case{false, true, 300}, Case{true, true, 600}}) {
+    for (Case c :
+         {Case{false, false, 60}, Case{true, false, 120}, Case{false, true, 300}, Case{true, true, 600}}) {
         EarningMgr& m = e();
         m.addSpeedTime = c.speed ? 100.f : 0.f;
         m.earningTime = c.five ? 100.f : 0.f;
@@ -173,7 +175,8 @@ TEST_F(EarningMgrTest, AStoredBoostThatIsNoBoostTimeReadsAsOffWithOneLogLine) {
         {"integer", [](eng::PrefsStore& p) { p.setInt("Key_OnLineAddSpeedTime", 90); }},
         {"above the cap", [](eng::PrefsStore& p) { p.setFloat("Key_OnLineAddSpeedTime", 5000.f); }},
         {"far below zero", [](eng::PrefsStore& p) { p.setFloat("Key_OnLineAddSpeedTime", -400.f); }},
-        {"five-fold far below zero", [](eng::PrefsStore& p) { p.setFloat("Key_FiveMultipleEarningTime", -1e9f); }},
+        {"five-fold far below zero",
+         [](eng::PrefsStore& p) { p.setFloat("Key_FiveMultipleEarningTime", -1e9f); }},
     };
     for (const Case& c : cases) {
         s.reset();
@@ -258,8 +261,9 @@ TEST_F(EarningMgrTest, OfflineSecondsAreCappedAtADayAndNeverNegative) {
         double span;
         int seconds;
     };
-    for (Case c : {Case{3600, 3600}, Case{59.9, 59}, Case{86400, 86400}, Case{86400.5, 86400}, Case{3 * 86400, 86400},
-                   Case{-3600, 0}, Case{0, 0}, Case{std::numeric_limits<double>::quiet_NaN(), 0}})
+    for (Case c :
+         {Case{3600, 3600}, Case{59.9, 59}, Case{86400, 86400}, Case{86400.5, 86400}, Case{3 * 86400, 86400},
+          Case{-3600, 0}, Case{0, 0}, Case{std::numeric_limits<double>::quiet_NaN(), 0}})
         EXPECT_EQ(EarningMgr::OffLineSeconds(c.span), c.seconds) << c.span;
 }
 
@@ -286,7 +290,8 @@ TEST_F(EarningMgrTest, OfflinePayIsASixthWithoutOverflow) {
         {kMax, 86400, kMaxCount},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EarningMgr::OffLineEarning(c.perSecond, c.seconds), c.coins) << c.perSecond << " x " << c.seconds;
+        EXPECT_EQ(EarningMgr::OffLineEarning(c.perSecond, c.seconds), c.coins)
+            << c.perSecond << " x " << c.seconds;
 }
 
 TEST_F(EarningMgrTest, TheOfferIgnoresBoostsAndFollowsTheStoredLeaveTime) {

@@ -32,11 +32,13 @@ protected:
 TEST_F(PlaneMergeTest, PricesRiseWithPurchases) {
     for (int level : {1, 2, 3, 20, 40}) EXPECT_EQ(p().PriceForGold(level), initial(level));
     for (int i = 0; i < 10; ++i) p().BuySuccess(3);
-    EXPECT_EQ(p().PriceForGold(3), static_cast<int64_t>(static_cast<double>(std::exp(0.15f * 10.f)) * static_cast<double>(initial(3))));
+    EXPECT_EQ(p().PriceForGold(3), static_cast<int64_t>(static_cast<double>(std::exp(0.15f * 10.f)) *
+                                                        static_cast<double>(initial(3))));
     EXPECT_NEAR(static_cast<double>(p().PriceForGold(3)) / static_cast<double>(initial(3)), 4.48, 0.01);
     EXPECT_FLOAT_EQ(p().percent, 0.15f);
     p().BuySuccess(1);
-    EXPECT_EQ(p().PriceForGold(1), static_cast<int64_t>(static_cast<double>(std::exp(0.1f)) * static_cast<double>(initial(1))));
+    EXPECT_EQ(p().PriceForGold(1),
+              static_cast<int64_t>(static_cast<double>(std::exp(0.1f)) * static_cast<double>(initial(1))));
     // The counts are saved, one per level, each with its ";".
     const std::string saved = s->prefs().getString("Key_Vantorix_PayNumber");
     EXPECT_EQ(saved.substr(0, 9), "1;0;10;0;");
@@ -85,14 +87,21 @@ TEST_F(PlaneMergeTest, HowEachLevelIsSold) {
         std::vector<B> levels1to11;
     };
     const std::vector<Case> cases = {
-        {5, {B::Gold, B::Gold, B::Gold, B::Vedio, B::Jewel, B::NotUnLock, B::NotUnLock, B::NotUnLock, B::NotUnLock, B::NotUnLock, B::NotUnLock}},
-        {7, {B::Gold, B::Gold, B::Gold, B::Vedio, B::Jewel, B::Jewel, B::NotBuy, B::NotUnLock, B::NotUnLock, B::NotUnLock, B::NotUnLock}},
-        {10, {B::Gold, B::Gold, B::Gold, B::Gold, B::Gold, B::Vedio, B::Jewel, B::Jewel, B::NotBuy, B::NotBuy, B::NotUnLock}},
+        {5,
+         {B::Gold, B::Gold, B::Gold, B::Vedio, B::Jewel, B::NotUnLock, B::NotUnLock, B::NotUnLock,
+          B::NotUnLock, B::NotUnLock, B::NotUnLock}},
+        {7,
+         {B::Gold, B::Gold, B::Gold, B::Vedio, B::Jewel, B::Jewel, B::NotBuy, B::NotUnLock, B::NotUnLock,
+          B::NotUnLock, B::NotUnLock}},
+        {10,
+         {B::Gold, B::Gold, B::Gold, B::Gold, B::Gold, B::Vedio, B::Jewel, B::Jewel, B::NotBuy, B::NotBuy,
+          B::NotUnLock}},
     };
     for (const Case& c : cases) {
         reach(c.u);
         for (int level = 1; level <= 11; ++level)
-            EXPECT_EQ(p().GetBuyPlaneType(level), c.levels1to11[static_cast<size_t>(level - 1)]) << "u=" << c.u << " level=" << level;
+            EXPECT_EQ(p().GetBuyPlaneType(level), c.levels1to11[static_cast<size_t>(level - 1)])
+                << "u=" << c.u << " level=" << level;
     }
 }
 
@@ -142,7 +151,8 @@ TEST_F(PlaneMergeTest, TiesGoToTheLowerLevel) {
 }
 
 TEST_F(PlaneMergeTest, BoxTryOutAndLevelUpTargets) {
-    const std::vector<std::pair<int, int>> boxes = {{1, 1}, {5, 1}, {6, 2}, {8, 2}, {9, 3}, {12, 4}, {15, 5}, {30, 20}};
+    const std::vector<std::pair<int, int>> boxes = {{1, 1}, {5, 1},  {6, 2},  {8, 2},
+                                                    {9, 3}, {12, 4}, {15, 5}, {30, 20}};
     for (auto [u, box] : boxes) {
         reach(u);
         EXPECT_EQ(p().GetCurAirBoxLevel(), box) << u;
@@ -157,7 +167,7 @@ TEST_F(PlaneMergeTest, BoxTryOutAndLevelUpTargets) {
     for (int i = 0; i < 50; ++i) {
         const int a = p().CalculateTargetPlaneLevel(13);  // u-7 → 16 or 17
         EXPECT_TRUE(a == 16 || a == 17) << a;
-        const int b = p().CalculateTargetPlaneLevel(5);   // far below → 8, 9 or 10
+        const int b = p().CalculateTargetPlaneLevel(5);  // far below → 8, 9 or 10
         EXPECT_TRUE(b >= 8 && b <= 10) << b;
     }
     reach(40);

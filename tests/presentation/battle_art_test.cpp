@@ -177,7 +177,6 @@ TEST(BattleSprites, VariantsAndKindsLookDifferent) {
     EXPECT_EQ(bands.size(), static_cast<size_t>(kBulletBands));
 }
 
-
 // A tier's looks differ in shape and shade, yet each keeps its tier's colour family: its mean colour is
 // nearer its own tier's plain look than any other tier's.
 TEST(BattleSprites, EachTierHasLooksOfItsOwnShadeAndShape) {

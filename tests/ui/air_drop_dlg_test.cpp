@@ -12,9 +12,9 @@
 #include "merge/plane_merge_mgr.h"
 #include "progression/air_box_mgr.h"
 #include "services/ad_control.h"
+#include "support/window_manager_root.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
-#include "support/window_manager_root.h"
 
 namespace vx {
 namespace {

@@ -193,9 +193,9 @@ TEST_F(EarningDialogsTest, ClosingCollectsThePlainOfferOnce) {
     holdIncome();
     const int64_t before = gold();
     tap("OffLineDlg/Panel/CloseButton");
-    tap("OffLineDlg/Panel/CloseButton");                 // while it shrinks
+    tap("OffLineDlg/Panel/CloseButton");                        // while it shrinks
     dlg<OffLineDlg>(UIDlgId::OffLineDlg).Btn_OnCollectClick();  // likewise
-    video(EventCode::OffLineDouble, true);               // no video was asked for
+    video(EventCode::OffLineDouble, true);                      // no video was asked for
     EXPECT_EQ(gold() - before, 36000);
     EXPECT_GT(UIEffectMgr::Instance()->effectCount(EffectNode::MainWindow), 0u);
     s->advance(0.5);
@@ -321,7 +321,8 @@ TEST_F(EarningDialogsTest, RemainingTimeReadsAsMinutesAndSeconds) {
         float seconds;
         const char* text;
     };
-    for (Case c : {Case{0, "00:00"}, Case{-0.4f, "00:00"}, Case{59.9f, "00:59"}, Case{125.7f, "02:05"}, Case{1800, "30:00"}})
+    for (Case c : {Case{0, "00:00"}, Case{-0.4f, "00:00"}, Case{59.9f, "00:59"}, Case{125.7f, "02:05"},
+                   Case{1800, "30:00"}})
         EXPECT_EQ(AddSpeedDlg::FormatTime(c.seconds), c.text) << c.seconds;
 }
 

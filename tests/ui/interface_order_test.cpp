@@ -250,7 +250,8 @@ TEST_F(InterfaceOverFullBoardTest, CoinTextsStayUnderTheSideMenuAndClearOfTheBad
             if (firstText < 0) firstText = at;
             lastText = at;
         }
-        if (c.kind != eng::DrawKind::Text && std::abs(c.rect.x - menu.x) < 1 && std::abs(c.rect.w - menu.w) < 1)
+        if (c.kind != eng::DrawKind::Text && std::abs(c.rect.x - menu.x) < 1 &&
+            std::abs(c.rect.w - menu.w) < 1)
             menuBody = at;
         for (const eng::RectF& b : badges) {
             if (c.kind != eng::DrawKind::Text && std::abs(c.rect.x - b.x) < 1 && std::abs(c.rect.y - b.y) < 1)
@@ -259,7 +260,7 @@ TEST_F(InterfaceOverFullBoardTest, CoinTextsStayUnderTheSideMenuAndClearOfTheBad
     }
     ASSERT_GE(firstText, 0);
     ASSERT_GE(menuBody, 0);
-    EXPECT_LT(lastText, menuBody);   // under the open menu
+    EXPECT_LT(lastText, menuBody);    // under the open menu
     EXPECT_GT(firstText, lastBadge);  // over every slot, none hidden by the next one
 }
 

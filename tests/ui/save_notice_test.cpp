@@ -1,19 +1,19 @@
 // A save that refuses writes is told to the player on screen, once per run of failures, and play goes on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/currency_mgr.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "engine/scene/world.h"
 #include "merge/merge_mgr.h"
 #include "ui/buy_panel.h"
 #include "ui/tips.h"
 #include "ui/ui_effect_mgr.h"
-#include "engine/ui/ui.h"
-#include <cmath>
 
 namespace vx {
 namespace {

@@ -155,7 +155,8 @@ TEST_F(SettingDlgTest, TheKnobAtEitherEndIsDraggedByItsCentre) {
     for (float end : {1.f, 0.f}) {
         SCOPED_TRACE(end);
         d.musicSlider->setValue(end);
-        const eng::RectF knob = at("SettingDlg/Panel/MusicRow/Slider/Knob").get<eng::RectTransform>()->worldRect();
+        const eng::RectF knob =
+            at("SettingDlg/Panel/MusicRow/Slider/Knob").get<eng::RectTransform>()->worldRect();
         const eng::Vec2 centre{knob.x + knob.w / 2, knob.y + knob.h / 2};
         s->frame(1.0 / 60, {test::pointer(eng::InputEvent::Type::PointerDown, centre)});
         s->frame(1.0 / 60, {test::pointer(eng::InputEvent::Type::PointerMove, {track.x + track.w / 2, y})});

@@ -118,8 +118,8 @@ void SdlAudio::registerSound(const std::string& name, Pcm pcm) {
                 for (size_t c = 0; c < outCh; ++c) d[i * outCh + c] = pcm.samples[i];
             sound->chunk = Mix_QuickLoad_RAW(sound->data.data(), static_cast<Uint32>(sound->data.size()));
         } else if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, pcm.sampleRate, format_,
-                              static_cast<Uint8>(channelsOut_), freq_) < 0 ||
-            bytes > static_cast<size_t>(INT_MAX / std::max(1, cvt.len_mult * 2))) {
+                                     static_cast<Uint8>(channelsOut_), freq_) < 0 ||
+                   bytes > static_cast<size_t>(INT_MAX / std::max(1, cvt.len_mult * 2))) {
             if (log_) log_(LogLevel::Error, "Sound " + name + " cannot be converted: " + SDL_GetError());
         } else {
             sound->data.resize(bytes * static_cast<size_t>(cvt.len_mult));

@@ -50,14 +50,17 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
                 if (!held_keys_.count(e.key)) down_.insert(e.key);
                 held_keys_.insert(e.key);
                 break;
-            case T::KeyUp: held_keys_.erase(e.key); break;
+            case T::KeyUp:
+                held_keys_.erase(e.key);
+                break;
             case T::Pause:
             case T::FocusLost:
                 // A window that goes away hears no more of the finger or the keys: whatever was held is
                 // let go here, so nothing stays pressed while the game is not looked at.
                 letGo();
                 break;
-            default: break;
+            default:
+                break;
         }
         events_.push_back(e);
     }

@@ -19,12 +19,12 @@ class World;
 
 struct PlatformOptions {
     bool headless = false;
-    bool sound = true;          // headless implies no sound
-    int windowWidth = 450;      // a phone-shaped window
+    bool sound = true;      // headless implies no sound
+    int windowWidth = 450;  // a phone-shaped window
     int windowHeight = 800;
     std::string title = "Vantorix";
-    std::string fontDir;        // where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: beside the binary
-    bool deferSound = false;    // the sound device waits for openSound(), off the first frame's path
+    std::string fontDir;      // where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: beside the binary
+    bool deferSound = false;  // the sound device waits for openSound(), off the first frame's path
     // Bytes of painted pictures and of sprite textures kept at most (0: no bound); see SpriteRegistry
     // and SdlRendererOptions.
     size_t pictureBudget = 0;

@@ -196,7 +196,8 @@ EMSCRIPTEN_KEEPALIVE const char* vx_import_save(const char* text) {
 // frames at once, so the game is told now and given one frame to pause and save, as minimising does.
 EMSCRIPTEN_KEEPALIVE void vx_background() {
     if (!eng::loop().running) return;
-    if (eng::Platform* p = eng::attached().platform) p->pushEvent(eng::InputEvent{eng::InputEvent::Type::Pause});
+    if (eng::Platform* p = eng::attached().platform)
+        p->pushEvent(eng::InputEvent{eng::InputEvent::Type::Pause});
     eng::frameCallback();
 }
 
@@ -229,10 +230,12 @@ EMSCRIPTEN_KEEPALIVE const char* vx_frame_times() {
     std::sort(sorted.begin(), sorted.begin() + static_cast<long>(n));
     double sum = 0;
     for (size_t i = 0; i < n; ++i) sum += sorted[i];
-    auto at = [&](double q) { return n ? sorted[std::min(n - 1, static_cast<size_t>(q * static_cast<double>(n)))] : 0.0; };
-    eng::answer() = fmt::format(R"({{"frames":{},"mean":{:.3f},"p50":{:.3f},"p95":{:.3f},"max":{:.3f}}})",
-                                l.count, n ? sum / static_cast<double>(n) : 0.0, at(0.5), at(0.95),
-                                n ? sorted[n - 1] : 0.0);
+    auto at = [&](double q) {
+        return n ? sorted[std::min(n - 1, static_cast<size_t>(q * static_cast<double>(n)))] : 0.0;
+    };
+    eng::answer() =
+        fmt::format(R"({{"frames":{},"mean":{:.3f},"p50":{:.3f},"p95":{:.3f},"max":{:.3f}}})", l.count,
+                    n ? sum / static_cast<double>(n) : 0.0, at(0.5), at(0.95), n ? sorted[n - 1] : 0.0);
     return eng::answer().c_str();
 }
 

@@ -58,7 +58,8 @@ std::string glRendererName(SDL_Renderer* r) {
     return {};
 #else
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
+        std::string_view(info.name).rfind("opengl", 0) != 0)
         return {};
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -459,8 +460,7 @@ void SdlRenderer::drawSprite(const DrawCmd& c, const Letterbox& lb) {
         const SDL_FPoint p = poly[static_cast<size_t>(i)];
         geo_.verts.push_back(SDL_Vertex{fr.at(p.x, p.y), col, p});
     }
-    for (int i = 1; i + 1 < n; ++i)
-        geo_.indices.insert(geo_.indices.end(), {0, i, i + 1});
+    for (int i = 1; i + 1 < n; ++i) geo_.indices.insert(geo_.indices.end(), {0, i, i + 1});
     // The tint rides on the vertices here; the texture's own modulation must not apply it twice.
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);

@@ -160,7 +160,8 @@ constexpr int kMaxSide = 8192;
 
 std::string cacheFile(const std::string& dir, const std::string& name) {
     std::string safe;
-    for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
+    for (char c : name)
+        safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
     return dir + "/" + safe + ".sprite";
 }
 

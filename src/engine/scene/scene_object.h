@@ -87,7 +87,7 @@ public:
     template <class T>
     T* getInChildren() const;  // this object first, then depth first
     template <class T>
-    T* getInParent() const;    // this object first, then its ancestors
+    T* getInParent() const;  // this object first, then its ancestors
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
     // Deferred: the object leaves the scene at the end of the frame (its components see onDisable and

@@ -122,12 +122,23 @@ void World::forEachActive(const std::function<void(Behaviour&)>& fn) const {
 void World::dispatchEvents(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         switch (e.type) {
-            case InputEvent::Type::Pause: notifyPause(true); break;
-            case InputEvent::Type::Resume: notifyPause(false); break;
-            case InputEvent::Type::FocusLost: notifyFocus(false); break;
-            case InputEvent::Type::FocusGained: notifyFocus(true); break;
-            case InputEvent::Type::Quit: notifyQuit(); break;
-            default: break;
+            case InputEvent::Type::Pause:
+                notifyPause(true);
+                break;
+            case InputEvent::Type::Resume:
+                notifyPause(false);
+                break;
+            case InputEvent::Type::FocusLost:
+                notifyFocus(false);
+                break;
+            case InputEvent::Type::FocusGained:
+                notifyFocus(true);
+                break;
+            case InputEvent::Type::Quit:
+                notifyQuit();
+                break;
+            default:
+                break;
         }
     }
 }

@@ -40,9 +40,9 @@ struct Canvas::Cache {
     // The objects above the canvas, with their own versions then: a move, an activity change or a new
     // component up there rebuilds too (changes elsewhere in the world leave the order alone).
     std::vector<std::pair<const SceneObject*, uint64_t>> above;
-    uint64_t builds = 0;              // how many times the order was built
-    std::vector<Node> nodes;          // depth first, parents before children
-    std::vector<Item> items;          // in drawing order
+    uint64_t builds = 0;      // how many times the order was built
+    std::vector<Node> nodes;  // depth first, parents before children
+    std::vector<Item> items;  // in drawing order
     // The sorting orders and bands seen at the build, with their values then: a changed value rebuilds.
     std::vector<std::pair<const SortingOrder*, int>> orders;
     std::vector<std::pair<const SortingBand*, int>> bands;

@@ -30,8 +30,8 @@ public:
     Vec2 anchoredPosition, sizeDelta{100, 100};
 
     // Helpers for the common cases.
-    RectTransform& center(float x, float y, float w, float h);    // pivot at (x, y) of the parent's centre
-    RectTransform& stretch(float inset = 0);                       // fill the parent
+    RectTransform& center(float x, float y, float w, float h);  // pivot at (x, y) of the parent's centre
+    RectTransform& stretch(float inset = 0);                    // fill the parent
     RectTransform& at(Vec2 anchor, float x, float y, float w, float h);  // anchor = pivot = `anchor`
 
     // The element's rect in canvas units, and its scale, as drawn (parents' scales applied).
@@ -112,12 +112,12 @@ public:
 
 class Image final : public Graphic {
 public:
-    std::string sprite;        // empty: a plain (optionally rounded) rectangle of `color`
+    std::string sprite;  // empty: a plain (optionally rounded) rectangle of `color`
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::Horizontal;
     float radius = 0;
     bool preserveAspect = false;
-    float aspect = 1;          // width / height of the sprite, used with preserveAspect
+    float aspect = 1;  // width / height of the sprite, used with preserveAspect
     void emit(DrawList& out, const RectF& rect, float alpha, float rotation) const override;
 };
 
@@ -136,24 +136,53 @@ public:
 struct PointerEventData {
     int pointerId = 0;
     Vec2 position, delta, pressPosition;
-    SceneObject* pointerPress = nullptr;   // the object that received the press
-    SceneObject* pointerDrag = nullptr;    // the object being dragged
-    SceneObject* hit = nullptr;            // what the raycast found under the pointer
+    SceneObject* pointerPress = nullptr;  // the object that received the press
+    SceneObject* pointerDrag = nullptr;   // the object being dragged
+    SceneObject* hit = nullptr;           // what the raycast found under the pointer
     bool dragging = false;
 };
 
 // Pointer interfaces, found on the hit object or its nearest ancestor that has one.
-struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void onPointerDown(PointerEventData&) = 0; };
-struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void onPointerUp(PointerEventData&) = 0; };
-struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void onPointerClick(PointerEventData&) = 0; };
-struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void onBeginDrag(PointerEventData&) = 0; };
-struct IDragHandler { virtual ~IDragHandler() = default; virtual void onDrag(PointerEventData&) = 0; };
-struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void onEndDrag(PointerEventData&) = 0; };
-struct IDropHandler { virtual ~IDropHandler() = default; virtual void onDrop(PointerEventData&) = 0; };
-struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void onPointerEnter(PointerEventData&) = 0; };
-struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void onPointerExit(PointerEventData&) = 0; };
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void onPointerDown(PointerEventData&) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void onPointerUp(PointerEventData&) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void onPointerClick(PointerEventData&) = 0;
+};
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void onBeginDrag(PointerEventData&) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void onDrag(PointerEventData&) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void onEndDrag(PointerEventData&) = 0;
+};
+struct IDropHandler {
+    virtual ~IDropHandler() = default;
+    virtual void onDrop(PointerEventData&) = 0;
+};
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void onPointerEnter(PointerEventData&) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void onPointerExit(PointerEventData&) = 0;
+};
 
-class Button final : public Behaviour, public IPointerDownHandler, public IPointerUpHandler,
+class Button final : public Behaviour,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
                      public IPointerClickHandler {
 public:
     bool interactable = true;
@@ -177,7 +206,10 @@ private:
 
 // A scroll view: dragging moves `content` (a child) sideways, or up and down when `vertical`, within its
 // bounds, with a little inertia after the finger lets go.
-class ScrollView final : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollView final : public Behaviour,
+                         public IBeginDragHandler,
+                         public IDragHandler,
+                         public IEndDragHandler {
 public:
     SceneObject* content = nullptr;
     bool vertical = false;
@@ -201,8 +233,8 @@ class CanvasSet;
 // The root of a user interface: its subtree is drawn and hit in the one order shared by every canvas of
 // the world. A nested canvas draws its own subtree; its parent's skips it. The order is kept between
 // frames and rebuilt only when its part of the tree (its subtree, or an object above it) or a sorting
-// value changed, not for changes elsewhere in the world; where elements are (tweens move them) is computed once for a draw, and for the raycasts of a frame again only after a
-// pointer handler ran.
+// value changed, not for changes elsewhere in the world; where elements are (tweens move them) is computed
+// once for a draw, and for the raycasts of a frame again only after a pointer handler ran.
 class Canvas final : public Behaviour {
 public:
     float dragThreshold = 10;  // canvas units a press must move before it becomes a drag

@@ -69,8 +69,8 @@ void registerGameSprites(eng::SpriteRegistry& registry) {
             registry.add(
                 "stand_" + std::to_string(level) + "_" + std::to_string(step),
                 [level, step] {
-                    return showcase::renderPlaneStand(level, 360.f * static_cast<float>(step) / kStandSteps, kStandW,
-                                                      kStandH);
+                    return showcase::renderPlaneStand(level, 360.f * static_cast<float>(step) / kStandSteps,
+                                                      kStandW, kStandH);
                 },
                 false, eng::SpriteSet{kStandSet, level});
     }

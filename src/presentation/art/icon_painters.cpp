@@ -246,7 +246,13 @@ void vibratePhone(Canvas& c) {
     c.fill(Path::circle(50, 80, 3), Ink);
     for (float side : {-1.f, 1.f}) {
         const float x = 50 + side * 30;
-        inkLine(c, Path().moveTo(x, 30).lineTo(x + side * 6, 38).lineTo(x, 46).lineTo(x + side * 6, 54).lineTo(x, 62)
+        inkLine(c,
+                Path()
+                    .moveTo(x, 30)
+                    .lineTo(x + side * 6, 38)
+                    .lineTo(x, 46)
+                    .lineTo(x + side * 6, 54)
+                    .lineTo(x, 62)
                     .lineTo(x + side * 6, 70),
                 4, Orange);
     }
@@ -278,7 +284,7 @@ const std::map<std::string_view, IconPainter>& painters() {
         {"task", clipboard},  {"signin", calendar},      {"wheel", wheel},   {"cards", cards},
         {"skin", hanger},     {"play", playTriangle},    {"clock", clock},   {"gift", gift},
         {"close", closeX},    {"video", videoCamera},    {"lock", padlock},  {"sound", speaker},
-        {"music", musicNote}, {"vibrate", vibratePhone}, {"menu", menuBars},  {"battery", battery},
+        {"music", musicNote}, {"vibrate", vibratePhone}, {"menu", menuBars}, {"battery", battery},
     };
     return table;
 }

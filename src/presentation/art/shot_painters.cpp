@@ -69,11 +69,13 @@ eng::Bitmap paintPlainBullet(int band, int w, int h) {
     if (band == 2) {
         // A comet: a bright head on a tapering flame, fuller than the first band's pellet.
         const float r = width * 0.72f, head = top + r * 1.2f;
-        Path tail = Path()
-                        .moveTo(cx - r, head)
-                        .cubicTo(cx - r * 0.9f, head + (bottom - head) * 0.5f, cx - r * 0.2f, bottom - 4, cx, bottom)
-                        .cubicTo(cx + r * 0.2f, bottom - 4, cx + r * 0.9f, head + (bottom - head) * 0.5f, cx + r, head)
-                        .close();
+        Path tail =
+            Path()
+                .moveTo(cx - r, head)
+                .cubicTo(cx - r * 0.9f, head + (bottom - head) * 0.5f, cx - r * 0.2f, bottom - 4, cx, bottom)
+                .cubicTo(cx + r * 0.2f, bottom - 4, cx + r * 0.9f, head + (bottom - head) * 0.5f, cx + r,
+                         head)
+                .close();
         c.fillBlurred(tail, alpha(col, 0.6f), 3);
         c.fill(tail, Paint::linear({0, head}, {0, bottom}, {{0, col}, {1, alpha(col, 0)}}));
         energy(c, Path::circle(cx, head, r), Path::circle(cx, head - r * 0.1f, r * 0.5f), col, 5);
@@ -355,8 +357,14 @@ eng::Bitmap paintWingTrail(int w, int h) {
     Canvas c = unitCanvas(w, h, 20);
     const float len = 20.0f * static_cast<float>(h) / static_cast<float>(std::max(1, w));
     // A thin streak of air off a wingtip, brightest where it leaves the wing and fading behind.
-    Path streak = Path().moveTo(10, 0).cubicTo(16, len * 0.3f, 13, len * 0.8f, 10, len).cubicTo(7, len * 0.8f, 4, len * 0.3f, 10, 0).close();
-    c.fill(streak, Paint::linear({0, 0}, {0, len}, {{0, alpha(White, 0.75f)}, {0.35f, alpha(SkyLight, 0.4f)}, {1, alpha(SkyLight, 0)}}));
+    Path streak = Path()
+                      .moveTo(10, 0)
+                      .cubicTo(16, len * 0.3f, 13, len * 0.8f, 10, len)
+                      .cubicTo(7, len * 0.8f, 4, len * 0.3f, 10, 0)
+                      .close();
+    c.fill(streak, Paint::linear(
+                       {0, 0}, {0, len},
+                       {{0, alpha(White, 0.75f)}, {0.35f, alpha(SkyLight, 0.4f)}, {1, alpha(SkyLight, 0)}}));
     return c.toBitmap();
 }
 

@@ -36,7 +36,8 @@ struct Build {
     int lobes;
     float wobble, stretch, reach;
 };
-constexpr Build kBuilds[kVirusVariants] = {{5, 0.035f, 1.0f, 36}, {4, 0.09f, 1.0f, 37}, {3, 0.05f, 1.12f, 38}};
+constexpr Build kBuilds[kVirusVariants] = {
+    {5, 0.035f, 1.0f, 36}, {4, 0.09f, 1.0f, 37}, {3, 0.05f, 1.12f, 38}};
 
 // A closed, smooth outline through `pts` (Catmull-Rom turned into cubic curves).
 Path smoothClosed(const std::vector<Vec2>& pts) {
@@ -82,7 +83,8 @@ struct VirusShape {
     }
 };
 
-VirusShape virusShape(Vec2 c, float bodyR, int spikes, float reach, float phase, const Build& b = kBuilds[0]) {
+VirusShape virusShape(Vec2 c, float bodyR, int spikes, float reach, float phase,
+                      const Build& b = kBuilds[0]) {
     VirusShape v;
     v.body = blob(c, bodyR, b.lobes, b.wobble, phase);
     // A long body stands taller than wide; its spikes follow it.
@@ -194,7 +196,9 @@ void paintVirusInto(Canvas& c, int tier, int variant = 0) {
     glint(c, {64, 31}, 4.5f, alpha(White, 0.9f));
 }
 
-Path virusSilhouette(int tier, int variant = 0) { return shapeOf(tierOf(tier), variantOf(variant)).silhouette(); }
+Path virusSilhouette(int tier, int variant = 0) {
+    return shapeOf(tierOf(tier), variantOf(variant)).silhouette();
+}
 
 // A ring of `segments` arcs between radii r0 and r1, each arc a separate plate.
 Path ringSegment(Vec2 c, float r0, float r1, float a0, float a1) {
