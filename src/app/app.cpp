@@ -186,8 +186,13 @@ int runGame(const AppOptions& o) {
         return 2;
     }
 
+    // Painted pictures and made sounds are kept between starts, away from the save.
+    const std::string artCache = buildCacheDir(
+        cacheRootDir(o.cacheDir, !o.saveDir.empty(), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")),
+        saveDir);
     eng::PlatformOptions po;
     po.headless = o.headless;
+    if (!artCache.empty()) po.glAnswerFile = artCache + "/gl.answer";
     po.sound = !o.headless;
     // A window shows its first frames before the sound device opens and the sounds are made.
     po.deferSound = !o.headless;
@@ -215,10 +220,6 @@ int runGame(const AppOptions& o) {
     eng::Platform* platform = run->platform.get();
     platform->attachSession(session.world(), session.prefs());
     art::registerGameSprites(platform->sprites());
-    // Painted pictures and made sounds are kept between starts, away from the save.
-    const std::string artCache = buildCacheDir(
-        cacheRootDir(o.cacheDir, !o.saveDir.empty(), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")),
-        saveDir);
     platform->sprites().setCacheDir(artCache);
     // The sounds are made once, then read from the cache; in a window, once its first frames are up.
     auto startSound = [r = run.get(), artCache] {

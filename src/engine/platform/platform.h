@@ -29,6 +29,9 @@ struct PlatformOptions {
     // and SdlRendererOptions.
     size_t pictureBudget = 0;
     size_t textureBudget = 0;
+    // Where what the machine's accelerated renderer turned out to be is remembered between starts (see
+    // probeGlApart); empty: asked again at every start.
+    std::string glAnswerFile;
 };
 
 class Platform {

@@ -11,6 +11,7 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_subsystem.h"
+#include "engine/render/sdl_gl_probe.h"
 #include "engine/render/sdl_renderer.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/sdl_web.h"
@@ -89,6 +90,17 @@ SDL_Keycode sdlFromKey(Key k) {
     }
 }
 
+// What an accelerated renderer would be: remembered in `file`, else asked of a child process (and then
+// remembered); nothing when neither can tell.
+std::optional<GlAnswer> learnGl(const std::string& file) {
+    const std::string key = glAnswerKey();
+    if (auto known = rememberedGl(file, key)) return known;
+    constexpr int kProbeTimeoutMs = 5000;
+    auto probed = probeGlApart(kProbeTimeoutMs);
+    if (probed) rememberGl(file, key, *probed);
+    return probed;
+}
+
 class SdlPlatform final : public Platform {
 public:
     SdlPlatform(const PlatformOptions& opts, LogSink log) : opts_(opts), log_(std::move(log)) {}
@@ -149,6 +161,9 @@ bool SdlPlatform::start(std::string* error) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     }
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Asked before this process starts its own video, so that a GL passed over is never loaded here.
+    std::optional<GlAnswer> knownGl;
+    if (!opts_.headless && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) knownGl = learnGl(opts_.glAnswerFile);
     video_.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!video_->ok()) return fail("cannot start video");
 
@@ -164,6 +179,7 @@ bool SdlPlatform::start(std::string* error) {
     ro.vsync = !opts_.headless;
     ro.fontDir = opts_.fontDir;
     ro.textureBudget = opts_.textureBudget;
+    ro.knownGl = std::move(knownGl);
     sprites_.setBudget(opts_.pictureBudget);
     renderer_ = SdlRenderer::create(window_.get(), sprites_, ro, log_, error);
     if (!renderer_) return false;

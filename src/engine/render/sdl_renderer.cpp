@@ -9,6 +9,8 @@
 #include <numbers>
 #include <string_view>
 
+#include "engine/render/sdl_gl_probe.h"
+
 namespace eng {
 
 namespace {
@@ -49,33 +51,21 @@ bool isProcessorGl(std::string_view glRenderer) {
     return false;
 }
 
-namespace {
-
-// The name of the GL that an OpenGL renderer draws with (its context is current once it is made).
-std::string glRendererName(SDL_Renderer* r) {
-#ifdef __EMSCRIPTEN__
-    (void)r;  // the browser's GL is the browser's: it names no device
-    return {};
-#else
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
-        std::string_view(info.name).rfind("opengl", 0) != 0)
-        return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
-#endif
-}
-
-}  // namespace
-
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, SpriteRegistry& sprites,
                                                  const SdlRendererOptions& opts, LogSink log,
                                                  std::string* error) {
     SDL_Renderer* r = nullptr;
-    if (!opts.software) {
+    bool accelerated = !opts.software;
+    // What a probe already found needs no GL loaded here to find it again.
+    if (accelerated && opts.knownGl && drawsInSoftware(*opts.knownGl)) {
+        accelerated = false;
+        if (log)
+            log(LogLevel::Info,
+                opts.knownGl->driver.empty()
+                    ? std::string("No accelerated renderer; drawing in software.")
+                    : "The GL draws on the processor (" + opts.knownGl->gl + "); drawing in software.");
+    }
+    if (accelerated) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         r = SDL_CreateRenderer(window, -1, flags);
         if (!r && log)
@@ -93,7 +83,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, SpriteRegis
             r = nullptr;
         }
     }
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        // The window's pixels go to the display as they are. SDL would otherwise present them through a
+        // texture of the first accelerated renderer it can make: the very GL just passed over, loaded
+        // into the game (LLVM and all) to copy a picture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r) {
         if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 
 #include "engine/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sdl_gl_probe.h"
 #include "engine/render/sdl_text.h"
 #include "engine/render/sprite_registry.h"
 
@@ -28,6 +30,9 @@ struct SdlRendererOptions {
     // At most this many bytes of sprite textures (0: no bound); beyond it the least recently drawn go,
     // never one the current frame draws, and come back from the sprite registry when drawn again.
     size_t textureBudget = 0;
+    // What an accelerated renderer of this machine turned out to be, when that was learnt beforehand
+    // (see probeGlApart): one that would draw on the processor is then never made.
+    std::optional<GlAnswer> knownGl;
 };
 
 // What the renderer had to build, for checking that caches hold.
