@@ -78,7 +78,8 @@ int finishRun(GameRun& run, const AppOptions& o, const std::string& saveDir, boo
 // hold what one screen draws (the main screen with a full turn of its model: about 16 MB; a battle
 // about 20 MB), so that a screen at rest repaints nothing; the way to a battle and back repaints what
 // the other screen needed (a few milliseconds, from the cache folder). A phone gives a game about 150 MB
-// in all; under a software GL the program, its libraries and the driver take about 110 MB of that.
+// in all; in a window the whole game takes about 70 MB (scripts/window_memory), some 20 MB more with a
+// sound device (the battle music alone is 16 MB in the device's stereo).
 constexpr size_t kPictureBudget = 8u << 20;
 constexpr size_t kTextureBudget = 24u << 20;
 
