@@ -30,8 +30,8 @@
 #include "presentation/art/game_sprites.h"
 #include "presentation/sound_sys.h"
 #include "services/local_services.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 

@@ -10,7 +10,7 @@
 #include "engine/store/prefs_store.h"
 #include "game/battle_drawing.h"
 #include "presentation/sound_manager.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 

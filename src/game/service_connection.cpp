@@ -15,7 +15,7 @@
 #include "services/native_bridge.h"
 #include "services/service_platform.h"
 #include "services/statistics.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 

@@ -11,7 +11,7 @@
 #include "game/launch.h"
 #include "presentation/sound_manager.h"
 #include "presentation/sound_sys.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -22,12 +22,12 @@
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "support/reopen.h"
-#include "ui/additional_dlg.h"
-#include "ui/guide_hint_tip.h"
-#include "ui/guide_stage_driver.h"
-#include "ui/main_window.h"
-#include "ui/task_options.h"
-#include "ui/ui_mgr.h"
+#include "ui/rewards/additional_dlg.h"
+#include "ui/tutorial/guide_hint_tip.h"
+#include "ui/tutorial/guide_stage_driver.h"
+#include "ui/airfield/main_window.h"
+#include "ui/rewards/task_options.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -18,9 +18,9 @@
 #include "progression/guide_mgr.h"
 #include "support/reopen.h"
 #include "support/scene_helpers.h"
-#include "ui/guide_driver.h"
-#include "ui/guide_tip.h"
-#include "ui/ui_mgr.h"
+#include "ui/tutorial/guide_driver.h"
+#include "ui/tutorial/guide_tip.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/air_drop_dlg.h"
+#include "ui/rewards/air_drop_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "progression/air_box_mgr.h"
 #include "services/ad_control.h"
 #include "support/window_manager_root.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

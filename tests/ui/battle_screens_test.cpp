@@ -18,12 +18,12 @@
 #include "services/ad_control.h"
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
-#include "ui/defeate_dlg.h"
-#include "ui/play_window.h"
-#include "ui/success_dlg.h"
-#include "ui/temp_ui.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/battle/defeate_dlg.h"
+#include "ui/battle/play_window.h"
+#include "ui/battle/success_dlg.h"
+#include "ui/battle/temp_ui.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

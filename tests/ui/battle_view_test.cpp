@@ -16,9 +16,9 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "services/ad_control.h"
-#include "ui/play_window.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/battle/play_window.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

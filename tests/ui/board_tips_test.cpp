@@ -1,4 +1,4 @@
-#include "ui/board_tips.h"
+#include "ui/airfield/board_tips.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "merge/plane_merge_mgr.h"
 #include "services/ad_control.h"
 #include "services/advertise_mgr.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 #include "support/window_manager_root.h"
 
 namespace vx {

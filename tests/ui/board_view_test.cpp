@@ -1,4 +1,4 @@
-#include "ui/board_view.h"
+#include "ui/airfield/board_view.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
-#include "ui/board_tips.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/board_tips.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 #include "support/window_manager_root.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "ui/buy_panel.h"
+#include "ui/airfield/buy_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include "progression/guide_mgr.h"
 #include "services/advertise_mgr.h"
 #include "support/scene_helpers.h"
-#include "ui/main_window.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

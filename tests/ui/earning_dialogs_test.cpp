@@ -1,4 +1,4 @@
-#include "ui/earning_dialogs.h"
+#include "ui/rewards/earning_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "merge/plane_merge_mgr.h"
 #include "services/ad_control.h"
 #include "services/advertise_mgr.h"
-#include "ui/tips.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

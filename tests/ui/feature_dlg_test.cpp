@@ -1,4 +1,4 @@
-#include "ui/feature_dlg.h"
+#include "ui/gallery/feature_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "game/launch.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/showcase/show_stand.h"
-#include "ui/main_window.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -12,9 +12,9 @@
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "support/scene_helpers.h"
-#include "ui/main_window.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/luck_draw_dlg.h"
+#include "ui/rewards/luck_draw_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "services/ad_control.h"
 #include "services/native_bridge.h"
 #include "support/window_manager_root.h"
-#include "ui/key_container_tip.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/key_container_tip.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/airfield/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include "presentation/showcase/show_stand.h"
 #include "progression/air_box_mgr.h"
 #include "services/ads_manager.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

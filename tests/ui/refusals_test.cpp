@@ -9,9 +9,9 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "merge/plane_merge_mgr.h"
-#include "ui/tips.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

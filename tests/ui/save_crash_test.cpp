@@ -20,9 +20,9 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "support/scene_helpers.h"
-#include "ui/buy_panel.h"
-#include "ui/earning_dialogs.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/rewards/earning_dialogs.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -11,9 +11,9 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "merge/merge_mgr.h"
-#include "ui/buy_panel.h"
-#include "ui/tips.h"
-#include "ui/ui_effect_mgr.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_effect_mgr.h"
 
 namespace vx {
 namespace {

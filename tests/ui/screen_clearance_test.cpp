@@ -13,8 +13,8 @@
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "support/scene_helpers.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,6 +1,6 @@
 // The plane gallery in the real game scene: the page it opens on, what each page offers, paging by arrow,
 // key and swipe, the stat bars, choosing the plane flown, and the try-out of a higher plane for a video.
-#include "ui/skin_dlg.h"
+#include "ui/gallery/skin_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include "services/advertise_mgr.h"
 #include "support/reopen.h"
 #include "support/scene_helpers.h"
-#include "ui/page_scroller.h"
-#include "ui/ui_mgr.h"
+#include "ui/gallery/page_scroller.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

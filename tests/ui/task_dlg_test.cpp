@@ -1,4 +1,4 @@
-#include "ui/task_dlg.h"
+#include "ui/rewards/task_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "merge/board_group.h"
 #include "merge/board_slot.h"
 #include "progression/task_mgr.h"
-#include "ui/main_window.h"
-#include "ui/task_options.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/rewards/task_options.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

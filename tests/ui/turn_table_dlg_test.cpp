@@ -1,4 +1,4 @@
-#include "ui/turn_table_dlg.h"
+#include "ui/rewards/turn_table_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include "services/service_platform.h"
 #include "services/service_settings.h"
 #include "support/window_manager_root.h"
-#include "ui/tips.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/scene/world.h"
 #include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {
