@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/manager.h"
+#include "core/published.h"
 #include "engine/scene/world.h"
 #include "engine/store/prefs_store.h"
 #include "engine/time/wall_clock.h"
@@ -17,12 +19,6 @@
 namespace vx {
 
 struct GameTables;
-
-// Base of the managers a session owns (plain objects created on first use).
-class Manager {
-public:
-    virtual ~Manager() = default;
-};
 
 class GameSession {
 public:
@@ -108,12 +104,13 @@ private:
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<GameTables> tables_;
     // Managers and published components sit at their type's slot: an Instance() is an index, not a hash.
-    static size_t nextTypeSlot();
     template <class T>
     static size_t typeSlot() {
-        static const size_t slot = nextTypeSlot();
-        return slot;
+        return session_slots::of<T>();
     }
+    friend void* session_slots::published(size_t slot);
+    friend void session_slots::publish(size_t slot, void* instance);
+    friend void session_slots::unpublish(size_t slot, void* instance);
     std::vector<std::unique_ptr<Manager>> managers_;
     std::vector<size_t> order_;  // slots in the order their managers were made
     std::vector<void*> published_;
@@ -130,21 +127,6 @@ public:
     static void Log(std::string_view message);
     static void LogError(std::string_view message);
     static void Notice(std::string_view message);
-};
-
-// A component that publishes itself as its class's `Instance` while alive.
-template <class T>
-class Published : public eng::Behaviour {
-public:
-    static T* Instance() {
-        return GameSession::hasCurrent() ? GameSession::current().published<T>() : nullptr;
-    }
-
-protected:
-    void awake() override { GameSession::current().publish<T>(static_cast<T*>(this)); }
-    void onDestroy() override {
-        if (GameSession::hasCurrent()) GameSession::current().unpublish<T>(static_cast<T*>(this));
-    }
 };
 
 }  // namespace vx
