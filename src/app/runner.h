@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "core/game_session.h"
 #include "engine/input/input_event.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"

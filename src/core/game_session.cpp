@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/config/game_tables.h"
+#include "engine/scene/world.h"
 
 namespace vx {
 
@@ -80,6 +81,7 @@ std::unique_ptr<GameSession> GameSession::forTests(uint64_t seed) {
 }
 
 GameSession& GameSession::current() { return *g_current; }
+eng::Random& GameSession::random() { return world_->random(); }
 bool GameSession::hasCurrent() { return g_current != nullptr; }
 
 GameTables& GameSession::tables() {

@@ -6,15 +6,21 @@
 #include <any>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/manager.h"
 #include "core/published.h"
-#include "engine/scene/world.h"
+#include "engine/input/input_event.h"
 #include "engine/store/prefs_store.h"
 #include "engine/time/wall_clock.h"
+
+namespace eng {
+class World;
+class Random;
+}  // namespace eng
 
 namespace vx {
 
@@ -40,7 +46,7 @@ public:
     eng::WallClock& mutableClock() { return *clock_; }
     // The manual clock when the session runs on one (tests, headless runs); null for the system clock.
     eng::ManualClock* manualClock() { return dynamic_cast<eng::ManualClock*>(clock_.get()); }
-    eng::Random& random() { return world_->random(); }
+    eng::Random& random();
 
     // The game tables; loaded before start-up (the game refuses to start when they do not load).
     GameTables& tables();

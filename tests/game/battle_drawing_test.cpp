@@ -7,6 +7,7 @@
 
 #include "battle/battle_field.h"
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "engine/render/draw_list.h"
 #include "presentation/battle_camera.h"
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/game_session.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
 #include "merge/earning_mgr.h"

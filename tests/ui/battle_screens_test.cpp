@@ -11,6 +11,7 @@
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"

@@ -7,6 +7,7 @@
 
 #include "core/common.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "merge/earning_mgr.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/config/plane_merge_config.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"

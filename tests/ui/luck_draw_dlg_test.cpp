@@ -7,6 +7,7 @@
 
 #include "battle/scene_manager.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
 #include "services/ad_control.h"

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "engine/scene/world.h"
 #include "merge/board_group.h"
 #include "merge/board_slot.h"
 #include "merge/board_targets.h"
@@ -21,8 +22,8 @@
 #include "merge/plane_merge_mgr.h"
 #include "support/scene_helpers.h"
 #include "ui/airfield/buy_panel.h"
-#include "ui/rewards/earning_dialogs.h"
 #include "ui/kit/ui_mgr.h"
+#include "ui/rewards/earning_dialogs.h"
 
 namespace vx {
 namespace {

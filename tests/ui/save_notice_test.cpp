@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "game/game_scene.h"

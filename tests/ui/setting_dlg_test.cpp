@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "presentation/sound_manager.h"

@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"

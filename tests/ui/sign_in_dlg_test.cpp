@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/time/wall_clock.h"
 #include "game/interface_builders.h"

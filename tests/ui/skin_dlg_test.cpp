@@ -10,6 +10,7 @@
 #include "battle/scene_control.h"
 #include "core/config/plane_merge_config.h"
 #include "core/config/table_data.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"

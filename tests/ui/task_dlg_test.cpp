@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -15,8 +16,8 @@
 #include "merge/board_slot.h"
 #include "progression/task_mgr.h"
 #include "ui/airfield/main_window.h"
-#include "ui/rewards/task_options.h"
 #include "ui/kit/ui_mgr.h"
+#include "ui/rewards/task_options.h"
 
 namespace vx {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"

@@ -6,6 +6,7 @@
 
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "merge/board_slot.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr eng::Color kInk{34, 48, 74};
 constexpr eng::Color kWhite{255, 255, 255};
-
 
 eng::Text& inkLabel(eng::SceneObject& parent, const char* name, const std::string& text, float size,
                     ui::Placement at, bool bold = false) {

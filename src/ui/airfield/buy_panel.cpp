@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/params.h"
 #include "core/save_ranges.h"
 #include "core/timer_mgr.h"
@@ -21,15 +22,15 @@
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
-#include "ui/rewards/additional_dlg.h"
-#include "ui/tutorial/guide_driver.h"
-#include "ui/tutorial/guide_stage_driver.h"
 #include "services/advertise_mgr.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/tween_components.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/kit/widgets.h"
+#include "ui/rewards/additional_dlg.h"
+#include "ui/tutorial/guide_driver.h"
+#include "ui/tutorial/guide_stage_driver.h"
 
 namespace vx {
 
@@ -80,7 +81,8 @@ void MergePanel::BuyPlane(int level) {
     if (board.IsFullVacancy()) {
         // Only a plane handed back late (the free level-up tip) can meet a full board: it is paid for, so
         // it waits in the crate queue and lands as soon as a slot frees.
-        Debugger::Log("no free slot for a bought plane of level " + std::to_string(level) + "; it waits as a crate");
+        Debugger::Log("no free slot for a bought plane of level " + std::to_string(level) +
+                      "; it waits as a crate");
         AirBoxMgr::Instance().BuyAirBox({level, AirBoxType::ShopBox});
         return;
     }
@@ -99,7 +101,8 @@ void MergePanel::Btn_OnFastBuyClick() {
     CurrencyMgr& coins = CurrencyMgr::Instance();
     if (coins.GetGold() < goldNum) {
         floatingText("Not enough coins!");
-        if (MainWindow* mw = MainWindow::Instance()) mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
+        if (MainWindow* mw = MainWindow::Instance())
+            mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
         if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
             if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
         return;
@@ -115,9 +118,11 @@ void MergePanel::Btn_OnFastBuyClick() {
     if (!paid) return;
 
     int n = readStoredInt(prefs(), Key_Corvane_FastBuyTimes, 0);
-    if (n >= kBuysBeforeOffer && isFreeLevelUp && PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kOfferMinLevel) {
+    if (n >= kBuysBeforeOffer && isFreeLevelUp &&
+        PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kOfferMinLevel) {
         // This purchase becomes the offer: the tip places this plane or a better one.
-        if (UIMgr* ui = UIMgr::Instance()) ui->ShowTip(UITipId::FreeLevelUpTip, Params::Factory::Create(curPlaneIndex));
+        if (UIMgr* ui = UIMgr::Instance())
+            ui->ShowTip(UITipId::FreeLevelUpTip, Params::Factory::Create(curPlaneIndex));
         isFreeLevelUp = false;
         TimerMgr& timers = TimerMgr::Instance();
         timers.RemoveTimerItem(std::string(freeLevelUp));
@@ -172,7 +177,8 @@ void MergePanel::onEnable() {
     boardSub_ = MergeMgr::Instance().OnRefreshCorvane.subscribe([this] { Refresh(); });
     Refresh();
     DeleteButtonSet(false);
-    levelUpSub_ = AdvertiseMgr::Instance().OnFastBuyLevelUpEvent.subscribe([this](int level) { BuyPlane(level); });
+    levelUpSub_ =
+        AdvertiseMgr::Instance().OnFastBuyLevelUpEvent.subscribe([this](int level) { BuyPlane(level); });
 
     // The countdowns outlive this panel: each reaction checks that the panel is still there.
     TimerMgr& timers = TimerMgr::Instance();
@@ -209,7 +215,8 @@ void MergePanel::onDisable() {
 
 void MergePanel::update() {
     if (freeIconGo) {
-        const bool show = isShopFree() && PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kShopMarkerMinLevel;
+        const bool show =
+            isShopFree() && PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kShopMarkerMinLevel;
         if (freeIconGo->activeSelf() != show) freeIconGo->setActive(show);
     }
     if (addEarningImage) {
@@ -238,10 +245,12 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     eng::Image& icon = ui::imageChild(plate, "PlaneIcon", boardPlaneSprite(1), ui::centered(0, 0, 104, 104));
     icon.preserveAspect = true;
     panel.planeImage = &icon;
-    eng::Text& caption = ui::labelChild(buy, "Caption", "BUY", 38, ui::centered(58, -30, 200, 48), palette::White, true);
+    eng::Text& caption =
+        ui::labelChild(buy, "Caption", "BUY", 38, ui::centered(58, -30, 200, 48), palette::White, true);
     caption.outline = palette::GreenDark;
     ui::imageChild(buy, "Coin", "coin", ui::centered(-12, 20, 42, 42));
-    eng::Text& price = ui::labelChild(buy, "Price", "", 34, ui::at({0.5f, 0.5f}, 12, 20, 150, 44), palette::White, true);
+    eng::Text& price =
+        ui::labelChild(buy, "Price", "", 34, ui::at({0.5f, 0.5f}, 12, 20, 150, 44), palette::White, true);
     eng::rectOf(price.owner()).pivot = {0, 0.5f};
     price.hAlign = eng::HAlign::Left;
     price.outline = palette::GreenDark;
@@ -263,7 +272,8 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     grey.color = eng::Color{150, 158, 172, 230};
     eng::Image& active = ui::imageChild(trash, "Active", "icon_trash", ui::centered(0, -2, 78, 78));
     active.owner().setActive(false);
-    eng::Text& sell = ui::labelChild(trash, "Caption", "Sell", 20, ui::at({0.5f, 1}, 0, 2, 140, 26), palette::White, true);
+    eng::Text& sell =
+        ui::labelChild(trash, "Caption", "Sell", 20, ui::at({0.5f, 1}, 0, 2, 140, 26), palette::White, true);
     eng::rectOf(sell.owner()).pivot = {0.5f, 0};
     sell.outline = palette::Ink.withAlpha(0.85f);
     DropDelete& drop = trash.add<DropDelete>();
@@ -287,8 +297,10 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     // The shop at the lower right, with its "FREE" marker.
     eng::Button& shop = ui::iconButton(p, "ShopButton", "icon_shop", "Shop", ui::centered(285, -10, 104, 104),
                                        [self] { self->Btn_OnShopClick(); });
-    eng::SceneObject& free = ui::pill(shop.owner(), "FreeIcon", ui::at({1, 0}, 14, -8, 76, 34), palette::Green);
-    ui::labelChild(free, "Text", "FREE", 20, ui::centered(0, 0, 76, 34), palette::White, true).outline = palette::GreenDark;
+    eng::SceneObject& free =
+        ui::pill(shop.owner(), "FreeIcon", ui::at({1, 0}, 14, -8, 76, 34), palette::Green);
+    ui::labelChild(free, "Text", "FREE", 20, ui::centered(0, 0, 76, 34), palette::White, true).outline =
+        palette::GreenDark;
     free.setActive(false);
     panel.freeIconGo = &free;
     addGuideStageDriver(shop.owner(), GuideStageType::FirstShopBuy);
@@ -303,7 +315,8 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     eng::SceneObject& dot = eng::uiElement(finger, "Dot");
     ui::place(dot, ui::centered(0, -26, 34, 34));
     ui::rect(dot, eng::Color{255, 255, 255, 120}, 17).raycastTarget = false;
-    eng::Text& hand = ui::labelChild(finger, "Hand", "\xE2\x98\x9D", 72, ui::centered(0, 10, 90, 90), palette::White);
+    eng::Text& hand =
+        ui::labelChild(finger, "Hand", "\xE2\x98\x9D", 72, ui::centered(0, 10, 90, 90), palette::White);
     hand.outline = palette::Ink.withAlpha(0.9f);
     finger.setActive(false);
     panel._trashFinger = &finger.add<TrashFinger>();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
 
@@ -25,22 +25,22 @@ public:
     static constexpr int kFreeLevelUpSeconds = 30;
     static constexpr int kShopFirstSeconds = 3;  // the very first free purchase comes almost at once
     static constexpr int kShopSeconds = 120;
-    static constexpr int kBuysBeforeOffer = 5;   // the sixth quick buy may become the offer
-    static constexpr int kOfferMinLevel = 8;     // ... once a plane above level 7 has been reached
+    static constexpr int kBuysBeforeOffer = 5;  // the sixth quick buy may become the offer
+    static constexpr int kOfferMinLevel = 8;    // ... once a plane above level 7 has been reached
     static constexpr int kShopMarkerMinLevel = 4;
 
     // The shop's free purchase is ready; the shop reads it and clears it when the purchase is taken.
     static bool isShopFree();
     static void setShopFree(bool ready);
 
-    MergeGroup* _mergeGroup = nullptr;          // the airfield, once it is a real board view
+    MergeGroup* _mergeGroup = nullptr;  // the airfield, once it is a real board view
     eng::Text* buyText = nullptr;
     eng::Image* planeImage = nullptr;
     eng::SceneObject* buyButton = nullptr;
-    eng::SceneObject* grayImageGo = nullptr;    // covers the buy button while the coins are short
+    eng::SceneObject* grayImageGo = nullptr;  // covers the buy button while the coins are short
     eng::SceneObject* deleteImageGo = nullptr;
     eng::SceneObject* greyDeleteImageGo = nullptr;
-    DropDelete* dropDelete = nullptr;           // the trash as a drop target
+    DropDelete* dropDelete = nullptr;  // the trash as a drop target
     eng::SceneObject* freeIconGo = nullptr;
     TrashFinger* _trashFinger = nullptr;
     eng::SceneObject* addEarningImage = nullptr;  // spins while the speed-up runs (set by the main window)

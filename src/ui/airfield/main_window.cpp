@@ -8,6 +8,7 @@
 
 #include "battle/scene_manager.h"
 #include "core/common.h"
+#include "core/game_session.h"
 #include "core/params.h"
 #include "core/plane_particles.h"
 #include "core/timer_mgr.h"
@@ -25,12 +26,12 @@
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
-#include "ui/rewards/earning_dialogs.h"
 #include "ui/battle/play_window.h"
-#include "ui/rewards/task_options.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/kit/widgets.h"
+#include "ui/rewards/earning_dialogs.h"
+#include "ui/rewards/task_options.h"
 
 namespace vx {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"

@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/config/plane_merge_config.h"
+#include "core/game_session.h"
 #include "core/params.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
@@ -15,8 +16,8 @@
 #include "services/ads_manager.h"
 #include "services/statistics.h"
 #include "ui/airfield/buy_panel.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
+#include "ui/kit/dialog_look.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/widgets.h"

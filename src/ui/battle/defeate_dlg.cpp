@@ -6,12 +6,13 @@
 #include "battle/scene_manager.h"
 #include "core/common.h"
 #include "core/config/game_tables.h"
+#include "core/game_session.h"
 #include "merge/plane_merge_mgr.h"
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/battle/play_window.h"
+#include "ui/kit/dialog_look.h"
 #include "ui/kit/ui_effect_mgr.h"
 
 namespace vx {

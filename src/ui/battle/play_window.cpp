@@ -9,14 +9,16 @@
 #include "battle/scene_manager.h"
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "merge/merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "services/ads_manager.h"
 #include "services/statistics.h"
 #include "ui/battle/buff_show.h"
-#include "ui/kit/ui_mgr.h"
 #include "ui/battle/weapon_hint.h"
+#include "ui/kit/ui_mgr.h"
 #include "ui/kit/widgets.h"
 
 namespace vx {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/battle_types.h"
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
 

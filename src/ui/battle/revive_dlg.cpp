@@ -6,6 +6,8 @@
 #include "battle/scene_control.h"
 #include "core/common.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "services/ad_control.h"
 #include "ui/kit/dialog_look.h"
 

@@ -6,15 +6,16 @@
 
 #include "battle/scene_manager.h"
 #include "core/common.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "presentation/sound_sys.h"
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
 #include "ui/battle/play_window.h"
+#include "ui/kit/dialog_look.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/widgets.h"
 

@@ -4,6 +4,7 @@
 
 #include "battle/scene_control.h"
 #include "battle/scene_manager.h"
+#include "core/game_session.h"
 #include "presentation/art/palette.h"
 #include "ui/battle/play_window.h"
 #include "ui/kit/ui_mgr.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The developer's battle panel of a test build: start the stored stage at once (no gate, no tutorial) and
 // play the next stage in place. Built only with the developer settings, never in a player's game.
-#include "core/game_session.h"
+#include "core/published.h"
 #include "engine/ui/ui.h"
 
 namespace vx {

@@ -5,14 +5,15 @@
 #include <cstdlib>
 
 #include "core/config/plane_merge_config.h"
+#include "core/game_session.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/showcase/show_stand.h"
 #include "services/advertise_mgr.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
 #include "ui/gallery/page_scroller.h"
+#include "ui/kit/dialog_look.h"
 #include "ui/kit/tips.h"
 
 namespace vx {

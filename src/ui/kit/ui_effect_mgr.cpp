@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "presentation/art/palette.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
-#include "core/game_session.h"
+#include "core/published.h"
 #include "engine/ui/ui.h"
 #include "services/advertise_mgr.h"
 

@@ -4,8 +4,10 @@
 
 #include "battle/scene_manager.h"
 #include "core/first_run.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "core/ui_layers.h"
+#include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "merge/earning_mgr.h"
 #include "progression/guide_mgr.h"

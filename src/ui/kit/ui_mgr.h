@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_session.h"
 #include "core/params.h"
+#include "core/published.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
 #include "ui/kit/ui_ids.h"

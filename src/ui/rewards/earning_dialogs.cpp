@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/count_limits.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/params.h"
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/scene_manager.h"
+#include "core/game_session.h"
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
@@ -11,8 +12,8 @@
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
 #include "services/statistics.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
+#include "ui/kit/dialog_look.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/tween_components.h"
 #include "ui/kit/ui_effect_mgr.h"

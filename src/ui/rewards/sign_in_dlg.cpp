@@ -3,14 +3,15 @@
 #include <string>
 
 #include "core/common.h"
+#include "core/game_session.h"
 #include "core/params.h"
 #include "presentation/art/palette.h"
 #include "progression/sign_in_mgr.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
 #include "services/statistics.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
+#include "ui/kit/dialog_look.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/widgets.h"
 

@@ -4,6 +4,7 @@
 
 #include "battle/scene_manager.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "core/ui_layers.h"
+#include "engine/scene/world.h"
 #include "presentation/art/palette.h"
 #include "progression/task_mgr.h"
-#include "ui/rewards/additional_dlg.h"
 #include "ui/kit/dialog_look.h"
-#include "ui/tutorial/guide_stage_driver.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/kit/widgets.h"
+#include "ui/rewards/additional_dlg.h"
+#include "ui/tutorial/guide_stage_driver.h"
 
 namespace vx {
 

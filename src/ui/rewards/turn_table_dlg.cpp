@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "core/count_limits.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/params.h"
 #include "core/timer_mgr.h"
 #include "engine/input/input.h"
@@ -17,8 +18,8 @@
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
+#include "ui/kit/dialog_look.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/widgets.h"
 

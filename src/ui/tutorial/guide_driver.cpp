@@ -1,5 +1,6 @@
 #include "ui/tutorial/guide_driver.h"
 
+#include "core/game_session.h"
 #include "core/ui_layers.h"
 
 namespace vx {
