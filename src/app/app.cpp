@@ -234,7 +234,7 @@ int runGame(const AppOptions& o) {
     run->runner = std::make_unique<Runner>(run->options, session, *platform);
     Runner& runner = *run->runner;
     if (!o.headless) runner.setOnStartedUp(startSound);
-    ExitTip::quitApplication = [r = &runner] { r->requestQuit(); };
+    session.quitGame = [r = &runner] { r->requestQuit(); };
     // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window
     // plays until closed, and a headless run only starts up.
     runner.setTimeLimit(o.seconds ? *o.seconds : -1.0);
@@ -307,7 +307,6 @@ int finishRun(GameRun& run, const AppOptions& o, const std::string& saveDir, boo
             "display. The save is in %s\n",
             absoluteDir(saveDir).c_str());
     run.platform->saveChanged();
-    ExitTip::quitApplication = nullptr;
     return code;
 }
 

@@ -103,6 +103,9 @@ public:
     // What opening the save had to do that the player should know (a save set aside, an empty one), shown
     // on screen once the interface is up.
     std::string saveOpenNotice;
+    // How the game quits (the platform's quit), set by the application; a session without it (tests,
+    // headless runs) stays open.
+    std::function<void()> quitGame;
 
 private:
     std::unique_ptr<eng::PrefsStore> prefs_;

@@ -398,7 +398,7 @@ TEST_F(BattleScreensTest, BackInABattleAsksToLeaveItHoldsTheFightAndLeavingKeeps
     start(3);
     startBattle();
     int quits = 0;
-    ExitTip::quitApplication = [&] { ++quits; };
+    GameSession::current().quitGame = [&] { ++quits; };
     ui().OnBackKey();
     s->advance(0.5);
     ASSERT_TRUE(open("ExitTip"));
@@ -431,7 +431,6 @@ TEST_F(BattleScreensTest, BackInABattleAsksToLeaveItHoldsTheFightAndLeavingKeeps
     EXPECT_EQ(text("ExitTip/Panel/Title"), "Leave the airfield?");
     tap("ExitTip/Panel/SureButton");
     EXPECT_EQ(quits, 1);
-    ExitTip::quitApplication = nullptr;
     s->advance(0.5);
 
     // The stage is played again from its start, with its revive.

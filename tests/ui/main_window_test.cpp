@@ -463,7 +463,7 @@ TEST_F(MainScreenTest, ThePlaneOnTheStandShowsTheStandsEffectsAndNotItsBattleOne
 TEST_F(MainScreenTest, TheStandTurnsTheCurrentPlanesModelAndALevelUpPutsTheNewOneOnWithItsEffect) {
     s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 9);
     start();
-    ShowStand* stand = ShowStand::Instance;
+    ShowStand* stand = ShowStand::Instance();
     ASSERT_NE(stand, nullptr);
     const int level = PlaneMergeMgr::Instance().GetCurPlaneLevel();
     EXPECT_EQ(stand->curModes, level);

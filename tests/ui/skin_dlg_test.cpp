@@ -135,7 +135,7 @@ protected:
         ASSERT_TRUE(ui().JudgeWindowActive(UIWindowID::Main));
     }
     int curPlane() { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); }
-    int onStand() { return ShowStand::Instance ? ShowStand::Instance->curModes : -1; }
+    int onStand() { return ShowStand::Instance() ? ShowStand::Instance()->curModes : -1; }
     bool tryOutOffered() { return open("MainWindow/Stand/Showcase/TryOut"); }
 
     std::unique_ptr<GameSession> s = GameSession::forTests();

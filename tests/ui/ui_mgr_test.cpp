@@ -159,12 +159,11 @@ TEST_F(UIMgrTest, BackKeyOpensTheExitConfirmationAndBackAgainCancelsIt) {
 TEST_F(UIMgrTest, ConfirmingTheExitQuitsAndCloses) {
     pressKey(eng::Key::Escape);
     int quits = 0;
-    ExitTip::quitApplication = [&] { ++quits; };
+    GameSession::current().quitGame = [&] { ++quits; };
     exit->Btn_OnSureClick();
     s->advance(0.5);
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(exit->owner().activeSelf());  // the closing animation turns the tip's root off
-    ExitTip::quitApplication = nullptr;
 }
 
 // Back closes only the topmost open element, as its close button does; one without a close button stays

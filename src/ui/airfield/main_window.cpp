@@ -71,7 +71,7 @@ void MainWindow::awake() {
 }
 
 void MainWindow::onEnable() {
-    if (CameraMgr::Instance) CameraMgr::Instance->SetMergeCameraState(true);
+    if (CameraMgr::Instance()) CameraMgr::Instance()->SetMergeCameraState(true);
     if (SoundSys* sound = GameSession::current().published<SoundSys>()) sound->StopBGMusic();
     if (!firstRun_) {
         firstRun_ = true;

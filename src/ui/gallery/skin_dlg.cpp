@@ -234,7 +234,7 @@ void SkinDlg::Btn_OnRightClick() {
 }
 
 void SkinDlg::flyPlane(int level) {
-    if (ShowStand::Instance) ShowStand::Instance->ReplacePlaneMode(level, false);
+    if (ShowStand::Instance()) ShowStand::Instance()->ReplacePlaneMode(level, false);
     PlaneMergeMgr::Instance().SwitchPlane(level);
 }
 

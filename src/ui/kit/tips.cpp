@@ -4,6 +4,7 @@
 #include <any>
 
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
@@ -183,8 +184,8 @@ void ExitTip::showWording() {
 void ExitTip::Btn_OnSureClick() {
     if (inBattle_) {
         PlayWindow::LeaveBattle();
-    } else if (quitApplication) {
-        quitApplication();
+    } else if (GameSession::current().quitGame) {
+        GameSession::current().quitGame();
     }
     if (action) action->Hide(false);
 }

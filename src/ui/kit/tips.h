@@ -80,8 +80,6 @@ public:
     void onDisable() override;
     void Btn_OnSureClick();
     bool inBattle() const { return inBattle_; }
-    // Set by the application: how the game quits (the platform's quit).
-    static inline std::function<void()> quitApplication;
 
 private:
     void showWording();
