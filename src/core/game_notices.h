@@ -2,7 +2,7 @@
 // Notices that one part of the game raises and another acts on, so that neither includes the other: the
 // prizes that boost the airfield's earnings (the ad layer raises them under its own names), and a newly
 // reached plane level, which the analytics and the ad attribution hear of through the game's start-up
-// wiring.
+// wiring; and the board's own changes, which the tasks, the tutorial and the crate queue hear of.
 #include "core/game_session.h"
 #include "core/signal.h"
 
@@ -16,6 +16,8 @@ public:
     Signal<> turnTableFiveEarning;  // the lucky wheel's five-fold earnings
     Signal<> airDropFiveEarning;    // the air drop's five-fold earnings
     Signal<int> planeUnlocked;      // the new highest plane level
+    Signal<int> planesMerged;       // two planes merged into this level (the tasks count it)
+    Signal<> boardChanged;          // a drop or a sale changed the board: queued crates may land
 };
 
 }  // namespace vx

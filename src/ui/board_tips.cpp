@@ -8,7 +8,7 @@
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
-#include "merge/board_slot.h"
+#include "ui/airfield/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "progression/guide_mgr.h"
@@ -159,8 +159,7 @@ void UnLockTip::SetInfoData(const std::shared_ptr<Params>& p) {
     const PlaneMergeInfo* info = infoOf(level);
     if (planeImage) planeImage->sprite = boardPlaneSprite(level);
     if (planeNameText) planeNameText->text = info ? info->name : "";
-    // Asked before the board adds the slot, so the answer is whether this level opens one.
-    if (awardGo) awardGo->setActive(!MergeMgr::Instance().IsFullPlaneVacancy(level));
+    if (awardGo) awardGo->setActive(MergeMgr::Instance().OpenedSlotAt(level));
     const std::vector<int32_t> stats = info ? info->PercentValues() : std::vector<int32_t>{};
     for (size_t i = 0; i < statBars.size(); ++i)
         if (statBars[i])

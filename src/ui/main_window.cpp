@@ -507,6 +507,10 @@ void MainWindow::ChangePlaneMaterial(int level) {
     if (showStand_) showStand_->ReplacePlaneMode(level, true);
 }
 
+void MainWindow::ShowcasePlane(int level) {
+    if (showStand_) showStand_->ReplacePlaneMode(level, false);
+}
+
 void MainWindow::SetRotateStatue(bool on) {
     if (showStand_) showStand_->SetTouchActive(on);
 }

@@ -4,8 +4,8 @@
 
 #include "core/plane_particles.h"
 #include "engine/scene/world.h"
-#include "merge/board_group.h"
-#include "merge/board_targets.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_targets.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "presentation/showcase/show_stand.h"
@@ -319,10 +319,7 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     mw.mergePanel = &MergePanel::build(w);
     if (auto* group = mw.board->get<MergeGroup>()) {
         BoardView::attachBuyPanel(*group, *mw.mergePanel);
-        group->hooks.gridLaidOut = [self] { self->fitBoard(); };
-        group->hooks.showcasePlane = [self](int level) {
-            if (self->showStand_) self->showStand_->ReplacePlaneMode(level, false);
-        };
+        mw.boardLaidOut_ = group->gridLaidOut.subscribe([self] { self->fitBoard(); });
     }
     addShowcaseDropCue(start.owner(), mw.board->get<MergeGroup>());
     mw.grayImageGo = mw.mergePanel->grayImageGo;

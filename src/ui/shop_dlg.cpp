@@ -5,7 +5,7 @@
 #include "core/params.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
-#include "merge/board_slot.h"
+#include "ui/airfield/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "merge/shop_rules.h"
 #include "progression/air_box_mgr.h"

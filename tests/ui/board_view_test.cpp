@@ -6,14 +6,14 @@
 #include "core/currency_mgr.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
-#include "merge/board_group.h"
-#include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
 #include "ui/board_tips.h"
 #include "ui/ui_effect_mgr.h"
 #include "ui/ui_mgr.h"
@@ -148,8 +148,11 @@ TEST_F(BoardViewTest, ANewLevelOpensASlotAndShowsTheTipWithItsReward) {
     start("2;2;1;0;", 2);
     drag(slot(0), slot(1));
     EXPECT_TRUE(group->isMasked());
+    // The model has the new level and its slot at once; the grid shows the slot after the celebration.
+    EXPECT_EQ(stored(), "0;3;1;0;0;");
+    EXPECT_EQ(s->world().find("Board/Slot4"), nullptr);
     drag(slot(2), slot(3));  // the board waits while the new plane is celebrated
-    EXPECT_EQ(stored(), "0;3;1;0;");
+    EXPECT_EQ(stored(), "0;3;1;0;0;");
     s->advance(1);
     EXPECT_FALSE(group->isMasked());
     EXPECT_EQ(MergeMgr::Instance().GetPlaneList().size(), 5u);

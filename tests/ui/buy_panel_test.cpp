@@ -11,7 +11,7 @@
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "merge/board_targets.h"
+#include "ui/airfield/board_targets.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_sys.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "merge/board_slot.h"
+#include "ui/airfield/board_slot.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "support/scene_helpers.h"

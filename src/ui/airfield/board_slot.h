@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ui/ui.h"
-#include "merge/board_types.h"
+#include "ui/airfield/board_types.h"
 
 namespace vx {
 
