@@ -3,6 +3,7 @@
 // prizes that boost the airfield's earnings (the ad layer raises them under its own names), and a newly
 // reached plane level, which the analytics and the ad attribution hear of through the game's start-up
 // wiring; and the board's own changes, which the tasks, the tutorial and the crate queue hear of.
+#include "core/crate_board.h"
 #include "core/game_session.h"
 #include "core/signal.h"
 
@@ -18,6 +19,8 @@ public:
     Signal<int> planeUnlocked;      // the new highest plane level
     Signal<int> planesMerged;       // two planes merged into this level (the tasks count it)
     Signal<> boardChanged;          // a drop or a sale changed the board: queued crates may land
+    Signal<int, AirBoxType> crateOrdered;  // a crate paid for: the crate queue takes it
+    Signal<int> planeBought;               // a plane of this level bought (the achievements count it)
 };
 
 }  // namespace vx

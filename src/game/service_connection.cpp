@@ -24,7 +24,7 @@ namespace {
 
 // The notices heard for the session; a new game scene replaces them rather than adding a second set.
 struct Connections : Manager {
-    Subscription planeUnlocked, planesMerged, boardChanged;
+    Subscription planeUnlocked, planesMerged, boardChanged, crateOrdered, planeBought;
     Subscription battleSound, battleVibrate, battleMusic;
 };
 
@@ -81,6 +81,11 @@ void connectSubsystems() {
     // room a drop or a sale made, in the same commit as the change.
     c.planesMerged = GameNotices::Instance().planesMerged.subscribe(countMerge);
     c.boardChanged = GameNotices::Instance().boardChanged.subscribe([] { AirBoxMgr::Instance().UpdateCreateAirBox(); });
+    // What the airfield sells: crates go through the queue, planes count for the achievements.
+    c.crateOrdered = GameNotices::Instance().crateOrdered.subscribe(
+        [](int level, AirBoxType type) { AirBoxMgr::Instance().BuyAirBox({level, type}); });
+    c.planeBought = GameNotices::Instance().planeBought.subscribe(
+        [](int level) { TaskMgr::Instance().UpdateTaskDegreeData_Achievement(level); });
     // The four-plane prize of the air drop lands as crates through the air-box queue.
     ServicePlatform::Instance().addAirDropBoxes = [] {
         AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);

@@ -118,6 +118,18 @@ void PlaneMergeMgr::UnlockNewPlane() {
     GameNotices::Instance().planeUnlocked(_maxUnlockLevel);
 }
 
+int64_t PlaneMergeMgr::UnlockReward(int level, int multiple) const {
+    const PlaneMergeInfo* info = GetPlaneMergeInfo(level);
+    return info && info->jewelAwardNum > 0 ? static_cast<int64_t>(multiple) * info->jewelAwardNum : 0;
+}
+
+int64_t PlaneMergeMgr::PayUnlockReward(int level, int multiple) {
+    auto tx = GameSession::current().prefs().batch();  // one action, one save
+    const int64_t gems = UnlockReward(level, multiple);
+    if (gems > 0) CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, gems);
+    return gems;
+}
+
 int PlaneMergeMgr::GetPlaneNumber() const {
     return _planeMergeConfig ? _planeMergeConfig->GetPlaneNumber() : 0;
 }

@@ -67,6 +67,10 @@ public:
     int GetCurAirBoxLevel() const;
     int CalculateTargetPlaneLevel(int level);
     int TryOutPlaneLevel() const;
+    // The gems the first plane of `level` brings, `multiple` times over (0 outside the catalogue).
+    int64_t UnlockReward(int level, int multiple = 1) const;
+    // Pays that reward (one commit); answers the gems paid.
+    int64_t PayUnlockReward(int level, int multiple);
 
     int payCount(int level) const;
     const std::vector<int>& payNumList() const { return _payNumList; }

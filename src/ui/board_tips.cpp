@@ -175,8 +175,7 @@ void UnLockTip::SetInfoData(const std::shared_ptr<Params>& p) {
 }
 
 int64_t UnLockTip::AwardJewel(int level, int multiple) {
-    const PlaneMergeInfo* info = infoOf(level);
-    return info && info->jewelAwardNum > 0 ? static_cast<int64_t>(multiple) * info->jewelAwardNum : 0;
+    return PlaneMergeMgr::Instance().UnlockReward(level, multiple);
 }
 
 void UnLockTip::Btn_OnGetAwardClick() { Grant(1); }
@@ -190,7 +189,6 @@ void UnLockTip::Btn_OnVedioClick() {
 void UnLockTip::VedioCallBack(bool isSuccess) { Grant(isSuccess ? 2 : 1); }
 
 void UnLockTip::Grant(int multiple) {
-    auto tx = prefs().batch();  // one action, one save
     if (granted_) return;
     granted_ = true;
     const int level = _planeID;
@@ -198,8 +196,7 @@ void UnLockTip::Grant(int multiple) {
         if (dlgAction) dlgAction->Hide(false);
         return;
     }
-    const int64_t gems = AwardJewel(level, multiple);
-    if (gems > 0) CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, gems);
+    PlaneMergeMgr::Instance().PayUnlockReward(level, multiple);
     MainWindow* w = MainWindow::Instance();
     if (w) changePlaneMaterial(w, level);
     if (auto* fx = UIEffectMgr::Instance())
@@ -268,7 +265,6 @@ void FreeLevelUpTip::VedioCallBack(bool isSuccess) { answer(isSuccess ? targetPl
 void FreeLevelUpTip::Btn_OnCloseClick() { answer(_planeID); }
 
 void FreeLevelUpTip::answer(int level) {
-    auto tx = prefs().batch();  // one action, one save
     if (answered_) return;
     answered_ = true;
     // The coins were paid already: whichever plane comes back is placed by the buy panel.

@@ -16,6 +16,7 @@
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "merge/purchases.h"
 #include "presentation/art/palette.h"
 #include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
@@ -74,63 +75,50 @@ void MergePanel::Refresh() {
 }
 
 void MergePanel::BuyPlane(int level) {
-    auto tx = prefs().batch();  // one action, one save
-    MergeMgr& board = MergeMgr::Instance();
-    board.GetPlaneList();
-    if (board.IsFullVacancy()) {
-        // Only a plane handed back late (the free level-up tip) can meet a full board: it is paid for, so
-        // it waits in the crate queue and lands as soon as a slot frees.
-        Debugger::Log("no free slot for a bought plane of level " + std::to_string(level) + "; it waits as a crate");
-        AirBoxMgr::Instance().BuyAirBox({level, AirBoxType::ShopBox});
-        return;
-    }
-    int slot = 0;
-    board.AddPlane(level, slot, false);
+    // On a full board the plane waits in the crate queue: nothing to show yet.
+    const int slot = purchase::PlaceBoughtPlane(level);
+    if (slot < 0) return;
+    showBought(slot);
+}
+
+void MergePanel::showBought(int slot) {
     if (_mergeGroup) _mergeGroup->MergeItemRefresh(slot);
     SoundSys::Instance().PlaySoundByType(SoundType::BuyPlane);
-    TaskMgr::Instance().UpdateTaskDegreeData_Achievement(level);
     Refresh();
 }
 
 void MergePanel::Btn_OnFastBuyClick() {
-    auto tx = prefs().batch();  // one action, one save
     // The offer may have moved with the board (a new level) since the last coin change.
     Refresh();
-    CurrencyMgr& coins = CurrencyMgr::Instance();
-    if (coins.GetGold() < goldNum) {
-        floatingText("Not enough coins!");
-        if (MainWindow* mw = MainWindow::Instance()) mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
-        if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
-            if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
-        return;
+    const purchase::QuickBuy r = purchase::FastBuy(curPlaneIndex, goldNum, isFreeLevelUp);
+    switch (r.outcome) {
+        case purchase::Outcome::Short:
+            if (CurrencyMgr::Instance().GetGold() >= goldNum) return;  // refused by the purse itself
+            floatingText("Not enough coins!");
+            if (MainWindow* mw = MainWindow::Instance()) mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
+            if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
+                if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
+            return;
+        case purchase::Outcome::BoardFull:
+            showAirportFull();
+            return;
+        case purchase::Outcome::Offer: {
+            // This purchase became the offer: the tip places this plane or a better one.
+            if (UIMgr* ui = UIMgr::Instance())
+                ui->ShowTip(UITipId::FreeLevelUpTip, Params::Factory::Create(curPlaneIndex));
+            isFreeLevelUp = false;
+            TimerMgr& timers = TimerMgr::Instance();
+            timers.RemoveTimerItem(std::string(freeLevelUp));
+            std::weak_ptr<void> life = owner().lifeToken();
+            timers.AddTimerItem(std::string(freeLevelUp), kFreeLevelUpSeconds, [this, life] {
+                if (!life.expired()) isFreeLevelUp = true;
+            });
+            break;
+        }
+        case purchase::Outcome::Bought:
+            if (r.slot >= 0) showBought(r.slot);
+            break;
     }
-    MergeMgr& board = MergeMgr::Instance();
-    board.GetPlaneList();
-    if (board.IsFullVacancy()) {
-        showAirportFull();
-        return;
-    }
-    bool paid = false;
-    ExpendMgr::Instance().Buy(CurrencyType::Gold, goldNum, [&paid](bool ok) { paid = ok; });
-    if (!paid) return;
-
-    int n = readStoredInt(prefs(), Key_Corvane_FastBuyTimes, 0);
-    if (n >= kBuysBeforeOffer && isFreeLevelUp && PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kOfferMinLevel) {
-        // This purchase becomes the offer: the tip places this plane or a better one.
-        if (UIMgr* ui = UIMgr::Instance()) ui->ShowTip(UITipId::FreeLevelUpTip, Params::Factory::Create(curPlaneIndex));
-        isFreeLevelUp = false;
-        TimerMgr& timers = TimerMgr::Instance();
-        timers.RemoveTimerItem(std::string(freeLevelUp));
-        std::weak_ptr<void> life = owner().lifeToken();
-        timers.AddTimerItem(std::string(freeLevelUp), kFreeLevelUpSeconds, [this, life] {
-            if (!life.expired()) isFreeLevelUp = true;
-        });
-        n = 0;
-    } else {
-        BuyPlane(curPlaneIndex);
-        ++n;
-    }
-    prefs().setInt(Key_Corvane_FastBuyTimes, n);
     advanceTutorial(GuideStep::Three_FastBuy, GuideStep::Four_FirstMerge);
 }
 

@@ -527,7 +527,7 @@ void MainWindow::developerShortcuts() {
         OpenTaskOptions();
     }
     if (in.keyDown(eng::Key::Num0)) {
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::BoxKey, 3);
+        CurrencyMgr::Instance().FillBoxKeys();
         showDlg(UIDlgId::LuckDrawDlg);
     }
 }

@@ -7,10 +7,9 @@
 #include "engine/scene/world.h"
 #include "ui/airfield/board_slot.h"
 #include "merge/merge_mgr.h"
+#include "merge/purchases.h"
 #include "merge/shop_rules.h"
-#include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
-#include "progression/task_mgr.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
 #include "services/statistics.h"
@@ -135,27 +134,23 @@ void PlaneItem::RegistEvent() {
 void PlaneItem::RemoveEvent() { videoSub_.reset(); }
 
 void PlaneItem::Btn_OnBuyClick() {
-    auto tx = prefs().batch();  // the payment, the crate and the counts are saved together
     switch (_buyType) {
         case BuyPlaneType::Gold:
         case BuyPlaneType::Jewel: {
-            if (boardIsFull()) {
-                showAirportFull();
-                return;
+            switch (purchase::ShopCrate(index, _currencyType, currencyNumber)) {
+                case purchase::Outcome::BoardFull:
+                    showAirportFull();
+                    return;
+                case purchase::Outcome::Short:
+                    refuseShort(_currencyType);
+                    return;
+                default:
+                    break;
             }
-            bool paid = false;
-            ExpendMgr::Instance().Buy(_currencyType, currencyNumber, [&paid](bool ok) { paid = ok; });
-            if (!paid) {
-                refuseShort(_currencyType);
-                return;
-            }
-            const int level = index;
-            AirBoxMgr::Instance().BuyAirBox({level, AirBoxType::ShopBox});
             if (_shopGroup)
                 _shopGroup->RefreshItem();
             else
                 Refresh();
-            TaskMgr::Instance().UpdateTaskDegreeData_Achievement(level);
             showNotice("Purchased!");
             StatisticsData::SendData(StatisticsID::ShopBuyByDiamond);
             return;
@@ -187,10 +182,9 @@ void PlaneItem::explainLocked() const {
 }
 
 void PlaneItem::VedioCallBack(bool isSuccess) {
-    auto tx = prefs().batch();  // one action, one save
     MergePanel::setShopFree(false);
     if (isSuccess) {
-        AirBoxMgr::Instance().BuyAirBox({index, AirBoxType::VedioBuyBox});
+        purchase::VideoCrate(index);
         if (UIMgr* ui = UIMgr::Instance())
             ui->ShowTip(UITipId::VedioHintTip,
                         Params::Factory::Create(std::any(
