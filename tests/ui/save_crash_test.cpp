@@ -1,6 +1,6 @@
-// The game killed after any commit of a run of buys, merges, sells and prizes must reopen a save that
-// some prefix of whole player actions made: never coins taken without the plane, never a plane counted
-// as bought but missing from the board. The store is told to "die" after commit N: it reports success
+// The game killed after any commit of a run of buys, merges, sells, shop crates, time props and prizes
+// must reopen a save that some prefix of whole player actions made: never coins taken without the plane,
+// never a plane counted as bought but missing from the board. The store is told to "die" after commit N: it reports success
 // and keeps nothing more, as a killed game would.
 //
 // The suite runs the first kSuiteCommits crash points; the crash_full program runs every one.
@@ -22,6 +22,7 @@
 #include "support/scene_helpers.h"
 #include "ui/buy_panel.h"
 #include "ui/earning_dialogs.h"
+#include "ui/shop_dlg.h"
 #include "ui/ui_mgr.h"
 
 namespace vx {
@@ -47,8 +48,9 @@ public:
         p.setString("Key_Corvane_GuideStatue", "5");
         p.setString("Key_Vantorix_GoldNumber", "200000");
         p.setString("Key_Vantorix_JewelNumber", "100");
-        p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 3);
-        p.setInt("Key_Vantorix_CurPlaneLevel", 3);
+        // Level 2 reached: a merge of two 2s makes the first 3, which opens a slot and pays its gems.
+        p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 2);
+        p.setInt("Key_Vantorix_CurPlaneLevel", 2);
         startCommit = store().commits();
         if (dieAfter) store().dieAfterCommits(startCommit + *dieAfter);
     }
@@ -71,13 +73,20 @@ public:
             for (int i = 0; i < 4; ++i) buy();
             ASSERT_TRUE(mergeAPair());
             wait(1.1);  // an income tick, and the new-level reward if the merge made one
+            collectNewPlaneReward();
             sellOne();
             gemsForSpeedUp();
+            shopCrate();
+            if (round == 0) gemsForCoins();
             for (int i = 0; i < 2; ++i) buy();
             ASSERT_TRUE(mergeAPair());
             wait(1.1);
             sellOne();
             wait(0.2);
+            // Back on the board, the highest pair: a new level, its slot and its reward, once there is one.
+            closeAll();
+            if (mergeAPair(true)) wait(1.1);
+            collectNewPlaneReward();
         }
     }
 
@@ -109,16 +118,19 @@ private:
         }
         frame({test::pointer(T::PointerUp, to)});
     }
-    bool mergeAPair() {
+    // Merges the first pair on the board, or with `highest` the pair of the highest level.
+    bool mergeAPair(bool highest = false) {
         const std::vector<int>& b = MergeMgr::Instance().GetPlaneList();
+        int from = -1, to = -1;
         for (size_t i = 0; i < b.size(); ++i)
             for (size_t j = i + 1; j < b.size(); ++j)
-                if (b[i] > 0 && b[i] == b[j]) {
-                    drag(group->item(static_cast<int>(i))->position(),
-                         group->item(static_cast<int>(j))->position());
-                    return true;
+                if (b[i] > 0 && b[i] == b[j] && (from < 0 || (highest && b[i] > b[static_cast<size_t>(from)]))) {
+                    from = static_cast<int>(i);
+                    to = static_cast<int>(j);
                 }
-        return false;
+        if (from < 0) return false;
+        drag(group->item(from)->position(), group->item(to)->position());
+        return true;
     }
     void sellOne() {
         const std::vector<int>& b = MergeMgr::Instance().GetPlaneList();
@@ -135,6 +147,51 @@ private:
         UIMgr::Instance()->ShowDlg(UIDlgId::AddSpeedDlg);
         wait(0.5);  // the opening animation
         UIMgr::Instance()->dlg(UIDlgId::AddSpeedDlg)->owner().get<AddSpeedDlg>()->Btn_OnJewelClick();
+        record();
+        wait(0.5);
+    }
+
+    // The dialogs and the reward tips of the round close: the board takes the finger again.
+    void closeAll() {
+        UIMgr& ui = *UIMgr::Instance();
+        for (UIDlgId d : {UIDlgId::AddSpeedDlg, UIDlgId::TimePropDlg, UIDlgId::ShopDlg}) ui.HideDlg(d);
+        for (UITipId t : {UITipId::AwardTip, UITipId::VedioHintTip, UITipId::GuideHintTip}) ui.HideTip(t);
+        wait(0.5);
+        ASSERT_FALSE(ui.JudgeDlgActive());
+        ASSERT_FALSE(ui.JudgeTipActive());
+    }
+    // The new-plane tip, when a merge has opened it, pays its gems.
+    void collectNewPlaneReward() {
+        eng::SceneObject* collect = s->world().find("UnLockTip/Panel/CollectButton");
+        if (!collect || !collect->activeInHierarchy()) return;
+        collect->get<eng::Button>()->click();
+        record();
+        wait(0.5);
+    }
+    // The shop's first crate for coins.
+    void shopCrate() {
+        UIMgr::Instance()->ShowDlg(UIDlgId::ShopDlg);
+        wait(0.5);
+        ShopDlg* shop = UIMgr::Instance()->dlg(UIDlgId::ShopDlg)->owner().get<ShopDlg>();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(shop->shopGroup, nullptr);
+        for (PlaneItem* card : shop->shopGroup->_itemList)
+            if (card->_buyType == BuyPlaneType::Gold) {
+                card->Btn_OnBuyClick();
+                break;
+            }
+        record();
+        UIMgr::Instance()->HideDlg(UIDlgId::ShopDlg);
+        wait(0.5);
+    }
+    // The first time prop: gems for hours of the board's income.
+    void gemsForCoins() {
+        UIMgr::Instance()->ShowDlg(UIDlgId::TimePropDlg);
+        wait(0.5);
+        TimePropDlg* props = UIMgr::Instance()->dlg(UIDlgId::TimePropDlg)->owner().get<TimePropDlg>();
+        ASSERT_NE(props, nullptr);
+        ASSERT_FALSE(props->itemList.empty());
+        props->Buy(*props->itemList[0]);
         record();
         wait(0.5);
     }
