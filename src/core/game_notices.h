@@ -4,14 +4,14 @@
 // reached plane level, which the analytics and the ad attribution hear of through the game's start-up
 // wiring; and the board's own changes, which the tasks, the tutorial and the crate queue hear of.
 #include "core/crate_board.h"
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
 
 class GameNotices : public Manager {
 public:
-    static GameNotices& Instance() { return GameSession::current().manager<GameNotices>(); }
+    static GameNotices& Instance();
 
     Signal<> turnTableAddSpeed;     // the lucky wheel's speed-up
     Signal<> turnTableFiveEarning;  // the lucky wheel's five-fold earnings

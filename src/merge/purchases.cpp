@@ -1,6 +1,7 @@
 #include "merge/purchases.h"
 
 #include "core/game_notices.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"

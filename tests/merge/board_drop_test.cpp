@@ -7,6 +7,7 @@
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
+#include "core/game_session.h"
 #include "engine/store/prefs_store.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"

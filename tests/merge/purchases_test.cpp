@@ -9,6 +9,7 @@
 
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
+#include "core/game_session.h"
 #include "engine/store/prefs_store.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"

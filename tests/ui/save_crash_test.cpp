@@ -11,19 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "engine/scene/world.h"
-#include "ui/airfield/board_group.h"
-#include "ui/airfield/board_slot.h"
-#include "ui/airfield/board_targets.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "support/scene_helpers.h"
-#include "ui/buy_panel.h"
-#include "ui/earning_dialogs.h"
-#include "ui/shop_dlg.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
+#include "ui/airfield/board_targets.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/airfield/shop_dlg.h"
+#include "ui/kit/ui_mgr.h"
+#include "ui/rewards/earning_dialogs.h"
 
 namespace vx {
 namespace {

@@ -19,9 +19,9 @@
 #include "ui/airfield/board_slot.h"
 #include "ui/airfield/board_targets.h"
 #include "ui/airfield/plane_box.h"
-#include "ui/buy_panel.h"
-#include "ui/main_window.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
 #include "ui/airfield/board_types.h"

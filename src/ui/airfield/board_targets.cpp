@@ -9,8 +9,8 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "ui/airfield/board_group.h"
-#include "ui/main_window.h"
-#include "ui/ui_effect_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_effect_mgr.h"
 
 namespace vx {
 
