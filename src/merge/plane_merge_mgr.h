@@ -28,9 +28,7 @@ public:
 
 class PlaneModeListConfig {
 public:
-    std::vector<std::string> listModes;  // template names
-    // A new instance of the level's model, or nothing (logged) outside 1..count.
-    eng::SceneObject* GetPlaneMode(int level, eng::SceneObject* parent = nullptr) const;
+    std::vector<std::string> listModes;  // template names of the levels' 3-D models
 };
 
 class PlaneMergeMgr : public Manager {

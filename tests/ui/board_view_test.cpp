@@ -176,6 +176,21 @@ TEST_F(BoardViewTest, ANewLevelOpensASlotAndShowsTheTipWithItsReward) {
     EXPECT_EQ(stored(), "0;3;0;0;1;");
 }
 
+TEST_F(BoardViewTest, QueuedCratesLandWithTheDropAndTheNewSlotJoinsTheGridAfterTheCelebration) {
+    start("2;2;1;3;", 2, 4, "1-2;1-2;");
+    EXPECT_EQ(AirBoxMgr::Instance().GetAirBoxNumber(), 2);  // the board is full: they wait
+    drag(slot(0), slot(1));
+    // The merge frees slot 0 and opens slot 4 in the model: both crates land in the drop's commit.
+    EXPECT_EQ(stored(), "-1;3;1;3;-1;");
+    EXPECT_EQ(AirBoxMgr::Instance().GetAirBoxNumber(), 0);
+    ASSERT_NE(group->item(0)->_planeBox, nullptr);
+    EXPECT_EQ(s->world().find("Board/Slot4"), nullptr);
+    s->advance(1);
+    ASSERT_TRUE(active("Board/Slot4"));
+    EXPECT_NE(group->item(4)->_planeBox, nullptr);
+    EXPECT_EQ(group->item(1)->index, 3);
+}
+
 TEST_F(BoardViewTest, ANewLevelThatOpensNoSlotStillShowsTheTip) {
     start("3;3;0;0;0;", 3, 5);
     drag(slot(0), slot(1));
