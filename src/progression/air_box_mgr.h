@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/crate_board.h"
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "progression/reward.h"
 
 namespace vx {
@@ -22,7 +22,7 @@ struct AirBoxInfo {
 
 class AirBoxMgr : public Manager {
 public:
-    static AirBoxMgr& Instance() { return GameSession::current().manager<AirBoxMgr>(); }
+    static AirBoxMgr& Instance();
 
     static constexpr std::string_view Key_Vantorix_AirBoxList = "Key_Vantorix_AirBoxList";
     static constexpr int64_t kAirDropJewels = 3;  // the air drop's price in gems

@@ -4,14 +4,14 @@
 #include <array>
 #include <string_view>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "progression/reward.h"
 
 namespace vx {
 
 class SignInMgr : public Manager {
 public:
-    static SignInMgr& Instance() { return GameSession::current().manager<SignInMgr>(); }
+    static SignInMgr& Instance();
 
     static constexpr std::string_view Key_Vantorix_SignInRecord = "Key_Vantorix_SignInRecord";
     static constexpr std::string_view Key_Vantorix_SignInTime = "Key_Vantorix_SignInTime";

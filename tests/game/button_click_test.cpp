@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/game_session.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
@@ -11,7 +12,7 @@
 #include "game/launch.h"
 #include "presentation/sound_manager.h"
 #include "presentation/sound_sys.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

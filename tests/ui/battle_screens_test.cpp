@@ -11,6 +11,7 @@
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -18,12 +19,12 @@
 #include "services/ad_control.h"
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
-#include "ui/defeate_dlg.h"
-#include "ui/play_window.h"
-#include "ui/success_dlg.h"
-#include "ui/temp_ui.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/battle/defeate_dlg.h"
+#include "ui/battle/play_window.h"
+#include "ui/battle/success_dlg.h"
+#include "ui/battle/temp_ui.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {
@@ -379,7 +380,7 @@ TEST_F(BattleScreensTest, BackInABattleAsksToLeaveItHoldsTheFightAndLeavingKeeps
     start(3);
     startBattle();
     int quits = 0;
-    ExitTip::quitApplication = [&] { ++quits; };
+    GameSession::current().quitGame = [&] { ++quits; };
     ui().OnBackKey();
     s->advance(0.5);
     ASSERT_TRUE(open("ExitTip"));
@@ -412,7 +413,6 @@ TEST_F(BattleScreensTest, BackInABattleAsksToLeaveItHoldsTheFightAndLeavingKeeps
     EXPECT_EQ(text("ExitTip/Panel/Title"), "Leave the airfield?");
     tap("ExitTip/Panel/SureButton");
     EXPECT_EQ(quits, 1);
-    ExitTip::quitApplication = nullptr;
     s->advance(0.5);
 
     // The stage is played again from its start, with its revive.

@@ -1,4 +1,4 @@
-#include "ui/buy_panel.h"
+#include "ui/airfield/buy_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "core/common.h"
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
@@ -19,9 +20,9 @@
 #include "progression/guide_mgr.h"
 #include "services/advertise_mgr.h"
 #include "support/scene_helpers.h"
-#include "ui/main_window.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {
@@ -36,7 +37,8 @@ protected:
         p.setInt(Launch::Key_Corvane_FirstEnterGame, 1);
         p.setString("Key_Corvane_GuideStatue", guide);
         p.setString(MergeMgr::Key_Vantorix_MergeInfo, board);
-        p.setInt(MergeMgr::Key_Corvane_CurVacancyNum, static_cast<int>(Common::SplitNonEmpty(board, ';').size()));
+        p.setInt(MergeMgr::Key_Corvane_CurVacancyNum,
+                 static_cast<int>(Common::SplitNonEmpty(board, ';').size()));
         p.setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, maxLevel);
         p.setInt(PlaneMergeMgr::Key_Vantorix_CurPlaneLevel, maxLevel);
         p.setString(CurrencyMgr::Key_Vantorix_GoldNumber, std::to_string(gold));
@@ -69,7 +71,8 @@ protected:
         std::vector<std::string> out;
         if (eng::SceneObject* fx = s->world().find("UIRoot/Effects"))
             for (auto& c : fx->children())
-                if (auto* t = c->get<ShowTipText>(); t && t->tipText && !c->destroyed()) out.push_back(t->tipText->text);
+                if (auto* t = c->get<ShowTipText>(); t && t->tipText && !c->destroyed())
+                    out.push_back(t->tipText->text);
         return out;
     }
     NewUITip& levelUpTip() const { return *mgr->tip(UITipId::FreeLevelUpTip); }

@@ -11,26 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "battle/scene_control.h"
+#include "battle/scene_manager.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "engine/scene/world.h"
 #include "merge/board_group.h"
 #include "merge/board_slot.h"
 #include "merge/board_targets.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "support/scene_helpers.h"
-#include "ui/buy_panel.h"
-#include "battle/scene_control.h"
-#include "battle/scene_manager.h"
-#include "ui/earning_dialogs.h"
-#include "ui/luck_draw_dlg.h"
-#include "ui/main_window.h"
-#include "ui/sign_in_dlg.h"
-#include "ui/success_dlg.h"
-#include "ui/turn_table_dlg.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/airfield/main_window.h"
+#include "ui/battle/success_dlg.h"
+#include "ui/kit/ui_mgr.h"
+#include "ui/rewards/earning_dialogs.h"
+#include "ui/rewards/luck_draw_dlg.h"
+#include "ui/rewards/sign_in_dlg.h"
+#include "ui/rewards/turn_table_dlg.h"
 
 namespace vx {
 namespace {
