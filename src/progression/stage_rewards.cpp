@@ -23,7 +23,9 @@ Reward StageRewards::CollectWin(int stage, int multiple, const std::function<voi
     return r;
 }
 
-std::vector<CardInfo> StageRewards::DealCards(int stage) { return DrawCardMgr::Instance().ThreeCardData(stage); }
+std::vector<CardInfo> StageRewards::DealCards(int stage) {
+    return DrawCardMgr::Instance().ThreeCardData(stage);
+}
 
 Reward StageRewards::PayCards(const std::vector<CardInfo>& cards) {
     Reward r;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "merge/crate_board_answers.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
-#include "core/currency_mgr.h"
 #include "support/commits.h"
 
 namespace vx {

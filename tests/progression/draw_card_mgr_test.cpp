@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "support/commits.h"
-#include "core/currency_mgr.h"
 
 namespace vx {
 namespace {
@@ -175,7 +175,8 @@ TEST(NineBoxOpening, EachKeyOpensTheNextPrizeInOneSaveUntilTheKeysOrTheBoxesRunO
     auto s = GameSession::forTests();
     CurrencyMgr& money = CurrencyMgr::Instance();
     DrawCardMgr& draw = DrawCardMgr::Instance();
-    const std::vector<CardInfo> prizes = {{CurrencyType::Jewel, 2}, {CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 10}};
+    const std::vector<CardInfo> prizes = {
+        {CurrencyType::Jewel, 2}, {CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 10}};
     money.AddCurrency(CurrencyType::BoxKey, 2);
     struct Step {
         int opened;

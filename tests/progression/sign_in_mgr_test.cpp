@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/time/wall_clock.h"
-#include "core/currency_mgr.h"
 #include "support/commits.h"
 
 namespace vx {
@@ -197,7 +197,8 @@ TEST_F(SignInMgrTest, AClaimPaysTheDaysGemsTimesItsMultipleOnceInOneSave) {
     struct Case {
         int day, multiple;
         int64_t gems;
-    } cases[] = {{1, 1, 10}, {2, 1, 15}, {3, 2, 40}, {4, 1, 25}, {5, 2, 60}, {6, 1, 40}, {7, 1, 60}, {7, 2, 120}};
+    } cases[] = {{1, 1, 10}, {2, 1, 15}, {3, 2, 40}, {4, 1, 25},
+                 {5, 2, 60}, {6, 1, 40}, {7, 1, 60}, {7, 2, 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE("day " + std::to_string(c.day) + " x" + std::to_string(c.multiple));
         storedState(std::to_string(c.day) + ",False", at(2026, 12, 22));

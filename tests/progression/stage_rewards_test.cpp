@@ -27,10 +27,10 @@ TEST_F(StageRewardsTest, AWonStagePaysByItsStageAndTheVideoMultipleInOneSave) {
         int stage, multiple;
         int64_t jewels, keys;
     } cases[] = {
-        {1, 1, 0, 0},   {4, 1, 0, 0},  {7, 1, 0, 0},   // the pick's stages: collecting pays nothing more
-        {5, 1, 2, 1},   {10, 1, 4, 1}, {60, 1, 24, 1},  // a boss stage: two jewels for every five, and a key
+        {1, 1, 0, 0}, {4, 1, 0, 0},   {7, 1, 0, 0},    // the pick's stages: collecting pays nothing more
+        {5, 1, 2, 1}, {10, 1, 4, 1},  {60, 1, 24, 1},  // a boss stage: two jewels for every five, and a key
         {1, 3, 3, 1},                                  // never three times nothing
-        {7, 3, 6, 1},   {10, 3, 12, 1},
+        {7, 3, 6, 1}, {10, 3, 12, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage) + " x" + std::to_string(c.multiple));
@@ -49,17 +49,17 @@ TEST_F(StageRewardsTest, AWonStagePaysByItsStageAndTheVideoMultipleInOneSave) {
 }
 
 TEST_F(StageRewardsTest, EachStageCommandRunsTheWayHomeFirstInsideItsOneSave) {
+    const Prize gift{CurrencyType::Gold, 77};
     const struct {
         const char* name;
         Cmd run;
         CurrencyType type;
         int64_t paid;
     } cases[] = {
-        {"won", [](auto& home) { StageRewards::CollectWin(10, 1, home); }, CurrencyType::Jewel, 4},
-        {"video", [](auto& home) { StageRewards::CollectWin(10, 3, home); }, CurrencyType::Jewel, 12},
-        {"lost", [](auto& home) { StageRewards::CollectDefeat({CurrencyType::Gold, 77}, home); },
-         CurrencyType::Gold, 77},
-        {"left", [](auto& home) { StageRewards::Leave(home); }, CurrencyType::Gold, 0},
+        {"won", [](auto& h) { StageRewards::CollectWin(10, 1, h); }, CurrencyType::Jewel, 4},
+        {"video", [](auto& h) { StageRewards::CollectWin(10, 3, h); }, CurrencyType::Jewel, 12},
+        {"lost", [gift](auto& h) { StageRewards::CollectDefeat(gift, h); }, CurrencyType::Gold, 77},
+        {"left", [](auto& h) { StageRewards::Leave(h); }, CurrencyType::Gold, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +80,8 @@ TEST_F(StageRewardsTest, EachStageCommandRunsTheWayHomeFirstInsideItsOneSave) {
 TEST_F(StageRewardsTest, TurnedCardsPayTheirPrizesTogether) {
     const int64_t j = held(CurrencyType::Jewel), k = held(CurrencyType::BoxKey);
     const uint64_t before = test::commits(*s);
-    const Reward r = StageRewards::PayCards({{CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}});
+    const Reward r = StageRewards::PayCards(
+        {{CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}});
     EXPECT_EQ(r.paid.size(), 3u);
     EXPECT_EQ(held(CurrencyType::Jewel), j + 5);
     EXPECT_EQ(held(CurrencyType::BoxKey), k + 1);

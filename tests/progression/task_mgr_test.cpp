@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/config/game_tables.h"
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/time/wall_clock.h"
-#include "core/currency_mgr.h"
 #include "support/commits.h"
 
 namespace vx {
@@ -359,12 +359,12 @@ TEST_F(TaskMgrTest, AClaimMarksTheGradeAndPaysItsGemsInOneSaveOrIsRefused) {
         const char* claimed;  // the flags saved after it
     } cases[] = {
         {1, Refusal::None, 10, "1,0,0-0,0-0,0-0-0"},
-        {1, Refusal::None, 20, "1,1,0-0,0-0,0-0-0"},       // three videos meet the second grade too
-        {1, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-0"},    // the third wants five
-        {2, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-0"},    // no merge yet
-        {5, Refusal::None, 1, "1,1,0-0,0-0,0-0-1"},        // a level-6 plane
+        {1, Refusal::None, 20, "1,1,0-0,0-0,0-0-0"},     // three videos meet the second grade too
+        {1, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-0"},  // the third wants five
+        {2, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-0"},  // no merge yet
+        {5, Refusal::None, 1, "1,1,0-0,0-0,0-0-1"},      // a level-6 plane
         {5, Refusal::AlreadyClaimed, 0, "1,1,0-0,0-0,0-0-1"},
-        {9, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-1"},    // no such task
+        {9, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-1"},  // no such task
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("task " + std::to_string(c.id));

@@ -184,8 +184,8 @@ private:
         dlg.Btn_OnCardClick(pick);
         EXPECT_EQ(held(prize.currencyType), before + prize.number);
         record();
-        wait(1.0);  // the card's turn
-        dlg.Btn_OnGetAwardClick();  // the way home
+        wait(1.0);  // the card's turn, then the way home
+        dlg.Btn_OnGetAwardClick();
         record();
         wait(1.0);
     }
@@ -210,16 +210,20 @@ private:
 };
 
 // The part of a save that one action must change whole: currencies, board, purchases, levels, the
-// crate queue, boosts and the counters that a buy or merge raises; and the first-run mark that comes with
-// the first board. (Countdowns and dates are single values that any prefix leaves consistent.)
+// crate queue, boosts and the counters that a buy or merge raises; the first-run mark that comes with
+// the first board; the stage reached and the sign-in's taken day. (Countdowns and dates are single values
+// that any prefix leaves consistent.)
 std::string shown(const Snapshot& save) {
     static const std::set<std::string, std::less<>> economy = {
-        "Key_Corvane_FirstEnterGame",  "Key_Vantorix_GoldNumber",          "Key_Vantorix_JewelNumber",
-        "Key_Vantorix_BoxKeyNumber",   "Key_Vantorix_MergeInfo",           "Key_Vantorix_PayNumber",
-        "Key_Corvane_CurVacancyNum",   "Key_Vantorix_MaxUnlockPlaneLevel", "Key_Vantorix_CurPlaneLevel",
-        "Key_Corvane_FastBuyTimes",    "Key_Vantorix_AirBoxList",          "Key_OnLineAddSpeedTime",
-        "Key_FiveMultipleEarningTime", "Key_Corvane_DayTaskDegree",        "Key_Corvane_DayTaskGetStatue",
-        "Key_Vantorix_SignInRecord",   "Key_curLevel"};
+        "Key_Corvane_FirstEnterGame",   "Key_Vantorix_GoldNumber",
+        "Key_Vantorix_JewelNumber",     "Key_Vantorix_BoxKeyNumber",
+        "Key_Vantorix_MergeInfo",       "Key_Vantorix_PayNumber",
+        "Key_Corvane_CurVacancyNum",    "Key_Vantorix_MaxUnlockPlaneLevel",
+        "Key_Vantorix_CurPlaneLevel",   "Key_Corvane_FastBuyTimes",
+        "Key_Vantorix_AirBoxList",      "Key_OnLineAddSpeedTime",
+        "Key_FiveMultipleEarningTime",  "Key_Corvane_DayTaskDegree",
+        "Key_Corvane_DayTaskGetStatue", "Key_curLevel",
+        "Key_Vantorix_SignInRecord"};
     std::string out;
     for (const eng::PrefEntry& e : save)
         if (economy.count(e.key)) out += e.key + "=" + e.value + "\n";

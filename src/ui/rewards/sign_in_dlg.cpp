@@ -97,9 +97,8 @@ void SignInDlg::GetAward(int multiple) {
         if (UIEffectMgr* fx = UIEffectMgr::Instance())
             fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
     } else if (UIMgr* ui = UIMgr::Instance()) {
-        const VedioAwardInfo info{
-            jewelIcon, "Gems x " + Common::ConvertIntToString(amount),
-            VedioAwardType::Jewel};
+        const VedioAwardInfo info{jewelIcon, "Gems x " + Common::ConvertIntToString(amount),
+                                  VedioAwardType::Jewel};
         ui->ShowTip(UITipId::VedioHintTip, Params::Factory::Create(std::any(info)));
     }
     if (dlgAction)
