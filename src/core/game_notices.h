@@ -21,6 +21,7 @@ public:
     Signal<> boardChanged;          // a drop or a sale changed the board: queued crates may land
     Signal<int, AirBoxType> crateOrdered;  // a crate paid for: the crate queue takes it
     Signal<int> planeBought;               // a plane of this level bought (the achievements count it)
+    Signal<> freeCrateEarned;              // the board earned a free crate: the crate queue lands one
 };
 
 }  // namespace vx

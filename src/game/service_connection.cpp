@@ -25,7 +25,7 @@ namespace {
 
 // The notices heard for the session; a new game scene replaces them rather than adding a second set.
 struct Connections : Manager {
-    Subscription planeUnlocked, planesMerged, boardChanged, crateOrdered, planeBought;
+    Subscription planeUnlocked, planesMerged, boardChanged, crateOrdered, planeBought, freeCrate;
     Subscription battleSound, battleVibrate, battleMusic;
 };
 
@@ -87,6 +87,8 @@ void connectSubsystems() {
         [](int level, AirBoxType type) { AirBoxMgr::Instance().BuyAirBox({level, type}); });
     c.planeBought = GameNotices::Instance().planeBought.subscribe(
         [](int level) { TaskMgr::Instance().UpdateTaskDegreeData_Achievement(level); });
+    c.freeCrate = GameNotices::Instance().freeCrateEarned.subscribe(
+        [] { AirBoxMgr::Instance().AddAirBoxSelf(AirBoxType::FreeBox); });
     // The four-plane prize of the air drop lands as crates through the air-box queue.
     ServicePlatform::Instance().addAirDropBoxes = [] {
         AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);

@@ -161,6 +161,14 @@ bool MergeMgr::OpenCrate(int slot) {
     return true;
 }
 
+bool MergeMgr::EarnFreeCrate() {
+    if (!loaded_) GetData();
+    if (IsFullVacancy()) return false;
+    auto tx = GameSession::current().prefs().batch();  // the queue and the board together
+    GameNotices::Instance().freeCrateEarned();
+    return true;
+}
+
 void MergeMgr::OpenLeftCrates() {
     if (!loaded_) GetData();
     for (int& v : planeList) v = std::abs(v);

@@ -51,6 +51,9 @@ public:
     static int64_t SellPrice(int level);
     // The crate of `slot` has opened into its plane, saved; false when the slot holds no crate.
     bool OpenCrate(int slot);
+    // A free crate earned (by the board's clock or a battle's time), while the board has room: handed to
+    // the crate queue, which lands it, in one commit. Answers whether there was room.
+    bool EarnFreeCrate();
     // Crates left from the last run are shown opened when the board is first built: the board holds
     // their planes from then on (saved with its next change).
     void OpenLeftCrates();

@@ -162,6 +162,23 @@ TEST_F(BoardDropTest, ACrateOpensIntoItsPlaneOnlyWhereThereIsACrate) {
     EXPECT_FALSE(MergeMgr::Instance().OpenCrate(1));
 }
 
+TEST_F(BoardDropTest, AFreeCrateIsHandedOnInOneCommitOnlyWhileTheBoardHasRoom) {
+    start("1;0;0;0;", 1, 4);
+    int earned = 0;
+    // The queue's side, as the game wires it: the crate lands at once.
+    Subscription queue = GameNotices::Instance().freeCrateEarned.subscribe([&] {
+        ++earned;
+        int slot = 0;
+        MergeMgr::Instance().AddPlane(-1, slot, true);
+        s->prefs().setString("Key_Vantorix_AirBoxList", "");
+    });
+    for (int i = 0; i < 5; ++i) MergeMgr::Instance().EarnFreeCrate();
+    EXPECT_EQ(earned, 3);
+    EXPECT_EQ(stored(), "1;-1;-1;-1;");
+    EXPECT_EQ(commits() - commits0, 3u);
+    EXPECT_FALSE(MergeMgr::Instance().EarnFreeCrate());
+}
+
 TEST_F(BoardDropTest, CratesLeftFromTheLastRunOpenAndAreSavedWithTheNextChange) {
     start("5;-2;0;0;", 5, 4);
     MergeMgr::Instance().OpenLeftCrates();

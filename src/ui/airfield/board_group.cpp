@@ -294,7 +294,8 @@ void MergeGroup::creditBattle() {
     if (!m.isPlayingGame() || !isTutorialFinished()) return;
     const int k = board::freeBoxCredit(m.GetGameTimer());
     if (k <= 0) return;
-    for (int i = 0; i < k && !m.IsFullVacancy(); ++i) AirBoxMgr::Instance().AddAirBoxSelf(AirBoxType::FreeBox);
+    for (int i = 0; i < k; ++i)
+        if (!m.EarnFreeCrate()) break;
     // The battle is paid for: showing the board again before the next battle pays nothing more.
     m.ResetPlayTime();
     if (auto* w = MainWindow::Instance()) w->Refresh();
@@ -306,7 +307,7 @@ void MergeGroup::update() {
         curTime += time().deltaTime();
         if (curTime >= totalTime) {
             curTime -= totalTime;
-            AirBoxMgr::Instance().AddAirBoxSelf(AirBoxType::FreeBox);
+            m.EarnFreeCrate();
         }
     }
     updateTrashHint();

@@ -4,7 +4,7 @@
 
 #include "core/game_session.h"
 #include "engine/scene/world.h"
-#include "merge/crate_board_answers.h"
+#include "game/service_connection.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_sys.h"
@@ -30,7 +30,7 @@ protected:
         MergeMgr::Instance().LoadingData(false);
         GuideMgr::Instance().LoadingData();
         GuideMgr::Instance().SetGuideState(tutorialFinished ? GuideStep::Finish : GuideStep::Four_FirstMerge);
-        connectCrateBoard();
+        connectSubsystems();  // the crate queue lands on the board
         crateSub = MergeMgr::Instance().OnRefreshCorvane.subscribe([this] { ++freeBoxes; });
         sounds0 = SoundSys::Instance().played();
         eng::SceneObject& root = test::canvasRoot(s->world(), "UI");
