@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "game/interface_builders.h"
+#include "game/port_check.h"
 #include "game/service_connection.h"
 #include "ui/earning_dialogs.h"
 #include "ui/main_window.h"
@@ -88,6 +89,7 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     VersionMgr& version = launchObj.add<VersionMgr>();
     version.curVersion = VX_VERSION;
     connectServices(uiRoot, mainWindow, mgr, version.curVersion);
+    requireWiredPorts();
     Launch& launch = launchObj.add<Launch>();
     // The battle field, under the scene-start object: built when the first battle starts (start-up has
     // filled its template lists by then), off until the start button and off again on the way home.

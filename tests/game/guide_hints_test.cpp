@@ -21,7 +21,7 @@
 #include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
-#include "support/reopen.h"
+#include "support/main_screen.h"
 #include "ui/additional_dlg.h"
 #include "ui/guide_hint_tip.h"
 #include "ui/guide_stage_driver.h"
@@ -32,24 +32,16 @@
 namespace vx {
 namespace {
 
-class GuideHintsTest : public ::testing::Test {
+class GuideHintsTest : public test::MainScreen {
 protected:
     void SetUp() override {
         s->prefs().setString(GuideMgr::Key_Corvane_GuideStatue, "5");  // the tutorial is behind us
         boot();
     }
 
-    void boot() {
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(0.5);
-    }
+    void boot() { startGame({}, 0.5); }
     // The game is closed and opened again on what it saved.
-    void restart() {
-        test::reopen(s);
-        boot();
-    }
+    void restart() { reopen(); }
 
     bool shown(const std::string& path) const {
         eng::SceneObject* o = s->world().find(path);
@@ -68,8 +60,6 @@ protected:
         if (tip() && shown("GuideHintTip")) UIMgr::Instance()->HideTip(UITipId::GuideHintTip);
         s->advance(0.5);
     }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 // Every flagged hint: shown with its texts once the tutorial is over and while not seen, never otherwise.

@@ -16,7 +16,7 @@
 #include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "progression/guide_mgr.h"
-#include "support/reopen.h"
+#include "support/main_screen.h"
 #include "support/scene_helpers.h"
 #include "ui/guide_driver.h"
 #include "ui/guide_tip.h"
@@ -28,22 +28,14 @@ namespace {
 using test::pointer;
 using Type = eng::InputEvent::Type;
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public test::MainScreen {
 protected:
     void SetUp() override { boot(); }
 
     // Start-up as the game runs it, on whatever the save holds.
-    void boot() {
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(0.5);  // the main window in, the hand placed
-    }
+    void boot() { startGame({}, 0.5); }  // the main window in, the hand placed
     // The game is closed and opened again `away` seconds later, on what it saved.
-    void restart(double away = 0) {
-        test::reopen(s, away);
-        boot();
-    }
+    void restart(double away = 0) { reopen(away); }
 
     eng::SceneObject& at(const std::string& path) const {
         eng::SceneObject* o = s->world().find(path);
@@ -116,8 +108,6 @@ protected:
             EXPECT_NEAR(h.y, c.y, 1);
         }
     }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 TEST_F(TutorialTest, EachStepLiftsItsControlAndPointsTheHandAtIt) {
@@ -169,8 +159,7 @@ TEST_F(TutorialTest, ARestartInTheMiddleOfEachStepComesBackToIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reached));
-        s.reset();
-        s = GameSession::forTests();
+        freshGame();
         boot();
         if (c.reached >= GuideStep::Two_PlayGame) tap(centreOf("Stand/BattleButton"));
         if (c.reached >= GuideStep::Three_FastBuy) {
