@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_session.h"
+#include "support/reopen.h"
 #include "engine/time/wall_clock.h"
 
 namespace vx {
@@ -22,10 +23,7 @@ protected:
 
     // The same device started again at `when`.
     void restartAt(double when) {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
+        test::reopen(s);
         s->manualClock()->set(when);
         SignInMgr::Instance().InitData();
     }

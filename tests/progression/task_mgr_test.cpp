@@ -9,6 +9,7 @@
 
 #include "core/config/game_tables.h"
 #include "core/game_session.h"
+#include "support/reopen.h"
 #include "engine/time/wall_clock.h"
 
 namespace vx {
@@ -46,11 +47,8 @@ protected:
     }
     // The same device started again at `when`.
     void restartAt(double when) {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
+        test::reopen(s);
         prepare();
-        s->prefs().replaceAll(entries);
         s->manualClock()->set(when);
         TaskMgr::Instance().LoadTaskData();
     }

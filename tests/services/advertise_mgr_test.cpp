@@ -6,6 +6,7 @@
 
 #include "core/game_session.h"
 #include "services/service_platform.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -13,12 +14,7 @@ namespace {
 class AdvertiseMgrTest : public ::testing::Test {
 protected:
     // A new run on the same save: the counters come back from it.
-    void restart() {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
-    }
+    void restart() { test::reopen(s); }
     AdvertiseMgr& mgr() { return AdvertiseMgr::Instance(); }
     std::unique_ptr<GameSession> s = GameSession::forTests();
 };
