@@ -4,6 +4,7 @@
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "game/battle_drawing.h"
 #include "game/interface_builders.h"
 #include "game/port_check.h"
 #include "game/service_connection.h"
@@ -99,8 +100,10 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     eng::SceneObject* field = &start;
     Launch* l = &launch;
     play.buildBattleField = [w, field, l] {
-        buildBattleScene(*w, GameSession::current().tables(),
-                         {&l->_enemyListConfig, &l->_bulletListConfig, &l->_enemyPropertyListConfig}, field);
+        BattleScene b = buildBattleScene(*w, GameSession::current().tables(),
+                                         {&l->_enemyListConfig, &l->_bulletListConfig, &l->_enemyPropertyListConfig},
+                                         field);
+        if (b.root) attachBattleView(*b.root);
     };
     launch.isOpenTest = dev.isOpenTest;
     launch.isOpenLevelTest = dev.isOpenLevelTest;

@@ -46,7 +46,7 @@ void CameraBehavior::step(float dt, eng::Random& random) {
     }
 }
 
-void CameraBehavior::update() { step(time().deltaTime(), world().random()); }
+void CameraBehavior::update() { step(time().deltaTime(), world().lookRandom()); }
 
 void EnvironmentSetting::awake() {
     Instance = this;
@@ -60,7 +60,7 @@ void EnvironmentSetting::onDestroy() {
 
 void EnvironmentSetting::InitEnvironment() {
     if (bgLists.empty()) return;
-    currentEnvIndex = world().random().range(0, static_cast<int>(bgLists.size()));
+    currentEnvIndex = world().lookRandom().range(0, static_cast<int>(bgLists.size()));
     SetEnvironment();
 }
 
