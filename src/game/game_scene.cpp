@@ -100,9 +100,9 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     eng::SceneObject* field = &start;
     Launch* l = &launch;
     play.buildBattleField = [w, field, l] {
-        BattleScene b = buildBattleScene(*w, GameSession::current().tables(),
-                                         {&l->_enemyListConfig, &l->_bulletListConfig, &l->_enemyPropertyListConfig},
-                                         field);
+        BattleScene b = buildBattleScene(
+            *w, GameSession::current().tables(),
+            {&l->_enemyListConfig, &l->_bulletListConfig, &l->_enemyPropertyListConfig}, field);
         if (b.root) attachBattleView(*b.root);
     };
     launch.isOpenTest = dev.isOpenTest;

@@ -48,13 +48,13 @@ protected:
 
 // Every registered element with whether back has a button to press on it, in drawing order.
 const std::vector<std::pair<Id, bool>> kRegistered = {
-    {UIDlgId::AddSpeedDlg, true},   {UIDlgId::OffLineDlg, true},     {UIDlgId::TimePropDlg, true},
-    {UITipId::UnLockTip, false},    {UITipId::FreeLevelUpTip, true}, {UIDlgId::PassDlg, true},
-    {UIDlgId::FeatureDlg, true},    {UIDlgId::AirDropBoxDlg, true},  {UIDlgId::SettingDlg, true},
-    {UIDlgId::SkinDlg, true},       {UIDlgId::TaskDlg, true},
-    {UIDlgId::SignInDlg, true},     {UIDlgId::TurnTableDlg, true},     {UITipId::TurnTableInfoTip, true},
-    {UITipId::WingPlaneTip, true},  {UITipId::AwardTip, true},         {UITipId::VedioHintTip, true},
-    {UITipId::WaitingTip, false},   {UITipId::ExitTip, true},
+    {UIDlgId::AddSpeedDlg, true},  {UIDlgId::OffLineDlg, true},       {UIDlgId::TimePropDlg, true},
+    {UITipId::UnLockTip, false},   {UITipId::FreeLevelUpTip, true},   {UIDlgId::PassDlg, true},
+    {UIDlgId::FeatureDlg, true},   {UIDlgId::AirDropBoxDlg, true},    {UIDlgId::SettingDlg, true},
+    {UIDlgId::SkinDlg, true},      {UIDlgId::TaskDlg, true},          {UIDlgId::SignInDlg, true},
+    {UIDlgId::TurnTableDlg, true}, {UITipId::TurnTableInfoTip, true}, {UITipId::WingPlaneTip, true},
+    {UITipId::AwardTip, true},     {UITipId::VedioHintTip, true},     {UITipId::WaitingTip, false},
+    {UITipId::ExitTip, true},
 };
 
 TEST_F(InterfaceBuildersTest, StartUpBuildsNoDialogOrTipAndEachIsBuiltInItsPlaceWhenAskedFor) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/game_session.h"
-#include "support/reopen.h"
 #include "engine/time/wall_clock.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/config/game_tables.h"
 #include "core/game_session.h"
-#include "support/reopen.h"
 #include "engine/time/wall_clock.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {

@@ -13,8 +13,8 @@
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
 #include "services/service_platform.h"
-#include "support/reopen.h"
 #include "services_fixture.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {

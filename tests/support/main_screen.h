@@ -69,8 +69,8 @@ protected:
     // A quick tap where the element is drawn now (it may be mid-animation): down and up within one frame.
     void quickTap(const std::string& path) { quickTapAt(centre(path)); }
     void quickTapAt(eng::Vec2 c) {
-        s->frame(kFrame,
-                 {finger(eng::InputEvent::Type::PointerDown, c), finger(eng::InputEvent::Type::PointerUp, c)});
+        s->frame(kFrame, {finger(eng::InputEvent::Type::PointerDown, c),
+                          finger(eng::InputEvent::Type::PointerUp, c)});
     }
     static eng::InputEvent finger(eng::InputEvent::Type type, eng::Vec2 c) {
         eng::InputEvent e;

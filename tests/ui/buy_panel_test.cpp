@@ -37,7 +37,8 @@ protected:
         eng::PrefsStore& p = s->prefs();
         p.setString("Key_Corvane_GuideStatue", guide);
         p.setString(MergeMgr::Key_Vantorix_MergeInfo, board);
-        p.setInt(MergeMgr::Key_Corvane_CurVacancyNum, static_cast<int>(Common::SplitNonEmpty(board, ';').size()));
+        p.setInt(MergeMgr::Key_Corvane_CurVacancyNum,
+                 static_cast<int>(Common::SplitNonEmpty(board, ';').size()));
         p.setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, maxLevel);
         p.setInt(PlaneMergeMgr::Key_Vantorix_CurPlaneLevel, maxLevel);
         p.setString(CurrencyMgr::Key_Vantorix_GoldNumber, std::to_string(gold));
@@ -70,7 +71,8 @@ protected:
         std::vector<std::string> out;
         if (eng::SceneObject* fx = s->world().find("UIRoot/Effects"))
             for (auto& c : fx->children())
-                if (auto* t = c->get<ShowTipText>(); t && t->tipText && !c->destroyed()) out.push_back(t->tipText->text);
+                if (auto* t = c->get<ShowTipText>(); t && t->tipText && !c->destroyed())
+                    out.push_back(t->tipText->text);
         return out;
     }
     NewUITip& levelUpTip() const { return *mgr->tip(UITipId::FreeLevelUpTip); }

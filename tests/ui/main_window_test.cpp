@@ -34,7 +34,8 @@ class RecordingTip final : public eng::Behaviour {
 public:
     std::vector<std::shared_ptr<Params>> got;
     void onEnable() override {
-        sub = owner().get<NewUITip>()->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { got.push_back(p); });
+        sub = owner().get<NewUITip>()->onParamChange.subscribe(
+            [this](const std::shared_ptr<Params>& p) { got.push_back(p); });
     }
     void onDisable() override { sub.reset(); }
     Subscription sub;
@@ -63,7 +64,8 @@ protected:
         mgr = root->get<UIMgr>();
         for (int id = 1; id <= 17; ++id)
             if (static_cast<UIDlgId>(id) != missing_) standInDlg(static_cast<UIDlgId>(id));
-        for (UITipId id : {UITipId::GuideHintTip, UITipId::KeyContainerTip, UITipId::FreeLevelUpTip}) standInTip(id);
+        for (UITipId id : {UITipId::GuideHintTip, UITipId::KeyContainerTip, UITipId::FreeLevelUpTip})
+            standInTip(id);
         eng::SceneObject& playing = eng::uiElement(*root, "StandInPlaying");
         playing.setActive(false);
         mgr->uiWindows.push_back(&playing.add<NewUIWindow>(UIWindowID::Playing));
@@ -84,7 +86,9 @@ protected:
         o.add<RecordingTip>();
     }
     bool dlgOpen(UIDlgId id) const { return mgr->dlg(id) && mgr->dlg(id)->owner().activeSelf(); }
-    RecordingTip* recorder(UITipId id) const { return mgr->tip(id) ? mgr->tip(id)->owner().get<RecordingTip>() : nullptr; }
+    RecordingTip* recorder(UITipId id) const {
+        return mgr->tip(id) ? mgr->tip(id)->owner().get<RecordingTip>() : nullptr;
+    }
     eng::SceneObject* find(const std::string& path) const { return s->world().find(path); }
     bool shown(const std::string& path) const {
         eng::SceneObject* o = find(path);
@@ -118,9 +122,9 @@ protected:
 // ---- Counters ----
 
 struct CountCase {
-    int64_t change;      // added (negative: spent)
-    int64_t firstStep;   // what the first pass moves, in the frame of the change
-    int framesToLand;    // further frames until the display shows the amount
+    int64_t change;     // added (negative: spent)
+    int64_t firstStep;  // what the first pass moves, in the frame of the change
+    int framesToLand;   // further frames until the display shows the amount
 };
 
 class CounterRoll : public MainScreenTest, public ::testing::WithParamInterface<CountCase> {};
@@ -153,8 +157,8 @@ TEST_P(CounterRoll, CountsTowardsTheAmountInAboutThirtyFramesAndLandsOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, CounterRoll,
-                         ::testing::Values(CountCase{10, 1, 9},       // a step under 1 becomes 1
-                                           CountCase{3000, 100, 29},  // 1/30 of the change a frame
+                         ::testing::Values(CountCase{10, 1, 9},         // a step under 1 becomes 1
+                                           CountCase{3000, 100, 29},    // 1/30 of the change a frame
                                            CountCase{-500, -16, 31}));  // a spend counts down
 
 TEST_F(MainScreenTest, TheCoinIconPulsesWhileTheCountRunsAndTheGemCounterRollsOnItsOwn) {
@@ -264,8 +268,8 @@ TEST_F(MainScreenTest, TheAirDropBoxIsCountedWhenItAppearsAndTheCrateBadgeFollow
 
 TEST_F(MainScreenTest, AnAirDropCountdownThatRanOutWhileAwayBringsTheBoxAtOnce) {
     s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 9);
-    s->prefs().setString(TimerMgr::Key_TimersData,
-                         std::string(Common::airDropBoxStr) + "," + eng::formatDateTime(s->clock().now() - 500) + ",60;");
+    s->prefs().setString(TimerMgr::Key_TimersData, std::string(Common::airDropBoxStr) + "," +
+                                                       eng::formatDateTime(s->clock().now() - 500) + ",60;");
     start();
     s->advance(0.1);
     ASSERT_NE(mw->airdropGo, nullptr);
@@ -282,8 +286,9 @@ TEST_F(MainScreenTest, ComingBackAfterThreeMinutesOrMoreOpensTheOfflineDialog) {
         bool opens;
     };
     const double now = s->clock().now();
-    for (const Case& c : {Case{eng::formatDateTime(now - 179), false}, Case{eng::formatDateTime(now - 180), true},
-                          Case{eng::formatDateTime(now - 7200), true}, Case{"yesterday", false}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{eng::formatDateTime(now - 179), false}, Case{eng::formatDateTime(now - 180), true},
+          Case{eng::formatDateTime(now - 7200), true}, Case{"yesterday", false}, Case{"", false}}) {
         mgr->HideDlg(UIDlgId::OffLineDlg);
         s->prefs().setString(Common::Key_OffLineEarning, c.leftAt);
         s->world().notifyPause(false);
@@ -329,8 +334,10 @@ TEST_P(BattleGate, LateStagesNeedAStrongEnoughPlane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, BattleGate,
-                         ::testing::Values(GateCase{59, 1, GuideStageType::None}, GateCase{60, 19, GuideStageType::LevelLimit20},
-                                           GateCase{60, 20, GuideStageType::None}, GateCase{80, 26, GuideStageType::LevelLimit27},
+                         ::testing::Values(GateCase{59, 1, GuideStageType::None},
+                                           GateCase{60, 19, GuideStageType::LevelLimit20},
+                                           GateCase{60, 20, GuideStageType::None},
+                                           GateCase{80, 26, GuideStageType::LevelLimit27},
                                            GateCase{95, 29, GuideStageType::LevelLimit30},
                                            GateCase{150, 32, GuideStageType::LevelLimit33},
                                            GateCase{170, 36, GuideStageType::LevelLimit37},
@@ -367,7 +374,8 @@ TEST_P(KeyContainer, ShowsOneIconPerKeyAndAFullContainerOpensTheCardDraw) {
     const KeyCase c = GetParam();
     s->prefs().setString(CurrencyMgr::Key_Vantorix_BoxKeyNumber, std::to_string(c.keys));
     start();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(mw->keyGoArray[static_cast<size_t>(i)]->activeSelf(), i < c.keys) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mw->keyGoArray[static_cast<size_t>(i)]->activeSelf(), i < c.keys) << i;
     EXPECT_EQ(mw->maskGo->activeSelf(), c.keys > 0);
     if (c.keys > 0) {
         s->advance(0.25);
@@ -380,7 +388,8 @@ TEST_P(KeyContainer, ShowsOneIconPerKeyAndAFullContainerOpensTheCardDraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, KeyContainer,
-                         ::testing::Values(KeyCase{0, false}, KeyCase{1, false}, KeyCase{2, false}, KeyCase{3, true}));
+                         ::testing::Values(KeyCase{0, false}, KeyCase{1, false}, KeyCase{2, false},
+                                           KeyCase{3, true}));
 
 TEST_F(MainScreenTest, TappingTheKeysTellsHowManyAreCollected) {
     s->prefs().setString(CurrencyMgr::Key_Vantorix_BoxKeyNumber, "2");
@@ -409,10 +418,10 @@ TEST_F(MainScreenTest, EveryHubButtonOpensItsDialog) {
     start();
     s->advance(1);
     const std::pair<const char*, UIDlgId> buttons[] = {
-        {"TopBar/SettingsButton", UIDlgId::SettingDlg},   {"Hub/TaskButton", UIDlgId::TaskDlg},
-        {"Hub/SignInButton", UIDlgId::SignInDlg},         {"Hub/WheelButton", UIDlgId::TurnTableDlg},
-        {"Hub/LuckDrawButton", UIDlgId::LuckDrawDlg},     {"Hub/SkinButton", UIDlgId::SkinDlg},
-        {"Hub/TimePropButton", UIDlgId::TimePropDlg},     {"InfoBar/SpeedButton", UIDlgId::AddSpeedDlg},
+        {"TopBar/SettingsButton", UIDlgId::SettingDlg}, {"Hub/TaskButton", UIDlgId::TaskDlg},
+        {"Hub/SignInButton", UIDlgId::SignInDlg},       {"Hub/WheelButton", UIDlgId::TurnTableDlg},
+        {"Hub/LuckDrawButton", UIDlgId::LuckDrawDlg},   {"Hub/SkinButton", UIDlgId::SkinDlg},
+        {"Hub/TimePropButton", UIDlgId::TimePropDlg},   {"InfoBar/SpeedButton", UIDlgId::AddSpeedDlg},
         {"BuyPanel/ShopButton", UIDlgId::ShopDlg},
     };
     for (auto [path, id] : buttons) {

@@ -33,7 +33,8 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     // A second source, for what only the picture shows (a shake, a backdrop's choice): drawing or not
-    // drawing never moves the one the game's rules draw from, so a seed plays the same with or without a window.
+    // drawing never moves the one the game's rules draw from, so a seed plays the same with or without a
+    // window.
     Random& lookRandom() { return lookRandom_; }
     PrefsStore& prefs() { return prefs_; }
     const WallClock& clock() const { return clock_; }
