@@ -5,6 +5,7 @@
 
 #include "core/battle_notices.h"
 #include "core/crate_board.h"
+#include "engine/scene/world.h"
 #include "services/service_platform.h"
 
 namespace vx {
@@ -21,6 +22,7 @@ std::vector<Port> ports() {
     const ServicePlatform& p = ServicePlatform::Instance();
     const CrateBoard& b = CrateBoard::Instance();
     const BattleNotices& n = BattleNotices::Instance();
+    const eng::World& w = GameSession::current().world();
     return {
         {"ServicePlatform::currentLevel", bool(p.currentLevel), false},
         {"ServicePlatform::curPlaneLevel", bool(p.curPlaneLevel), false},
@@ -34,6 +36,7 @@ std::vector<Port> ports() {
         {"CrateBoard::airBoxLevel", bool(b.airBoxLevel), false},
         {"CrateBoard::planeCount", bool(b.planeCount), false},
         {"BattleNotices::curPlaneLevel", bool(n.curPlaneLevel), false},
+        {"World::buttonTapped", bool(w.buttonTapped), false},  // the click under every button
     };
 }
 

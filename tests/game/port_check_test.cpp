@@ -10,6 +10,7 @@
 #include "core/battle_notices.h"
 #include "core/crate_board.h"
 #include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "services/service_platform.h"
 
@@ -47,6 +48,7 @@ TEST_F(PortCheckTest, EachUnwiredPortIsNamedAndOnlyThoseWithAMeaningfulDefaultMa
         {"CrateBoard::airBoxLevel", [&] { b.airBoxLevel = nullptr; }},
         {"CrateBoard::planeCount", [&] { b.planeCount = nullptr; }},
         {"BattleNotices::curPlaneLevel", [] { BattleNotices::Instance().curPlaneLevel = nullptr; }},
+        {"World::buttonTapped", [&] { s->world().buttonTapped = nullptr; }},
     };
     std::vector<std::string> all;
     for (const UnsetCase& c : cases) {

@@ -47,9 +47,9 @@ protected:
         return o && o->activeInHierarchy();
     }
     eng::Vec2 centreOf(const std::string& path) const { return eng::rectOf(at(path)).worldCenter(); }
+    // A tap, and the half second the tutorial's next step takes to come in.
     void tap(eng::Vec2 p) {
-        s->frame(1.0 / 60, {pointer(Type::PointerDown, p)});
-        s->frame(1.0 / 60, {pointer(Type::PointerUp, p)});
+        tapAt(p);
         s->advance(0.5);
     }
     void drag(eng::Vec2 from, eng::Vec2 to) {
