@@ -18,6 +18,7 @@
 #include "battle/spawner.h"
 #include "battle/weapons.h"
 #include "core/config/game_tables.h"
+#include "core/game_session.h"
 #include "core/object_pool.h"
 #include "engine/physics/collider.h"
 

@@ -30,8 +30,8 @@
 #include "presentation/art/game_sprites.h"
 #include "presentation/sound_sys.h"
 #include "services/local_services.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 
@@ -68,6 +68,7 @@ struct GameRun {
     std::unique_ptr<Runner> runner;
     std::unique_ptr<Autoplay> bot;
     std::ofstream trace;
+    uint64_t seed = 0;
     int code = 0;
 };
 
@@ -84,28 +85,31 @@ constexpr size_t kTextureBudget = 24u << 20;
 
 }  // namespace
 
-int runGame(const AppOptions& o) {
-    if (!o.artSheet.empty()) {
-        eng::SpriteRegistry sprites;
-        art::registerGameSprites(sprites);
-        std::string why;
-        if (!art::writePng(art::paintBattleSheet(sprites), o.artSheet, &why)) {
-            std::fprintf(stderr, "vantorix: the art sheet %s cannot be written: %s\n", o.artSheet.c_str(),
-                         why.c_str());
-            return 2;
-        }
-        return 0;
+namespace {
+
+// `--art-sheet`: the battle's sprites painted into one picture, and nothing else.
+int writeArtSheet(const std::string& path) {
+    eng::SpriteRegistry sprites;
+    art::registerGameSprites(sprites);
+    std::string why;
+    if (!art::writePng(art::paintBattleSheet(sprites), path, &why)) {
+        std::fprintf(stderr, "vantorix: the art sheet %s cannot be written: %s\n", path.c_str(), why.c_str());
+        return 2;
     }
+    return 0;
+}
+
+// What the command line asks that cannot be done, refused before the save is opened or its log started:
+// a screenshot that cannot be written, an input file that is a folder or a device, a script that would
+// stop halfway (a key with no name, a picture that cannot be written), a service setting that does not
+// exist. Fills `script` with the parsed script.
+std::optional<int> refuseBadRequest(const AppOptions& o, std::vector<ScriptCommand>& script) {
     if (!o.screenshot.empty())
         if (auto why = cannotWrite(o.screenshot)) {
             std::fprintf(stderr, "vantorix: the screenshot %s cannot be written: %s\n", o.screenshot.c_str(),
                          why->c_str());
             return 2;
         }
-    // Headless runs are the same pixels a window shows, without the window.
-    std::string saveDir = o.saveDir.empty() ? eng::defaultSaveDir() : o.saveDir;
-    if (saveDir.empty()) saveDir = ".";
-    // Input files are checked before the save is touched: a folder or a device read as a file is empty.
     for (const std::string* input : {&o.importSave, &o.script}) {
         if (input->empty()) continue;
         if (auto problem = inputFileProblem(*input)) {
@@ -113,9 +117,6 @@ int runGame(const AppOptions& o) {
             return 2;
         }
     }
-    // A script that would stop halfway (a key with no name, a picture that cannot be written) and a
-    // service setting that does not exist are refused before the save is opened, or its log started.
-    std::vector<ScriptCommand> script;
     if (!o.script.empty()) {
         std::string err;
         auto parsed = loadScript(o.script, &err);
@@ -129,6 +130,139 @@ int runGame(const AppOptions& o) {
         std::fprintf(stderr, "vantorix: %s\n", err->c_str());
         return 2;
     }
+    return std::nullopt;
+}
+
+// The session over the opened save: the tables, the clock (moved by the clock trials' environment), the
+// seed, the log file and the desktop's stand-ins for the ad network and the reporting services.
+std::optional<int> startSession(GameRun& run, const AppOptions& o, const std::string& saveDir,
+                                std::unique_ptr<eng::PrefsStore> prefs, const std::string& notice,
+                                std::optional<eng::ClockShift>& shift) {
+    auto tables = std::make_unique<GameTables>();
+    if (auto err = loadGameTables(dataDir(), *tables)) {
+        std::fprintf(stderr, "The game cannot start: %s\n", err->c_str());
+        return 1;
+    }
+    // The clock trials move the wall clock from the environment; nobody else sets these.
+    std::string clockError;
+    shift = eng::parseClockShift(std::getenv("VX_CLOCK_OFFSET"), std::getenv("VX_CLOCK_JUMP"), &clockError);
+    if (!shift) {
+        std::fprintf(stderr, "vantorix: %s\n", clockError.c_str());
+        return 2;
+    }
+    std::unique_ptr<eng::WallClock> clock;
+    if (o.headless)  // game time outruns real time
+        clock = std::make_unique<eng::ManualClock>(eng::SystemClock(shift->offset).now());
+    else
+        clock = std::make_unique<eng::SystemClock>(shift->offset);
+    run.seed = o.seedGiven
+                   ? o.seed
+                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // The log is the developer's: on stderr only when asked for, always in the save folder's log file
+    // (which outlives the session, whose last lines it takes).
+    run.logFile = DebugLogFile::open(saveDir);
+    run.session = std::make_unique<GameSession>(std::move(prefs), std::move(clock), run.seed);
+    GameSession& session = *run.session;
+    session.saveOpenNotice = notice;
+    session.setTables(std::move(tables));
+    if (run.logFile) session.logRecord = [f = run.logFile.get()](std::string_view line) { f->write(line); };
+    if (!o.dev.isDebug) session.logOutput = nullptr;
+    LocalServiceOptions services;
+    services.ads = {o.adsNoFill, o.adsFailLoads, o.adsInstant};
+    services.adCheckPanel = o.adsCheck;
+    services.settingOverrides = o.serviceSettings;
+    if (auto err = installLocalServices(saveDir, services)) {
+        std::fprintf(stderr, "vantorix: %s\n", err->c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// The window (or the headless canvas), its pictures and, in a window once its first frames are up, its
+// sounds. Painted pictures and made sounds are kept between starts, away from the save.
+std::optional<int> openPlatform(GameRun& run, const AppOptions& o, const std::string& saveDir,
+                                std::function<void()>& startSound) {
+    eng::PlatformOptions po;
+    po.headless = o.headless;
+    po.sound = !o.headless;
+    po.deferSound = !o.headless;
+    po.pictureBudget = kPictureBudget;
+    po.textureBudget = kTextureBudget;
+    if (o.headless) {
+        // Pictures of a headless run are taken at the canvas's own size.
+        po.windowWidth = 720;
+        po.windowHeight = 1280;
+    }
+    std::string perr;
+    run.platform = eng::createSdlPlatform(
+        po,
+        [](eng::LogLevel level, std::string_view m) {
+            if (level == eng::LogLevel::Notice)
+                Debugger::Notice(m);
+            else
+                Debugger::Log(m);
+        },
+        &perr);
+    if (!run.platform) {
+        std::fprintf(stderr, "No display could be opened (%s)\n", perr.c_str());
+        return 1;
+    }
+    run.platform->attachSession(run.session->world(), run.session->prefs());
+    art::registerGameSprites(run.platform->sprites());
+    const std::string artCache = buildCacheDir(
+        cacheRootDir(o.cacheDir, !o.saveDir.empty(), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")),
+        saveDir);
+    run.platform->sprites().setCacheDir(artCache);
+    startSound = [r = &run, artCache] {
+        r->platform->openSound();
+        r->sound.emplace(*r->session, r->platform->audio(), artCache);
+    };
+    if (o.headless) startSound();
+    return std::nullopt;
+}
+
+// The first scene, the runner and what drives it besides the player: the bot and its trace, a script.
+std::optional<int> startRunner(GameRun& run, const AppOptions& o, const eng::ClockShift& shift,
+                               const std::function<void()>& startSound) {
+    GameSession& session = *run.session;
+    if (o.battlePreview)
+        run.preview.start(session, o.dev.isOpenLevelTest ? o.dev.index : 1, o.battleWeapons);
+    else
+        buildLoadingScene(session.world(), o.dev, nullptr);
+    run.runner = std::make_unique<Runner>(run.options, session, *run.platform);
+    Runner& runner = *run.runner;
+    if (!o.headless) runner.setOnStartedUp(startSound);
+    session.quitGame = [r = &runner] { r->requestQuit(); };
+    // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window
+    // plays until closed, and a headless run only starts up.
+    runner.setTimeLimit(o.seconds ? *o.seconds : -1.0);
+    if (shift.jumpAt) runner.setClockJump(*shift.jumpAt, shift.jumpBy);
+    if (o.autoplay) {
+        run.bot = std::make_unique<Autoplay>(session, run.seed);
+        runner.setAutoplay(run.bot.get());
+        if (o.autoplayGallery) run.bot->tourGallery();
+        if (!o.autoplayTrace.empty()) {
+            run.trace.open(o.autoplayTrace, std::ios::trunc);
+            if (!run.trace) {
+                std::fprintf(stderr, "Cannot write the trace %s\n", o.autoplayTrace.c_str());
+                return 1;
+            }
+            run.bot->traceTo(&run.trace);
+        }
+    }
+    if (!run.script.empty()) run.code = runner.runScript(run.script, o.script);
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runGame(const AppOptions& o) {
+    if (!o.artSheet.empty()) return writeArtSheet(o.artSheet);
+    std::vector<ScriptCommand> script;
+    if (auto refused = refuseBadRequest(o, script)) return *refused;
+    // Headless runs are the same pixels a window shows, without the window.
+    std::string saveDir = o.saveDir.empty() ? eng::defaultSaveDir() : o.saveDir;
+    if (saveDir.empty()) saveDir = ".";
     std::string notice;
     auto log = [](eng::LogLevel, std::string_view m) { Debugger::LogError(m); };
     std::unique_ptr<eng::PrefsStore> prefs =
@@ -144,116 +278,13 @@ int runGame(const AppOptions& o) {
 
     auto run = std::make_shared<GameRun>(o);
     run->script = std::move(script);
+    std::optional<eng::ClockShift> shift;
+    std::function<void()> startSound;
+    if (auto code = startSession(*run, o, saveDir, std::move(prefs), notice, shift)) return *code;
+    if (auto code = openPlatform(*run, o, saveDir, startSound)) return *code;
+    if (auto code = startRunner(*run, o, *shift, startSound)) return *code;
 
-    auto tables = std::make_unique<GameTables>();
-    if (auto err = loadGameTables(dataDir(), *tables)) {
-        std::fprintf(stderr, "The game cannot start: %s\n", err->c_str());
-        return 1;
-    }
-
-    // The clock trials move the wall clock from the environment; nobody else sets these.
-    std::string clockError;
-    const auto shift =
-        eng::parseClockShift(std::getenv("VX_CLOCK_OFFSET"), std::getenv("VX_CLOCK_JUMP"), &clockError);
-    if (!shift) {
-        std::fprintf(stderr, "vantorix: %s\n", clockError.c_str());
-        return 2;
-    }
-    std::unique_ptr<eng::WallClock> clock;
-    if (o.headless)  // game time outruns real time
-        clock = std::make_unique<eng::ManualClock>(eng::SystemClock(shift->offset).now());
-    else
-        clock = std::make_unique<eng::SystemClock>(shift->offset);
-    const uint64_t seed =
-        o.seedGiven ? o.seed
-                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    // The log is the developer's: on stderr only when asked for, always in the save folder's log file
-    // (which outlives the session, whose last lines it takes).
-    run->logFile = DebugLogFile::open(saveDir);
-    run->session = std::make_unique<GameSession>(std::move(prefs), std::move(clock), seed);
-    GameSession& session = *run->session;
-    session.saveOpenNotice = notice;
-    session.setTables(std::move(tables));
-    if (run->logFile) session.logRecord = [f = run->logFile.get()](std::string_view line) { f->write(line); };
-    if (!o.dev.isDebug) session.logOutput = nullptr;
-    // The desktop's stand-ins for the ad network and the reporting services, with their settings.
-    LocalServiceOptions services;
-    services.ads = {o.adsNoFill, o.adsFailLoads, o.adsInstant};
-    services.adCheckPanel = o.adsCheck;
-    services.settingOverrides = o.serviceSettings;
-    if (auto err = installLocalServices(saveDir, services)) {
-        std::fprintf(stderr, "vantorix: %s\n", err->c_str());
-        return 2;
-    }
-
-    eng::PlatformOptions po;
-    po.headless = o.headless;
-    po.sound = !o.headless;
-    // A window shows its first frames before the sound device opens and the sounds are made.
-    po.deferSound = !o.headless;
-    po.pictureBudget = kPictureBudget;
-    po.textureBudget = kTextureBudget;
-    if (o.headless) {
-        // Pictures of a headless run are taken at the canvas's own size.
-        po.windowWidth = 720;
-        po.windowHeight = 1280;
-    }
-    std::string perr;
-    run->platform = eng::createSdlPlatform(
-        po,
-        [](eng::LogLevel level, std::string_view m) {
-            if (level == eng::LogLevel::Notice)
-                Debugger::Notice(m);
-            else
-                Debugger::Log(m);
-        },
-        &perr);
-    if (!run->platform) {
-        std::fprintf(stderr, "No display could be opened (%s)\n", perr.c_str());
-        return 1;
-    }
-    eng::Platform* platform = run->platform.get();
-    platform->attachSession(session.world(), session.prefs());
-    art::registerGameSprites(platform->sprites());
-    // Painted pictures and made sounds are kept between starts, away from the save.
-    const std::string artCache = buildCacheDir(
-        cacheRootDir(o.cacheDir, !o.saveDir.empty(), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")),
-        saveDir);
-    platform->sprites().setCacheDir(artCache);
-    // The sounds are made once, then read from the cache; in a window, once its first frames are up.
-    auto startSound = [r = run.get(), artCache] {
-        r->platform->openSound();
-        r->sound.emplace(*r->session, r->platform->audio(), artCache);
-    };
-    if (o.headless) startSound();
-
-    if (o.battlePreview)
-        run->preview.start(session, o.dev.isOpenLevelTest ? o.dev.index : 1, o.battleWeapons);
-    else
-        buildLoadingScene(session.world(), o.dev, nullptr);
-    run->runner = std::make_unique<Runner>(run->options, session, *platform);
     Runner& runner = *run->runner;
-    if (!o.headless) runner.setOnStartedUp(startSound);
-    ExitTip::quitApplication = [r = &runner] { r->requestQuit(); };
-    // `--seconds` bounds the whole run, a script included. Without it a script runs to its end, a window
-    // plays until closed, and a headless run only starts up.
-    runner.setTimeLimit(o.seconds ? *o.seconds : -1.0);
-    if (shift->jumpAt) runner.setClockJump(*shift->jumpAt, shift->jumpBy);
-    if (o.autoplay) {
-        run->bot = std::make_unique<Autoplay>(session, seed);
-        runner.setAutoplay(run->bot.get());
-        if (o.autoplayGallery) run->bot->tourGallery();
-        if (!o.autoplayTrace.empty()) {
-            run->trace.open(o.autoplayTrace, std::ios::trunc);
-            if (!run->trace) {
-                std::fprintf(stderr, "Cannot write the trace %s\n", o.autoplayTrace.c_str());
-                return 1;
-            }
-            run->bot->traceTo(&run->trace);
-        }
-    }
-
-    if (!run->script.empty()) run->code = runner.runScript(run->script, o.script);
     const bool startUpOnly = o.headless && !o.seconds && run->script.empty();
     if (startUpOnly)
         while (!runner.stopped() && !runner.startedUp() && runner.elapsed() < 30) runner.frame();
@@ -307,7 +338,6 @@ int finishRun(GameRun& run, const AppOptions& o, const std::string& saveDir, boo
             "display. The save is in %s\n",
             absoluteDir(saveDir).c_str());
     run.platform->saveChanged();
-    ExitTip::quitApplication = nullptr;
     return code;
 }
 

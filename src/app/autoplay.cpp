@@ -16,7 +16,7 @@
 #include "merge/plane_merge_mgr.h"
 #include "progression/guide_mgr.h"
 #include "services/ad_overlay.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 

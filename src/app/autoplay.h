@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "battle/battle_pilot.h"
+#include "core/game_session.h"
 #include "core/signal.h"
 #include "engine/input/input_event.h"
 #include "engine/time/random.h"

@@ -10,7 +10,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "services/advertise_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 

@@ -3,6 +3,7 @@
 // scene or the menus, the first stage started and the finger held down on the craft, so that a window or a
 // screenshot shows the battle in play.
 #include "battle/template_lists.h"
+#include "core/game_session.h"
 
 namespace vx {
 

@@ -10,7 +10,7 @@
 #include "engine/store/prefs_store.h"
 #include "game/battle_drawing.h"
 #include "presentation/sound_manager.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 
@@ -203,14 +203,29 @@ void Runner::pushKey(eng::InputEvent::Type t, eng::Key k) {
 
 bool Runner::step(const ScriptCommand& c, std::string& why) {
     using Op = ScriptCommand::Op;
-    using T = eng::InputEvent::Type;
-    eng::Vec2 a, b;
     switch (c.op) {
         case Op::Wait: {
             const double until = elapsed_ + c.seconds;
             while (elapsed_ + 1e-9 < until && !stopped()) frame();
             return true;
         }
+        case Op::Screenshot:
+            return screenshot(c.a, &why);
+        case Op::ExpectPref:
+        case Op::ExpectActive:
+        case Op::ExpectInactive:
+        case Op::ExpectText:
+            return expect(c, why);
+        default:
+            return playInput(c, why);
+    }
+}
+
+bool Runner::playInput(const ScriptCommand& c, std::string& why) {
+    using Op = ScriptCommand::Op;
+    using T = eng::InputEvent::Type;
+    eng::Vec2 a, b;
+    switch (c.op) {
         case Op::Tap:
             if (!centre(c.a, a, why)) return false;
             push(T::PointerDown, a);
@@ -253,6 +268,14 @@ bool Runner::step(const ScriptCommand& c, std::string& why) {
             frame();
             return true;
         }
+        default:
+            return true;
+    }
+}
+
+bool Runner::expect(const ScriptCommand& c, std::string& why) {
+    using Op = ScriptCommand::Op;
+    switch (c.op) {
         case Op::ExpectPref: {
             for (const auto& e : session_.prefs().entries())
                 if (e.key == c.a) {
@@ -287,10 +310,9 @@ bool Runner::step(const ScriptCommand& c, std::string& why) {
             why = "found \"" + t->text + "\"";
             return false;
         }
-        case Op::Screenshot:
-            return screenshot(c.a, &why);
+        default:
+            return true;
     }
-    return true;
 }
 
 }  // namespace vx

@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "core/game_session.h"
 #include "engine/input/input_event.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
@@ -63,8 +64,10 @@ private:
     bool centre(const std::string& path, eng::Vec2& at, std::string& why);
     void push(eng::InputEvent::Type t, eng::Vec2 p);
     void pushKey(eng::InputEvent::Type t, eng::Key k);
+    // One script command; false with the reason when it cannot be done or its expectation fails.
     bool step(const ScriptCommand& c, std::string& why);
-    bool expect(const ScriptCommand& c, std::string& why);
+    bool playInput(const ScriptCommand& c, std::string& why);  // a tap, press, release, drag or key
+    bool expect(const ScriptCommand& c, std::string& why);     // an expectation on the save or the scene
     void frameOnce(bool forceDraw);
     // Waits for the next frame in a window; false where the platform's own frame came too early for it.
     bool pace();

@@ -1,6 +1,8 @@
 #include "battle/battle_hold.h"
 
 #include "battle/scene_manager.h"
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 
 namespace vx {
 

@@ -2,7 +2,7 @@
 // Holds the battle still while the game is away (minimised, out of focus, in the background): nothing
 // may happen that the player cannot see. The pointer is let go as the game leaves (the input does that),
 // so the battle comes back in slow motion with "Touch to fight" and goes on at the player's next press.
-#include "core/game_session.h"
+#include "core/published.h"
 
 namespace vx {
 

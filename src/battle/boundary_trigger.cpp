@@ -6,6 +6,7 @@
 #include "battle/enemy.h"
 #include "battle/luck_box.h"
 #include "battle/spawner.h"
+#include "engine/scene/world.h"
 
 namespace vx {
 

@@ -6,6 +6,7 @@
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
 #include "core/config/game_tables.h"
+#include "core/game_session.h"
 #include "core/object_pool.h"
 #include "engine/physics/collider.h"
 

@@ -13,6 +13,7 @@
 #include "battle/virus_burst.h"
 #include "core/battle_notices.h"
 #include "core/common.h"
+#include "core/game_session.h"
 #include "core/object_pool.h"
 
 namespace vx {

@@ -11,6 +11,7 @@
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
 #include "core/common.h"
+#include "core/game_session.h"
 #include "core/object_pool.h"
 #include "engine/scene/world.h"
 

@@ -7,6 +7,7 @@
 #include "battle/enemy.h"
 #include "battle/scene_manager.h"
 #include "battle/spawner.h"
+#include "core/game_session.h"
 #include "core/motion.h"
 #include "engine/scene/world.h"
 

@@ -1,5 +1,6 @@
 #include "battle/gold_spawn.h"
 
+#include "core/game_session.h"
 #include "core/motion.h"
 #include "engine/scene/world.h"
 #include "engine/time/random.h"

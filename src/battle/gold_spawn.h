@@ -4,7 +4,7 @@
 // the shower yet; the switch and the drop are there for one that does.
 #include <string>
 
-#include "core/game_session.h"
+#include "core/published.h"
 
 namespace vx {
 

@@ -11,6 +11,7 @@
 #include "battle/template_lists.h"
 #include "battle/weapons.h"
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "core/object_pool.h"
 #include "core/plane_particles.h"
 #include "engine/input/input.h"

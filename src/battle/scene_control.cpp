@@ -6,6 +6,7 @@
 #include "battle/scene_manager.h"
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
+#include "engine/scene/world.h"
 
 namespace vx {
 

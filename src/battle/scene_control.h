@@ -2,7 +2,7 @@
 // The battle's flow on the battle side: prepares a stage, ends it in defeat with one revive offer per
 // battle or in success with the fly-out and the stored level, and goes on or home. The screens answer the
 // notices of core/battle_notices.h.
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 
 namespace vx {

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 
 namespace vx {
+
+SceneManager& SceneManager::Instance() { return GameSession::current().manager<SceneManager>(); }
 
 void SceneManager::LoadingData(int index, bool isOpenTest) {
     loaded_ = true;

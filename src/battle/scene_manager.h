@@ -3,14 +3,14 @@
 // the live-enemy count, the playing flag and the start notice.
 #include <string_view>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
 
 class SceneManager : public Manager {
 public:
-    static SceneManager& Instance() { return GameSession::current().manager<SceneManager>(); }
+    static SceneManager& Instance();
 
     static constexpr std::string_view Key_curLevel = "Key_curLevel";
     static constexpr std::string_view Key_historyMaxScore = "Key_historyMaxScore";  // reserved, never used

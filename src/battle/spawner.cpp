@@ -5,6 +5,7 @@
 #include "battle/luck_box.h"
 #include "battle/scene_manager.h"
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "core/object_pool.h"
 #include "engine/physics/physics_driver.h"
 

@@ -12,7 +12,7 @@
 #include "battle/enemy.h"
 #include "battle/template_lists.h"
 #include "core/config/stage_config.h"
-#include "core/game_session.h"
+#include "core/published.h"
 
 namespace eng {
 class PhysicsDriver;

@@ -5,6 +5,7 @@
 
 #include "battle/player.h"
 #include "battle/spawner.h"
+#include "core/game_session.h"
 #include "core/object_pool.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/world.h"

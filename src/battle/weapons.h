@@ -7,7 +7,7 @@
 
 #include "battle/battle_types.h"
 #include "core/config/weapon_config.h"
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 
 namespace vx {

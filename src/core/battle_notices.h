@@ -5,14 +5,14 @@
 #include <functional>
 #include <string>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
 
 class BattleNotices : public Manager {
 public:
-    static BattleNotices& Instance() { return GameSession::current().manager<BattleNotices>(); }
+    static BattleNotices& Instance();
 
     // The plane level the craft flies (the merge board's current plane); level 1 until wired.
     std::function<int()> curPlaneLevel;

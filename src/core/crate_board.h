@@ -4,7 +4,7 @@
 // (connectCrateBoard in merge). The slot values are shared: 0 empty, n a plane of level n, -n a crate.
 #include <functional>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 
 namespace vx {
 
@@ -17,7 +17,7 @@ constexpr int kTopLevel = 40;  // the highest plane; two of them do not merge
 
 class CrateBoard : public Manager {
 public:
-    static CrateBoard& Instance() { return GameSession::current().manager<CrateBoard>(); }
+    static CrateBoard& Instance();
 
     // Unconnected, the board reads as full (crates wait in the queue) of a fresh game; a debug build
     // refuses to start unconnected.

@@ -6,9 +6,13 @@
 #include <string>
 
 #include "core/count_limits.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 
 namespace vx {
+
+CurrencyMgr& CurrencyMgr::Instance() { return GameSession::current().manager<CurrencyMgr>(); }
+ExpendMgr& ExpendMgr::Instance() { return GameSession::current().manager<ExpendMgr>(); }
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
@@ -15,7 +15,7 @@ enum class CurrencyType { Gold = 0, Jewel = 1, BoxKey = 2 };
 
 class CurrencyMgr : public Manager {
 public:
-    static CurrencyMgr& Instance() { return GameSession::current().manager<CurrencyMgr>(); }
+    static CurrencyMgr& Instance();
 
     static constexpr std::string_view Key_Vantorix_GoldNumber = "Key_Vantorix_GoldNumber";
     static constexpr std::string_view Key_Vantorix_JewelNumber = "Key_Vantorix_JewelNumber";
@@ -48,7 +48,7 @@ private:
 // Every purchase pays through here and acts in the callback, which runs before Buy returns.
 class ExpendMgr : public Manager {
 public:
-    static ExpendMgr& Instance() { return GameSession::current().manager<ExpendMgr>(); }
+    static ExpendMgr& Instance();
     void Buy(CurrencyType type, int64_t num, const std::function<void(bool)>& cb);
 };
 

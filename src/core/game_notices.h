@@ -3,14 +3,14 @@
 // prizes that boost the airfield's earnings (the ad layer raises them under its own names), and a newly
 // reached plane level, which the analytics and the ad attribution hear of through the game's start-up
 // wiring.
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
 
 class GameNotices : public Manager {
 public:
-    static GameNotices& Instance() { return GameSession::current().manager<GameNotices>(); }
+    static GameNotices& Instance();
 
     Signal<> turnTableAddSpeed;     // the lucky wheel's speed-up
     Signal<> turnTableFiveEarning;  // the lucky wheel's five-fold earnings

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/config/game_tables.h"
+#include "engine/scene/world.h"
 
 namespace vx {
 
@@ -31,10 +32,27 @@ GameSession::GameSession(std::unique_ptr<eng::PrefsStore> prefs, std::unique_ptr
         });
 }
 
-size_t GameSession::nextTypeSlot() {
-    // The slots number the types, the same for every session of the process; the game has no threads.
+size_t session_slots::next() {
     static size_t next = 0;
     return next++;
+}
+
+void* session_slots::published(size_t slot) {
+    if (!GameSession::hasCurrent()) return nullptr;
+    const auto& list = GameSession::current().published_;
+    return slot < list.size() ? list[slot] : nullptr;
+}
+
+void session_slots::publish(size_t slot, void* instance) {
+    auto& list = GameSession::current().published_;
+    if (slot >= list.size()) list.resize(slot + 1, nullptr);
+    list[slot] = instance;
+}
+
+void session_slots::unpublish(size_t slot, void* instance) {
+    if (!GameSession::hasCurrent()) return;
+    auto& list = GameSession::current().published_;
+    if (slot < list.size() && list[slot] == instance) list[slot] = nullptr;
 }
 
 GameSession::~GameSession() {
@@ -63,6 +81,7 @@ std::unique_ptr<GameSession> GameSession::forTests(uint64_t seed) {
 }
 
 GameSession& GameSession::current() { return *g_current; }
+eng::Random& GameSession::random() { return world_->random(); }
 bool GameSession::hasCurrent() { return g_current != nullptr; }
 
 GameTables& GameSession::tables() {

@@ -6,23 +6,25 @@
 #include <any>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/scene/world.h"
+#include "core/manager.h"
+#include "core/published.h"
+#include "engine/input/input_event.h"
 #include "engine/store/prefs_store.h"
 #include "engine/time/wall_clock.h"
+
+namespace eng {
+class World;
+class Random;
+}  // namespace eng
 
 namespace vx {
 
 struct GameTables;
-
-// Base of the managers a session owns (plain objects created on first use).
-class Manager {
-public:
-    virtual ~Manager() = default;
-};
 
 class GameSession {
 public:
@@ -44,7 +46,7 @@ public:
     eng::WallClock& mutableClock() { return *clock_; }
     // The manual clock when the session runs on one (tests, headless runs); null for the system clock.
     eng::ManualClock* manualClock() { return dynamic_cast<eng::ManualClock*>(clock_.get()); }
-    eng::Random& random() { return world_->random(); }
+    eng::Random& random();
 
     // The game tables; loaded before start-up (the game refuses to start when they do not load).
     GameTables& tables();
@@ -101,6 +103,9 @@ public:
     // What opening the save had to do that the player should know (a save set aside, an empty one), shown
     // on screen once the interface is up.
     std::string saveOpenNotice;
+    // How the game quits (the platform's quit), set by the application; a session without it (tests,
+    // headless runs) stays open.
+    std::function<void()> quitGame;
 
 private:
     std::unique_ptr<eng::PrefsStore> prefs_;
@@ -108,12 +113,13 @@ private:
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<GameTables> tables_;
     // Managers and published components sit at their type's slot: an Instance() is an index, not a hash.
-    static size_t nextTypeSlot();
     template <class T>
     static size_t typeSlot() {
-        static const size_t slot = nextTypeSlot();
-        return slot;
+        return session_slots::of<T>();
     }
+    friend void* session_slots::published(size_t slot);
+    friend void session_slots::publish(size_t slot, void* instance);
+    friend void session_slots::unpublish(size_t slot, void* instance);
     std::vector<std::unique_ptr<Manager>> managers_;
     std::vector<size_t> order_;  // slots in the order their managers were made
     std::vector<void*> published_;
@@ -130,21 +136,6 @@ public:
     static void Log(std::string_view message);
     static void LogError(std::string_view message);
     static void Notice(std::string_view message);
-};
-
-// A component that publishes itself as its class's `Instance` while alive.
-template <class T>
-class Published : public eng::Behaviour {
-public:
-    static T* Instance() {
-        return GameSession::hasCurrent() ? GameSession::current().published<T>() : nullptr;
-    }
-
-protected:
-    void awake() override { GameSession::current().publish<T>(static_cast<T*>(this)); }
-    void onDestroy() override {
-        if (GameSession::hasCurrent()) GameSession::current().unpublish<T>(static_cast<T*>(this));
-    }
 };
 
 }  // namespace vx

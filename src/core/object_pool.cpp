@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "core/game_session.h"
+#include "engine/scene/world.h"
+
 namespace vx {
+
+ObjectPool& ObjectPool::Instance() { return GameSession::current().manager<ObjectPool>(); }
 
 void PoolObject::Return() { ObjectPool::Instance().ReturnObject(this); }
 
@@ -49,7 +54,8 @@ eng::SceneObject* ObjectPool::FetchObject(const std::string& templateName) {
     return FetchObject(templateName, {}, {});
 }
 
-eng::SceneObject* ObjectPool::FetchObject(const std::string& templateName, eng::Vec3 position, eng::Vec3 rotation) {
+eng::SceneObject* ObjectPool::FetchObject(const std::string& templateName, eng::Vec3 position,
+                                          eng::Vec3 rotation) {
     auto& q = dictQueueObject[templateName];
     eng::SceneObject* o = nullptr;
     while (!q.empty() && !o) {
@@ -59,7 +65,8 @@ eng::SceneObject* ObjectPool::FetchObject(const std::string& templateName, eng::
     }
     if (!o) {
         eng::SceneObject* parent = nullptr;
-        if (auto r = roots_.find(templateName); r != roots_.end() && !r->second.life.expired() && !r->second.obj->destroyed())
+        if (auto r = roots_.find(templateName);
+            r != roots_.end() && !r->second.life.expired() && !r->second.obj->destroyed())
             parent = r->second.obj;
         o = make(templateName, parent);
     }

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/game_session.h"
+#include "core/published.h"
+#include "engine/scene/world.h"
 
 namespace vx {
 
@@ -26,7 +27,8 @@ public:
 private:
     friend class ObjectPool;
     bool queued_ = false;  // waiting in its queue (a return need not search the queue)
-    std::deque<PoolEntry>* queue_ = nullptr;  // its template's queue, once the pool made it (no look-up on return)
+    std::deque<PoolEntry>* queue_ =
+        nullptr;  // its template's queue, once the pool made it (no look-up on return)
 };
 
 // Gives its object back to the pool `dieTime` seconds (scaled) after it was enabled.
@@ -49,7 +51,7 @@ public:
 
 class ObjectPool : public Manager {
 public:
-    static ObjectPool& Instance() { return GameSession::current().manager<ObjectPool>(); }
+    static ObjectPool& Instance();
 
     // Makes sure `templateName` has at least `initNum` queued instances, made under `root`.
     void InitTemplates(const std::string& templateName, int initNum, eng::SceneObject* root);
@@ -57,7 +59,8 @@ public:
     eng::SceneObject* FetchObject(const std::string& templateName, eng::Vec3 position, eng::Vec3 rotation);
     // Like FetchObject; particle effects start by being enabled (their components play on enable).
     eng::SceneObject* FetchParticleSystem(const std::string& templateName);
-    eng::SceneObject* FetchParticleSystem(const std::string& templateName, eng::Vec3 position, eng::Vec3 rotation);
+    eng::SceneObject* FetchParticleSystem(const std::string& templateName, eng::Vec3 position,
+                                          eng::Vec3 rotation);
     // Queues the object again, or destroys it when its template has no queue (answering false).
     bool ReturnObject(PoolObject* poolObj);
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/common.h"
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 
 namespace vx {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_session.h"
+#include "core/published.h"
 
 namespace vx {
 

@@ -1,6 +1,7 @@
 #include "game/game_scene.h"
 
 #include "battle/battle_scene.h"
+#include "core/game_session.h"
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
@@ -8,13 +9,13 @@
 #include "game/interface_builders.h"
 #include "game/port_check.h"
 #include "game/service_connection.h"
-#include "ui/earning_dialogs.h"
-#include "ui/main_window.h"
-#include "ui/play_window.h"
-#include "ui/temp_ui.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
-#include "ui/widgets.h"
+#include "ui/airfield/main_window.h"
+#include "ui/battle/play_window.h"
+#include "ui/battle/temp_ui.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
+#include "ui/kit/widgets.h"
+#include "ui/rewards/earning_dialogs.h"
 
 namespace vx {
 

@@ -9,6 +9,7 @@
 #include "core/config/game_tables.h"
 #include "core/currency_mgr.h"
 #include "core/first_run.h"
+#include "core/game_session.h"
 #include "core/timer_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"

@@ -5,6 +5,7 @@
 
 #include "core/battle_notices.h"
 #include "core/crate_board.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "services/service_platform.h"
 

@@ -3,6 +3,7 @@
 #include "battle/scene_manager.h"
 #include "core/battle_notices.h"
 #include "core/game_notices.h"
+#include "core/game_session.h"
 #include "merge/crate_board_answers.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_manager.h"
@@ -15,7 +16,7 @@
 #include "services/native_bridge.h"
 #include "services/service_platform.h"
 #include "services/statistics.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 

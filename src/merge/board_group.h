@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
 #include "merge/board_types.h"

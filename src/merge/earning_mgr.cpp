@@ -7,6 +7,7 @@
 #include "core/count_limits.h"
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "engine/scene/world.h"
 #include "merge/plane_merge_mgr.h"

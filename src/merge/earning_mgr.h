@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/common.h"
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 
 namespace vx {

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "core/common.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "merge/plane_merge_mgr.h"
 
 namespace vx {
+
+MergeMgr& MergeMgr::Instance() { return GameSession::current().manager<MergeMgr>(); }
 
 void MergeMgr::LoadingData(bool isOpenTest) {
     auto& prefs = GameSession::current().prefs();
@@ -67,7 +70,9 @@ void MergeMgr::RecordPlaneList(std::vector<int> list) {
 
 int MergeMgr::GetCurVacancyNumber() const { return std::min(curVacancyNum, vacancyNumber); }
 
-bool MergeMgr::IsFullVacancy() const { return std::none_of(planeList.begin(), planeList.end(), [](int v) { return v == 0; }); }
+bool MergeMgr::IsFullVacancy() const {
+    return std::none_of(planeList.begin(), planeList.end(), [](int v) { return v == 0; });
+}
 
 bool MergeMgr::IsFullPlaneVacancy(int level) const {
     if (curVacancyNum >= vacancyNumber) return true;

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
 
 class MergeMgr : public Manager {
 public:
-    static MergeMgr& Instance() { return GameSession::current().manager<MergeMgr>(); }
+    static MergeMgr& Instance();
 
     static constexpr std::string_view Key_Corvane_CurVacancyNum = "Key_Corvane_CurVacancyNum";
     static constexpr std::string_view Key_Vantorix_MergeInfo = "Key_Vantorix_MergeInfo";

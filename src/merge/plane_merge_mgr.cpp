@@ -9,10 +9,14 @@
 #include "core/config/game_tables.h"
 #include "core/count_limits.h"
 #include "core/game_notices.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
+#include "engine/scene/world.h"
 #include "merge/merge_mgr.h"
 
 namespace vx {
+
+PlaneMergeMgr& PlaneMergeMgr::Instance() { return GameSession::current().manager<PlaneMergeMgr>(); }
 
 namespace {
 constexpr const char* kLevelOutOfRange = "输入飞机编号越界,请检查！";

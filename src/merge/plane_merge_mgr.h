@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
-#include "core/game_session.h"
+#include "core/manager.h"
+#include "engine/scene/world.h"
 
 namespace vx {
 
@@ -34,7 +35,7 @@ public:
 
 class PlaneMergeMgr : public Manager {
 public:
-    static PlaneMergeMgr& Instance() { return GameSession::current().manager<PlaneMergeMgr>(); }
+    static PlaneMergeMgr& Instance();
 
     static constexpr std::string_view Key_Vantorix_CurPlaneLevel = "Key_Vantorix_CurPlaneLevel";
     static constexpr std::string_view Key_Vantorix_MaxUnlockPlaneLevel = "Key_Vantorix_MaxUnlockPlaneLevel";

@@ -11,18 +11,15 @@
 
 namespace vx {
 
-CameraBehavior* CameraBehavior::Instance = nullptr;
-EnvironmentSetting* EnvironmentSetting::Instance = nullptr;
-
 void CameraBehavior::awake() {
-    Instance = this;
+    Published::awake();
     shake_ = BattleNotices::Instance().cameraShake.subscribe(
         [this](float coeff, float seconds) { VibrateCamera(coeff, seconds); });
 }
 
 void CameraBehavior::onDestroy() {
     shake_.reset();
-    if (Instance == this) Instance = nullptr;
+    Published::onDestroy();
 }
 
 void CameraBehavior::VibrateCamera(float VibrateCoeff, float VibrateSeconds) {
@@ -49,13 +46,13 @@ void CameraBehavior::step(float dt, eng::Random& random) {
 void CameraBehavior::update() { step(time().deltaTime(), world().lookRandom()); }
 
 void EnvironmentSetting::awake() {
-    Instance = this;
+    Published::awake();
     started_ = BattleNotices::Instance().battleStarted.subscribe([this] { InitEnvironment(); });
 }
 
 void EnvironmentSetting::onDestroy() {
     started_.reset();
-    if (Instance == this) Instance = nullptr;
+    Published::onDestroy();
 }
 
 void EnvironmentSetting::InitEnvironment() {

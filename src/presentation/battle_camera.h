@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/published.h"
 #include "core/signal.h"
 #include "engine/render/world_camera.h"
 #include "engine/scene/behaviour.h"
@@ -16,10 +17,8 @@ namespace vx {
 
 // The battle camera: the 720 x 1280 screen shows world x -9.6 .. 9.6 and y -20 .. 14. A shake offsets the
 // viewport by a fresh random fraction of the screen every frame until its time runs out.
-class CameraBehavior final : public eng::Behaviour {
+class CameraBehavior final : public Published<CameraBehavior> {
 public:
-    static CameraBehavior* Instance;
-
     eng::OrthoCamera camera{0, -3.f, 34.f};
     float BaseVibrateAmplitude = 0.01f;
     float CurrentVibrateCoeff = 1;
@@ -42,10 +41,8 @@ private:
 };
 
 // Picks the battle's background among `bgLists` when a battle is set up; the developer key P steps on.
-class EnvironmentSetting final : public eng::Behaviour {
+class EnvironmentSetting final : public Published<EnvironmentSetting> {
 public:
-    static EnvironmentSetting* Instance;
-
     std::vector<std::string> bgLists{"battle_bg_0", "battle_bg_1", "battle_bg_2", "battle_bg_3"};
     int currentEnvIndex = 0;
     int timer = 0;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 
 namespace vx {
+
+SoundManager& SoundManager::Instance() { return GameSession::current().manager<SoundManager>(); }
 
 SoundManager::SoundManager()
     : Key_BGMusicStatus("Key_BGMusicStatus"),

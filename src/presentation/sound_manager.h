@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 
 namespace vx {
 
 class SoundManager : public Manager {
 public:
-    static SoundManager& Instance() { return GameSession::current().manager<SoundManager>(); }
+    static SoundManager& Instance();
 
     SoundManager();
 

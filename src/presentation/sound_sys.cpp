@@ -1,9 +1,12 @@
 #include "presentation/sound_sys.h"
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "presentation/sound_manager.h"
 
 namespace vx {
+
+SoundOutput& SoundOutput::Instance() { return GameSession::current().manager<SoundOutput>(); }
 
 namespace {
 

@@ -67,7 +67,7 @@ struct AudioSource {
 // Where the game's sounds are heard: the device the game opened, or silence (tests, headless runs).
 class SoundOutput : public Manager {
 public:
-    static SoundOutput& Instance() { return GameSession::current().manager<SoundOutput>(); }
+    static SoundOutput& Instance();
     eng::AudioBackend& backend() { return backend_ ? *backend_ : silent_; }
     // The silent stand-in's record (what it was asked to play), while no device is attached.
     const eng::SilentAudio& silent() const { return silent_; }

@@ -1,7 +1,7 @@
 #pragma once
 // The gold sources the gold-sources dialog jumps to, and the notice that points a marker at the source
 // while the main screen runs the jump.
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
@@ -10,7 +10,7 @@ class AdditionalMgr : public Manager {
 public:
     enum class GoToType : int { None = 0, TimeProp = 1, TurnTable = 2, EarningAddSpeed = 3, Shop = 4 };
 
-    static AdditionalMgr& Instance() { return GameSession::current().manager<AdditionalMgr>(); }
+    static AdditionalMgr& Instance();
 
     // (source, true) when the jump starts, (source, false) when it is over.
     Signal<GoToType, bool> OnShowGuideEvent;

@@ -5,8 +5,11 @@
 
 #include "core/common.h"
 #include "core/crate_board.h"
+#include "core/game_session.h"
 
 namespace vx {
+
+AirBoxMgr& AirBoxMgr::Instance() { return GameSession::current().manager<AirBoxMgr>(); }
 
 AirBoxMgr::AirBoxMgr() { GetAirBoxData(); }
 

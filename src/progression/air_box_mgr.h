@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/crate_board.h"
-#include "core/game_session.h"
+#include "core/manager.h"
 
 namespace vx {
 
@@ -19,7 +19,7 @@ struct AirBoxInfo {
 
 class AirBoxMgr : public Manager {
 public:
-    static AirBoxMgr& Instance() { return GameSession::current().manager<AirBoxMgr>(); }
+    static AirBoxMgr& Instance();
 
     static constexpr std::string_view Key_Vantorix_AirBoxList = "Key_Vantorix_AirBoxList";
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/game_session.h"
+
 namespace vx {
+
+DrawCardMgr& DrawCardMgr::Instance() { return GameSession::current().manager<DrawCardMgr>(); }
 
 int DrawCardMgr::NineCardLevel(int stage) {
     const int below = stage > 1 ? (stage - 1) / 5 * 5 : 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "engine/time/random.h"
 
 namespace vx {
@@ -22,7 +22,7 @@ class DrawCardMgr : public Manager {
 public:
     enum class DrawCardType { ThreeCard = 0, NineCard = 1 };
 
-    static DrawCardMgr& Instance() { return GameSession::current().manager<DrawCardMgr>(); }
+    static DrawCardMgr& Instance();
 
     // The percent chances that the top prize of the nine boxes lies among the first, second or third group
     // of three openings.

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "core/common.h"
+#include "core/game_session.h"
 
 namespace vx {
+
+GuideMgr& GuideMgr::Instance() { return GameSession::current().manager<GuideMgr>(); }
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
@@ -38,7 +38,7 @@ class GuideDriver;  // the control a tutorial step points at
 
 class GuideMgr : public Manager {
 public:
-    static GuideMgr& Instance() { return GameSession::current().manager<GuideMgr>(); }
+    static GuideMgr& Instance();
 
     static constexpr std::string_view Key_Corvane_GuideStatue = "Key_Corvane_GuideStatue";
     static constexpr std::string_view Key_Corvane_StageGuide = "Key_Corvane_StageGuide";

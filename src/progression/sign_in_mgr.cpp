@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "core/common.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "engine/time/wall_clock.h"
 
 namespace vx {
+
+SignInMgr& SignInMgr::Instance() { return GameSession::current().manager<SignInMgr>(); }
 
 namespace {
 

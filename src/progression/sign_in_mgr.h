@@ -3,13 +3,13 @@
 // calendar day a taken day moves on to the next (after day 7, day 1); a day not taken waits.
 #include <string_view>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 
 namespace vx {
 
 class SignInMgr : public Manager {
 public:
-    static SignInMgr& Instance() { return GameSession::current().manager<SignInMgr>(); }
+    static SignInMgr& Instance();
 
     static constexpr std::string_view Key_Vantorix_SignInRecord = "Key_Vantorix_SignInRecord";
     static constexpr std::string_view Key_Vantorix_SignInTime = "Key_Vantorix_SignInTime";

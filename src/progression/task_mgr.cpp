@@ -9,10 +9,13 @@
 
 #include "core/common.h"
 #include "core/config/game_tables.h"
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "engine/time/wall_clock.h"
 
 namespace vx {
+
+TaskMgr& TaskMgr::Instance() { return GameSession::current().manager<TaskMgr>(); }
 
 namespace {
 

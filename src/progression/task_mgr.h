@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/config/task_config.h"
-#include "core/game_session.h"
+#include "core/manager.h"
 
 namespace vx {
 
@@ -27,7 +27,7 @@ struct TaskAwardInfo {
 
 class TaskMgr : public Manager {
 public:
-    static TaskMgr& Instance() { return GameSession::current().manager<TaskMgr>(); }
+    static TaskMgr& Instance();
 
     static constexpr std::string_view Key_Corvane_TimerRecord = "Key_Corvane_TimerRecord";
     static constexpr std::string_view Key_Corvane_DayTaskDegree = "Key_Corvane_DayTaskDegree";

@@ -7,9 +7,13 @@
 #include "core/crate_board.h"
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "progression/air_box_mgr.h"
 
 namespace vx {
+
+TurnTableMgr& TurnTableMgr::Instance() { return GameSession::current().manager<TurnTableMgr>(); }
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and the count of video spins left (the main screen sets it back to one when its cooldown runs out).
 #include <cstdint>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 
 namespace vx {
 
@@ -19,7 +19,7 @@ enum class TurnTableAwardType {
 
 class TurnTableMgr : public Manager {
 public:
-    static TurnTableMgr& Instance() { return GameSession::current().manager<TurnTableMgr>(); }
+    static TurnTableMgr& Instance();
 
     static constexpr int kPrizeKinds = 6;
     static constexpr int kJewelPrice = 5;         // a paid spin

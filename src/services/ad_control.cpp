@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/event_dictionary.h"
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 
 namespace vx {

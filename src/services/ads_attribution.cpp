@@ -2,6 +2,7 @@
 // events of cleared stages and new planes.
 #include <string>
 
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "engine/scene/world.h"
 #include "engine/time/random.h"

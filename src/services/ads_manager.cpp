@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "services/ad_mediation.h"
 #include "services/service_platform.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_session.h"
+#include "core/published.h"
 #include "core/signal.h"
 #include "services/ad_control.h"
 #include "services/advertise_mgr.h"

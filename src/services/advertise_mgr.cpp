@@ -1,9 +1,12 @@
 #include "services/advertise_mgr.h"
 
+#include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "services/service_platform.h"
 
 namespace vx {
+
+AdvertiseMgr& AdvertiseMgr::Instance() { return GameSession::current().manager<AdvertiseMgr>(); }
 
 AdvertiseMgr::AdvertiseMgr() {
     const eng::PrefsStore& prefs = GameSession::current().prefs();

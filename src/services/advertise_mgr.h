@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/game_notices.h"
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "core/signal.h"
 
 namespace vx {
@@ -20,7 +20,7 @@ enum class VideoFailure {
 
 class AdvertiseMgr : public Manager {
 public:
-    static AdvertiseMgr& Instance() { return GameSession::current().manager<AdvertiseMgr>(); }
+    static AdvertiseMgr& Instance();
 
     static constexpr std::string_view Key_Vantorix_DefeateCount = "Key_Vantorix_DefeateCount";
     static constexpr std::string_view Key_Vantorix_TryPlaneStatue = "Key_Vantorix_TryPlaneStatue";

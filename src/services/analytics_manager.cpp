@@ -1,5 +1,6 @@
 #include "services/analytics_manager.h"
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "services/service_platform.h"
 

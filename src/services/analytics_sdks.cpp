@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/game_session.h"
 #include "services/analytics_sink.h"
 #include "services/service_settings.h"
 

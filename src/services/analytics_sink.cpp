@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include "core/game_session.h"
 #include "engine/time/wall_clock.h"
 
 namespace vx {
+
+AnalyticsSink& AnalyticsSink::Instance() { return GameSession::current().manager<AnalyticsSink>(); }
 
 namespace {
 

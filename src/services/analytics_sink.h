@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 
 namespace vx {
 
@@ -26,7 +26,7 @@ struct AnalyticsRecord {
 
 class AnalyticsSink : public Manager {
 public:
-    static AnalyticsSink& Instance() { return GameSession::current().manager<AnalyticsSink>(); }
+    static AnalyticsSink& Instance();
 
     static constexpr std::string_view kFileName = "analytics.jsonl";
     static constexpr size_t kRecentRecords = 500;

@@ -1,10 +1,13 @@
 #include "services/native_bridge.h"
 
+#include "core/game_session.h"
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
 #include "services/service_platform.h"
 
 namespace vx {
+
+AndroidUtil& AndroidUtil::Instance() { return GameSession::current().manager<AndroidUtil>(); }
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 
 namespace vx {
 
@@ -60,7 +60,7 @@ private:
 
 class AndroidUtil : public Manager {
 public:
-    static AndroidUtil& Instance() { return GameSession::current().manager<AndroidUtil>(); }
+    static AndroidUtil& Instance();
 
     static constexpr std::string_view kNativeClass = "com.util.UtilAPI";
 

@@ -1,6 +1,10 @@
 #include "services/service_platform.h"
 
+#include "core/game_session.h"
+
 namespace vx {
+
+ServicePlatform& ServicePlatform::Instance() { return GameSession::current().manager<ServicePlatform>(); }
 
 ServicePlatform::ServicePlatform()
     : attribution_(std::make_unique<LocalAttribution>()),

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game_session.h"
+#include "core/manager.h"
 #include "services/ad_mediation.h"
 #include "services/analytics_sdks.h"
 #include "services/service_settings.h"
@@ -17,7 +17,7 @@ namespace vx {
 
 class ServicePlatform : public Manager {
 public:
-    static ServicePlatform& Instance() { return GameSession::current().manager<ServicePlatform>(); }
+    static ServicePlatform& Instance();
 
     ServicePlatform();
 

@@ -1,5 +1,6 @@
 #include "services/session_analytics.h"
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "services/service_platform.h"
 #include "services/statistics.h"

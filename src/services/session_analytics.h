@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_session.h"
+#include "core/published.h"
 
 namespace vx {
 

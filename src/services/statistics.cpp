@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "services/native_bridge.h"
 #include "services/session_analytics.h"

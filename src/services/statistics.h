@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/event_dictionary.h"
-#include "core/game_session.h"
+#include "core/published.h"
 
 namespace vx {
 

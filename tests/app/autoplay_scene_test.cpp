@@ -13,7 +13,7 @@
 #include "core/currency_mgr.h"
 #include "core/ui_layers.h"
 #include "merge/plane_merge_mgr.h"
-#include "ui/widgets.h"
+#include "ui/kit/widgets.h"
 #include "core/game_session.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -22,10 +22,10 @@
 #include "progression/turn_table_mgr.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
-#include "ui/main_window.h"
+#include "ui/airfield/main_window.h"
 #include "services/advertise_mgr.h"
-#include "ui/skin_dlg.h"
-#include "ui/ui_mgr.h"
+#include "ui/gallery/skin_dlg.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

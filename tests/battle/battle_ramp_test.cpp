@@ -10,6 +10,7 @@
 #include "battle_field.h"
 #include "core/battle_notices.h"
 #include "core/config/game_tables.h"
+#include "core/game_session.h"
 
 namespace vx {
 namespace {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/game_session.h"
 #include "core/motion.h"
 #include "engine/scene/world.h"
 #include "support/log_lines.h"

@@ -2,6 +2,7 @@
 
 #include "core/count_limits.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 
 namespace vx {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/game_session.h"
 #include "core/object_pool.h"
 
 namespace vx {

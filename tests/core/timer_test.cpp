@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/game_session.h"
 #include "core/timer_mgr.h"
 
 namespace vx {

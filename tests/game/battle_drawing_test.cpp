@@ -7,6 +7,7 @@
 
 #include "battle/battle_field.h"
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "engine/render/draw_list.h"
 #include "presentation/battle_camera.h"
 
@@ -36,7 +37,7 @@ TEST(BattleDrawing, AVirusIsDrawnWhereTheBattleHasItWithRingAndHitPointsAboveThe
     const int body = indexOf(out, "virus_" + tier), ring = indexOf(out, "virus_ring_" + tier);
     ASSERT_GE(body, 0);
     ASSERT_GT(ring, body) << "the ring lies over the body";
-    const int bg = indexOf(out, EnvironmentSetting::Instance->current());
+    const int bg = indexOf(out, EnvironmentSetting::Instance()->current());
     ASSERT_GE(bg, 0);
     EXPECT_LT(bg, body);
     const int craft = indexOf(out, "plane_1");

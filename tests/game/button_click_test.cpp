@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/game_session.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
@@ -12,7 +13,7 @@
 #include "presentation/sound_manager.h"
 #include "presentation/sound_sys.h"
 #include "support/main_screen.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

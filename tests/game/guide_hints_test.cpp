@@ -11,6 +11,7 @@
 
 #include "core/config/game_tables.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/render/draw_list.h"
 #include "engine/store/prefs_store.h"
 #include "engine/ui/ui.h"
@@ -22,12 +23,12 @@
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "support/main_screen.h"
-#include "ui/additional_dlg.h"
-#include "ui/guide_hint_tip.h"
-#include "ui/guide_stage_driver.h"
-#include "ui/main_window.h"
-#include "ui/task_options.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_mgr.h"
+#include "ui/rewards/additional_dlg.h"
+#include "ui/rewards/task_options.h"
+#include "ui/tutorial/guide_hint_tip.h"
+#include "ui/tutorial/guide_stage_driver.h"
 
 namespace vx {
 namespace {

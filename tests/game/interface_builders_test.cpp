@@ -6,11 +6,12 @@
 #include <variant>
 #include <vector>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "support/main_screen.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -8,8 +9,8 @@
 #include "merge/plane_merge_mgr.h"
 #include "progression/guide_mgr.h"
 #include "support/main_screen.h"
-#include "ui/main_window.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

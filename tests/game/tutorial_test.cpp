@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/scene_manager.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/store/prefs_store.h"
 #include "game/game_scene.h"
@@ -18,9 +19,9 @@
 #include "progression/guide_mgr.h"
 #include "support/main_screen.h"
 #include "support/scene_helpers.h"
-#include "ui/guide_driver.h"
-#include "ui/guide_tip.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
+#include "ui/tutorial/guide_driver.h"
+#include "ui/tutorial/guide_tip.h"
 
 namespace vx {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "merge/board_slot.h"
 #include "merge/merge_mgr.h"

@@ -9,6 +9,7 @@
 
 #include "core/count_limits.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"

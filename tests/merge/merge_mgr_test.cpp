@@ -1,7 +1,9 @@
+#include "merge/merge_mgr.h"
+
 #include <gtest/gtest.h>
 
 #include "core/currency_mgr.h"
-#include "merge/merge_mgr.h"
+#include "core/game_session.h"
 #include "merge/plane_merge_mgr.h"
 
 namespace vx {

@@ -5,6 +5,7 @@
 #include "core/config/game_tables.h"
 #include "core/count_limits.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 

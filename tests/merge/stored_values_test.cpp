@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"

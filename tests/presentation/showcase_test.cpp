@@ -300,7 +300,7 @@ TEST(CameraMgrTest, TheShowcaseCameraIsOffInBattleAndBackWhenAsked) {
     eng::SceneObject& cam = s->world().create("MergeCamera");
     auto& mgr = s->world().create("Cameras").add<CameraMgr>();
     mgr.mergeCamera = &cam;
-    EXPECT_EQ(CameraMgr::Instance, &mgr);
+    EXPECT_EQ(CameraMgr::Instance(), &mgr);
     BattleNotices::Instance().battleStarted();
     EXPECT_FALSE(cam.activeSelf());
     mgr.SetMergeCameraState(true);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_session.h"
 #include "engine/audio/sdl_audio.h"
 #include "presentation/sound_manager.h"
 #include "presentation/sound_sys.h"

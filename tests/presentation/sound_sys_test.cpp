@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "presentation/sound_manager.h"
 #include "support/reopen.h"

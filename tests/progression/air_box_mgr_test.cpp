@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_session.h"
 #include "merge/crate_board_answers.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"

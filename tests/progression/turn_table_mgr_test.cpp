@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "core/currency_mgr.h"
 #include "core/game_notices.h"
+#include "core/game_session.h"
 #include "merge/crate_board_answers.h"
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"

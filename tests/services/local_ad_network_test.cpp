@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "services/ad_control.h"

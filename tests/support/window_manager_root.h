@@ -5,7 +5,7 @@
 // connects them (the board answers the air-box queue ...).
 #include "game/service_connection.h"
 #include "support/scene_helpers.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx::test {
 

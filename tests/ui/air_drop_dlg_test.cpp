@@ -1,10 +1,11 @@
-#include "ui/air_drop_dlg.h"
+#include "ui/rewards/air_drop_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
 #include "merge/earning_mgr.h"
@@ -13,8 +14,8 @@
 #include "progression/air_box_mgr.h"
 #include "services/ad_control.h"
 #include "support/window_manager_root.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

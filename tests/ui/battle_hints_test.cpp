@@ -10,15 +10,16 @@
 #include "battle/scene_manager.h"
 #include "battle/weapons.h"
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "support/main_screen.h"
 #include "support/scene_helpers.h"
-#include "ui/buff_show.h"
-#include "ui/play_window.h"
-#include "ui/ui_mgr.h"
-#include "ui/weapon_hint.h"
+#include "ui/battle/buff_show.h"
+#include "ui/battle/play_window.h"
+#include "ui/battle/weapon_hint.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

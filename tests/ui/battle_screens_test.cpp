@@ -11,6 +11,7 @@
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -19,12 +20,12 @@
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
 #include "support/main_screen.h"
-#include "ui/defeate_dlg.h"
-#include "ui/play_window.h"
-#include "ui/success_dlg.h"
-#include "ui/temp_ui.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/battle/defeate_dlg.h"
+#include "ui/battle/play_window.h"
+#include "ui/battle/success_dlg.h"
+#include "ui/battle/temp_ui.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {
@@ -382,7 +383,7 @@ TEST_F(BattleScreensTest, BackInABattleAsksToLeaveItHoldsTheFightAndLeavingKeeps
     start(3);
     startBattle();
     int quits = 0;
-    ExitTip::quitApplication = [&] { ++quits; };
+    GameSession::current().quitGame = [&] { ++quits; };
     ui().OnBackKey();
     s->advance(0.5);
     ASSERT_TRUE(open("ExitTip"));
@@ -415,7 +416,6 @@ TEST_F(BattleScreensTest, BackInABattleAsksToLeaveItHoldsTheFightAndLeavingKeeps
     EXPECT_EQ(text("ExitTip/Panel/Title"), "Leave the airfield?");
     tap("ExitTip/Panel/SureButton");
     EXPECT_EQ(quits, 1);
-    ExitTip::quitApplication = nullptr;
     s->advance(0.5);
 
     // The stage is played again from its start, with its revive.

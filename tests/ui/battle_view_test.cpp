@@ -12,14 +12,15 @@
 #include "battle/spawner.h"
 #include "core/battle_notices.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "services/ad_control.h"
 #include "support/main_screen.h"
-#include "ui/play_window.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/battle/play_window.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,18 +1,19 @@
-#include "ui/board_tips.h"
+#include "ui/airfield/board_tips.h"
 
 #include <gtest/gtest.h>
 
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "services/ad_control.h"
 #include "services/advertise_mgr.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
 #include "support/window_manager_root.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

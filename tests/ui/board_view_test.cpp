@@ -1,9 +1,10 @@
-#include "ui/board_view.h"
+#include "ui/airfield/board_view.h"
 
 #include <gtest/gtest.h>
 
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
 #include "merge/board_group.h"
@@ -14,10 +15,10 @@
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
-#include "ui/board_tips.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
 #include "support/window_manager_root.h"
+#include "ui/airfield/board_tips.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

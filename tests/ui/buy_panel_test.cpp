@@ -1,4 +1,4 @@
-#include "ui/buy_panel.h"
+#include "ui/airfield/buy_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "core/common.h"
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
@@ -20,9 +21,9 @@
 #include "services/advertise_mgr.h"
 #include "support/main_screen.h"
 #include "support/scene_helpers.h"
-#include "ui/main_window.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/earning_dialogs.h"
+#include "ui/rewards/earning_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "core/common.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "merge/earning_mgr.h"
@@ -15,9 +16,9 @@
 #include "services/ad_control.h"
 #include "services/advertise_mgr.h"
 #include "support/main_screen.h"
-#include "ui/tips.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -6,10 +6,10 @@
 #include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "presentation/sound_sys.h"
-#include "ui/tips.h"
-#include "ui/tween_components.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/widgets.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/tween_components.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/widgets.h"
 #include "support/scene_helpers.h"
 
 namespace vx {

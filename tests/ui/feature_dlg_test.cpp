@@ -1,4 +1,4 @@
-#include "ui/feature_dlg.h"
+#include "ui/gallery/feature_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "core/config/plane_merge_config.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/showcase/show_stand.h"
 #include "support/main_screen.h"
-#include "ui/main_window.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

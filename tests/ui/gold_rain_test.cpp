@@ -1,4 +1,4 @@
-#include "ui/gold_rain.h"
+#include "ui/airfield/gold_rain.h"
 
 #include <gtest/gtest.h>
 

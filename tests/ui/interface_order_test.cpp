@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -12,9 +13,9 @@
 #include "services/ads_manager.h"
 #include "services/local_services.h"
 #include "support/scene_helpers.h"
-#include "ui/main_window.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/luck_draw_dlg.h"
+#include "ui/rewards/luck_draw_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,15 @@
 
 #include "battle/scene_manager.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
 #include "services/ad_control.h"
 #include "services/native_bridge.h"
 #include "support/window_manager_root.h"
-#include "ui/key_container_tip.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/key_container_tip.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/airfield/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "core/common.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/params.h"
 #include "core/plane_particles.h"
 #include "core/timer_mgr.h"
@@ -21,8 +22,8 @@
 #include "progression/air_box_mgr.h"
 #include "services/ads_manager.h"
 #include "support/main_screen.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {
@@ -449,7 +450,7 @@ TEST_F(MainScreenTest, ThePlaneOnTheStandShowsTheStandsEffectsAndNotItsBattleOne
 TEST_F(MainScreenTest, TheStandTurnsTheCurrentPlanesModelAndALevelUpPutsTheNewOneOnWithItsEffect) {
     s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 9);
     start();
-    ShowStand* stand = ShowStand::Instance;
+    ShowStand* stand = ShowStand::Instance();
     ASSERT_NE(stand, nullptr);
     const int level = PlaneMergeMgr::Instance().GetCurPlaneLevel();
     EXPECT_EQ(stand->curModes, level);

@@ -1,4 +1,4 @@
-#include "ui/page_scroller.h"
+#include "ui/gallery/page_scroller.h"
 
 #include <gtest/gtest.h>
 

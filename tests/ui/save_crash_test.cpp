@@ -11,18 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "engine/scene/world.h"
 #include "merge/board_group.h"
 #include "merge/board_slot.h"
 #include "merge/board_targets.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "support/scene_helpers.h"
-#include "ui/buy_panel.h"
-#include "ui/earning_dialogs.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/kit/ui_mgr.h"
+#include "ui/rewards/earning_dialogs.h"
 
 namespace vx {
 namespace {

@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "merge/merge_mgr.h"
 #include "support/main_screen.h"
-#include "ui/buy_panel.h"
-#include "ui/tips.h"
-#include "ui/ui_effect_mgr.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_effect_mgr.h"
 
 namespace vx {
 namespace {

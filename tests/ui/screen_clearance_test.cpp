@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -14,8 +15,8 @@
 #include "services/local_services.h"
 #include "support/main_screen.h"
 #include "support/scene_helpers.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

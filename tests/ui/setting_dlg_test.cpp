@@ -2,13 +2,14 @@
 // saved switches, volumes and the version; the sound switch flips music and effects together and silences
 // the sound system, the vibration switch gates what reaches the native side, and the volume sliders set
 // and store what the finger chooses. The battle's sounds, vibrations and music go where they belong.
-#include "ui/setting_dlg.h"
+#include "ui/airfield/setting_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/battle_notices.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "presentation/sound_manager.h"
@@ -17,7 +18,7 @@
 #include "services/service_platform.h"
 #include "support/main_screen.h"
 #include "support/scene_helpers.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,10 +1,11 @@
-#include "ui/shop_dlg.h"
+#include "ui/airfield/shop_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include "core/common.h"
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
@@ -14,9 +15,9 @@
 #include "progression/air_box_mgr.h"
 #include "services/ad_control.h"
 #include "support/window_manager_root.h"
-#include "ui/buy_panel.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

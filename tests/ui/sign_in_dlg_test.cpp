@@ -1,19 +1,20 @@
-#include "ui/sign_in_dlg.h"
+#include "ui/rewards/sign_in_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/time/wall_clock.h"
 #include "game/interface_builders.h"
 #include "progression/sign_in_mgr.h"
 #include "services/ad_control.h"
 #include "support/window_manager_root.h"
-#include "ui/tips.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,6 +1,6 @@
 // The plane gallery in the real game scene: the page it opens on, what each page offers, paging by arrow,
 // key and swipe, the stat bars, choosing the plane flown, and the try-out of a higher plane for a video.
-#include "ui/skin_dlg.h"
+#include "ui/gallery/skin_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "battle/scene_control.h"
 #include "core/config/plane_merge_config.h"
 #include "core/config/table_data.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -19,8 +20,8 @@
 #include "services/advertise_mgr.h"
 #include "support/main_screen.h"
 #include "support/scene_helpers.h"
-#include "ui/page_scroller.h"
-#include "ui/ui_mgr.h"
+#include "ui/gallery/page_scroller.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {
@@ -116,7 +117,7 @@ protected:
         ASSERT_TRUE(ui().JudgeWindowActive(UIWindowID::Main));
     }
     int curPlane() { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); }
-    int onStand() { return ShowStand::Instance ? ShowStand::Instance->curModes : -1; }
+    int onStand() { return ShowStand::Instance() ? ShowStand::Instance()->curModes : -1; }
     bool tryOutOffered() { return open("MainWindow/Stand/Showcase/TryOut"); }
 };
 

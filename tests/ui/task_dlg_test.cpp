@@ -1,4 +1,4 @@
-#include "ui/task_dlg.h"
+#include "ui/rewards/task_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
@@ -15,9 +16,9 @@
 #include "merge/board_slot.h"
 #include "progression/task_mgr.h"
 #include "support/main_screen.h"
-#include "ui/main_window.h"
-#include "ui/task_options.h"
-#include "ui/ui_mgr.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_mgr.h"
+#include "ui/rewards/task_options.h"
 
 namespace vx {
 namespace {

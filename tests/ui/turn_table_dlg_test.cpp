@@ -1,4 +1,4 @@
-#include "ui/turn_table_dlg.h"
+#include "ui/rewards/turn_table_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/currency_mgr.h"
+#include "core/game_session.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
@@ -16,9 +17,9 @@
 #include "services/service_platform.h"
 #include "services/service_settings.h"
 #include "support/window_manager_root.h"
-#include "ui/tips.h"
-#include "ui/ui_effect_mgr.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
+#include "ui/kit/ui_effect_mgr.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {

@@ -1,11 +1,13 @@
+#include "ui/kit/ui_mgr.h"
+
 #include <gtest/gtest.h>
 
+#include "core/game_session.h"
 #include "core/params.h"
 #include "engine/scene/world.h"
 #include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
-#include "ui/tips.h"
-#include "ui/ui_mgr.h"
+#include "ui/kit/tips.h"
 
 namespace vx {
 namespace {
@@ -23,7 +25,8 @@ class RecordingTip final : public eng::Behaviour {
 public:
     std::vector<std::shared_ptr<Params>> got;
     void onEnable() override {
-        sub = owner().get<NewUITip>()->onParamChange.subscribe([this](const std::shared_ptr<Params>& p) { got.push_back(p); });
+        sub = owner().get<NewUITip>()->onParamChange.subscribe(
+            [this](const std::shared_ptr<Params>& p) { got.push_back(p); });
     }
     void onDisable() override { sub.reset(); }
     Subscription sub;
@@ -39,7 +42,8 @@ protected:
         root->add<eng::RectTransform>().stretch();
         root->add<eng::Canvas>();
         mgr = &root->add<UIMgr>();
-        for (auto [name, id] : {std::pair{"Main", UIWindowID::Main}, std::pair{"Playing", UIWindowID::Playing}}) {
+        for (auto [name, id] :
+             {std::pair{"Main", UIWindowID::Main}, std::pair{"Playing", UIWindowID::Playing}}) {
             eng::SceneObject& o = eng::uiElement(*root, name);
             o.setActive(false);
             mgr->uiWindows.push_back(&o.add<NewUIWindow>(id));
@@ -130,7 +134,8 @@ TEST_F(UIMgrTest, WindowSwitchLeavesDialogsOpen) {
 }
 
 TEST_F(UIMgrTest, TipParametersArriveAfterTheTipIsOpenEvenWhenEmpty) {
-    mgr->ShowTip(UITipId::KeyContainerTip, Params::Factory::Create(std::string("Key is collecting...(Own:1/3)")));
+    mgr->ShowTip(UITipId::KeyContainerTip,
+                 Params::Factory::Create(std::string("Key is collecting...(Own:1/3)")));
     mgr->ShowTip(UITipId::KeyContainerTip, nullptr);
     ASSERT_EQ(tip->got.size(), 2u);
     EXPECT_EQ(tip->got[0]->GetString(), "Key is collecting...(Own:1/3)");
@@ -154,12 +159,11 @@ TEST_F(UIMgrTest, BackKeyOpensTheExitConfirmationAndBackAgainCancelsIt) {
 TEST_F(UIMgrTest, ConfirmingTheExitQuitsAndCloses) {
     pressKey(eng::Key::Escape);
     int quits = 0;
-    ExitTip::quitApplication = [&] { ++quits; };
+    GameSession::current().quitGame = [&] { ++quits; };
     exit->Btn_OnSureClick();
     s->advance(0.5);
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(exit->owner().activeSelf());  // the closing animation turns the tip's root off
-    ExitTip::quitApplication = nullptr;
 }
 
 // Back closes only the topmost open element, as its close button does; one without a close button stays
@@ -297,7 +301,8 @@ TEST_F(UIMgrTest, VideoRewardNoticeShowsItsRecordAndKeepsItOnAnEmptyParameter) {
     eng::SceneObject& txt = eng::uiElement(v.owner(), "Text");
     v.awardText = &txt.add<eng::Text>();
     v.owner().setActive(true);
-    v.owner().get<NewUITip>()->SetParam(Params::Factory::Create(std::any(VedioAwardInfo{"gem", "+50 gems", VedioAwardType::Jewel})));
+    v.owner().get<NewUITip>()->SetParam(
+        Params::Factory::Create(std::any(VedioAwardInfo{"gem", "+50 gems", VedioAwardType::Jewel})));
     EXPECT_EQ(v.awardText->text, "+50 gems");
     EXPECT_EQ(v._type, VedioAwardType::Jewel);
     v.owner().get<NewUITip>()->SetParam(nullptr);

@@ -14,10 +14,8 @@
 
 namespace vx {
 
-ShowStand* ShowStand::Instance = nullptr;
 static_assert(ShowStand::kTurnSteps == art::kStandSteps && ShowStand::kPictureW == art::kStandW &&
               ShowStand::kPictureH == art::kStandH);
-CameraMgr* CameraMgr::Instance = nullptr;
 
 namespace {
 constexpr float kRestFieldOfView = 30;
@@ -25,23 +23,19 @@ constexpr float kDegToRad = 3.14159265f / 180;
 }  // namespace
 
 void CameraMgr::awake() {
-    Instance = this;
+    Published::awake();
     battle_ = BattleNotices::Instance().battleStarted.subscribe([this] { SetMergeCameraState(false); });
 }
 
-void CameraMgr::onDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void CameraMgr::onDestroy() { Published::onDestroy(); }
 
 void CameraMgr::SetMergeCameraState(bool flag) {
     if (mergeCamera) mergeCamera->setActive(flag);
 }
 
-void ShowStand::awake() { Instance = this; }
+void ShowStand::awake() { Published::awake(); }
 
-void ShowStand::onDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void ShowStand::onDestroy() { Published::onDestroy(); }
 
 void ShowStand::onEnable() { oldTouch1 = oldTouch2 = lastSingle = {}; }
 

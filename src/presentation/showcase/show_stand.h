@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/published.h"
 #include "core/signal.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
@@ -15,9 +16,8 @@ namespace vx {
 
 class PlaneModeParticleControl;
 
-class ShowStand final : public eng::Behaviour {
+class ShowStand final : public Published<ShowStand> {
 public:
-    static ShowStand* Instance;
     static constexpr int kTurnSteps = 60;  // pictures per full turn
     static constexpr int kPictureW = 240, kPictureH = 136;
 
@@ -82,9 +82,8 @@ private:
 
 // Switches the merge board's camera off while a battle runs; here the camera is the showcase's, which
 // draws nothing behind the battle screen. The main screen switches it back on when it shows again.
-class CameraMgr final : public eng::Behaviour {
+class CameraMgr final : public Published<CameraMgr> {
 public:
-    static CameraMgr* Instance;
     eng::SceneObject* mergeCamera = nullptr;
     void SetMergeCameraState(bool flag);
 

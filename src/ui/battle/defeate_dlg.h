@@ -1,0 +1,39 @@
+#pragma once
+// The defeat dialog: a consolation prize by how far the stage got, then back to the airfield.
+#include <cstdint>
+
+#include "core/currency_mgr.h"
+#include "engine/ui/ui.h"
+#include "ui/rewards/earning_dialogs.h"
+
+namespace vx {
+
+class DefeateDlg final : public EarningDlgBase {
+public:
+    eng::Text* levelText = nullptr;
+    eng::Text* awardText = nullptr;
+    eng::Text* hintText = nullptr;
+    eng::SceneObject* goldGo = nullptr;
+    eng::SceneObject* jewelGo = nullptr;
+    eng::SceneObject* keyGo = nullptr;
+    CurrencyType awardType = CurrencyType::Gold;
+    int64_t awardNumber = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+    void Refresh();
+    void Btn_OnReturnMainWindowClick();
+    // The corner button takes the prize home as the return button does.
+    void Btn_OnCloseClick() { Btn_OnReturnMainWindowClick(); }
+
+    // The prize for a bar filled to `fill` with the draw `r` (0 .. 99), the gold being `goldPrize`.
+    struct Prize {
+        CurrencyType type;
+        int64_t amount;
+    };
+    static Prize PrizeFor(float fill, int r, int64_t goldPrize);
+};
+
+DefeateDlg& buildDefeateDlg(eng::SceneObject& parent);
+
+}  // namespace vx
