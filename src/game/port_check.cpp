@@ -56,6 +56,7 @@ void requireWiredPorts() {
     if (missing.empty()) return;
     std::string names;
     for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+    // Straight to the error stream, wherever the log is sent: the game stops on this line.
     std::fprintf(stderr, "The game's start-up left these ports unwired: %s\n", names.c_str());
     std::abort();
 #endif

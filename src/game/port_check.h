@@ -7,8 +7,8 @@
 
 namespace vx {
 
-// The ports of the current session that nobody wired, as "Manager::port". Ports whose default is part of
-// their meaning (the vibration switch, the open-dialog question) are never named.
+// The ports of the current session that nobody wired, as "Manager::port". Ports whose unset default is
+// what they mean (the vibration switch, the open-dialog question) are never named.
 std::vector<std::string> unwiredPorts();
 // After the game's wiring: in a debug build, stops the game with one line naming every unwired port.
 void requireWiredPorts();
