@@ -6,6 +6,7 @@
 
 #include "core/game_session.h"
 #include "services/service_platform.h"
+#include "support/commits.h"
 #include "support/reopen.h"
 
 namespace vx {
@@ -74,6 +75,25 @@ TEST_F(AdvertiseMgrTest, TheAirDropVideoHandsOutThePrizeOfTheOpenDialog) {
     EXPECT_EQ(earnings, 1);
     EXPECT_EQ(planes, 1);
     EXPECT_EQ(boxes, 1);
+}
+
+// The try-out's plane, the defeats counted afresh and the pending try-out: one save, kept whole by a
+// restart.
+TEST_F(AdvertiseMgrTest, StartingTheTryOutFliesThePlaneAndUsesTheOfferInOneSave) {
+    mgr().AddDefeateCount(2);
+    const uint64_t before = test::commits(*s);
+    bool flownInSave = false;
+    mgr().StartTryOut([&] {
+        flownInSave = s->prefs().inBatch();
+        s->prefs().setInt("Key_Vantorix_CurPlaneLevel", 9);
+    });
+    EXPECT_TRUE(flownInSave);
+    EXPECT_EQ(test::commits(*s), before + 1);
+    restart();
+    EXPECT_EQ(s->prefs().getInt("Key_Vantorix_CurPlaneLevel"), 9);
+    EXPECT_EQ(mgr().GetDefeateCount(), 0);
+    EXPECT_FALSE(mgr().IsShowMaxLevelPlane());
+    EXPECT_TRUE(mgr().GetUseTryPlaneState());
 }
 
 }  // namespace

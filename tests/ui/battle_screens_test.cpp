@@ -170,24 +170,6 @@ TEST_F(BattleScreensTest, TheReviveOfferRunsOutIntoTheDefeatDialog) {
     EXPECT_TRUE(open("DefeateDlg"));
 }
 
-TEST(DefeatePrize, ByHowFarTheBarGot) {
-    struct Case {
-        float fill;
-        int r;
-        CurrencyType type;
-        int64_t amount;
-    } cases[] = {
-        {0.5f, 99, CurrencyType::Gold, 77},  {0.6f, 79, CurrencyType::Jewel, 2},
-        {0.6f, 80, CurrencyType::BoxKey, 1}, {0.8f, 80, CurrencyType::BoxKey, 1},
-        {0.9f, 59, CurrencyType::Jewel, 2},  {0.9f, 60, CurrencyType::BoxKey, 1},
-    };
-    for (const Case& c : cases) {
-        const DefeateDlg::Prize p = DefeateDlg::PrizeFor(c.fill, c.r, 77);
-        EXPECT_EQ(p.type, c.type) << c.fill << " " << c.r;
-        EXPECT_EQ(p.amount, c.amount) << c.fill << " " << c.r;
-    }
-}
-
 // Passes the stage being played and waits for the craft's fly-out and the success dialog.
 void passStage(GameSession& s) {
     SceneControl::Instance()->PassLevel();

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/scene_control.h"
+#include "battle/scene_manager.h"
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
@@ -22,8 +25,13 @@
 #include "merge/plane_merge_mgr.h"
 #include "support/scene_helpers.h"
 #include "ui/airfield/buy_panel.h"
+#include "ui/airfield/main_window.h"
+#include "ui/battle/success_dlg.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/rewards/earning_dialogs.h"
+#include "ui/rewards/luck_draw_dlg.h"
+#include "ui/rewards/sign_in_dlg.h"
+#include "ui/rewards/turn_table_dlg.h"
 
 namespace vx {
 namespace {
@@ -80,6 +88,12 @@ public:
             sellOne();
             wait(0.2);
         }
+        // The prizes of the other screens: today's sign-in, three won stages (the third's pick holds a
+        // key), that key in the card draw, and a spin of the wheel for gems.
+        claimSignIn();
+        for (int stage = 1; stage <= 3; ++stage) winStage();
+        openABox();
+        spinForGems();
     }
 
     std::unique_ptr<GameSession> s = GameSession::forTests(7);
@@ -140,19 +154,76 @@ private:
         wait(0.5);
     }
 
+    template <class Dlg>
+    Dlg& openDlg(UIDlgId id) {
+        UIMgr::Instance()->ShowDlg(id);
+        wait(0.5);  // the opening animation
+        return *UIMgr::Instance()->dlg(id)->owner().get<Dlg>();
+    }
+    int64_t held(CurrencyType t) { return CurrencyMgr::Instance().Get(t); }
+    void claimSignIn() {
+        const int64_t gems = held(CurrencyType::Jewel);
+        openDlg<SignInDlg>(UIDlgId::SignInDlg).Btn_OnSignInClick();
+        EXPECT_GT(held(CurrencyType::Jewel), gems);
+        record();
+        wait(0.5);
+    }
+    void winStage() {
+        MainWindow::Instance()->Btn_OnStartGameClick();
+        frame();
+        SceneControl::Instance()->PassLevel();
+        eng::SceneObject& success = UIMgr::Instance()->dlg(UIDlgId::SuccessDlg)->owner();
+        for (int i = 0; i < 600 && !success.activeInHierarchy(); ++i) frame();  // the craft's fly-out
+        wait(1.0);  // the dialog's opening animation
+        SuccessDlg& dlg = *success.get<SuccessDlg>();
+        int pick = 0;  // the key when the pick has one
+        for (int i = 0; i < 3; ++i)
+            if (dlg.cards[static_cast<size_t>(i)].prize.currencyType == CurrencyType::BoxKey) pick = i;
+        const CardInfo prize = dlg.cards[static_cast<size_t>(pick)].prize;
+        const int64_t before = held(prize.currencyType);
+        dlg.Btn_OnCardClick(pick);
+        EXPECT_EQ(held(prize.currencyType), before + prize.number);
+        record();
+        wait(1.0);  // the card's turn, then the way home
+        dlg.Btn_OnGetAwardClick();
+        record();
+        wait(1.0);
+    }
+    void openABox() {
+        const int64_t keys = held(CurrencyType::BoxKey);
+        openDlg<LuckDrawDlg>(UIDlgId::LuckDrawDlg).itemList.at(0)->Btn_OnSelectBoxClick();
+        EXPECT_EQ(held(CurrencyType::BoxKey), keys - 1);
+        record();
+        wait(1.2);
+        UIMgr::Instance()->HideDlg(UIDlgId::LuckDrawDlg);
+        wait(0.5);
+    }
+    void spinForGems() {
+        const int64_t gems = held(CurrencyType::Jewel);
+        openDlg<TurnTableDlg>(UIDlgId::TurnTableDlg).Btn_OnBuyForJewelClick();
+        EXPECT_NE(held(CurrencyType::Jewel), gems);  // five spent, ten more when the gems are the prize
+        record();
+        wait(0.5);
+    }
+
     MergeGroup* group = nullptr;
 };
 
 // The part of a save that one action must change whole: currencies, board, purchases, levels, the
-// crate queue, boosts and the counters that a buy or merge raises; and the first-run mark that comes with
-// the first board. (Countdowns and dates are single values that any prefix leaves consistent.)
+// crate queue, boosts and the counters that a buy or merge raises; the first-run mark that comes with
+// the first board; the stage reached and the sign-in's taken day. (Countdowns and dates are single values
+// that any prefix leaves consistent.)
 std::string shown(const Snapshot& save) {
     static const std::set<std::string, std::less<>> economy = {
-        "Key_Corvane_FirstEnterGame",  "Key_Vantorix_GoldNumber",          "Key_Vantorix_JewelNumber",
-        "Key_Vantorix_BoxKeyNumber",   "Key_Vantorix_MergeInfo",           "Key_Vantorix_PayNumber",
-        "Key_Corvane_CurVacancyNum",   "Key_Vantorix_MaxUnlockPlaneLevel", "Key_Vantorix_CurPlaneLevel",
-        "Key_Corvane_FastBuyTimes",    "Key_Vantorix_AirBoxList",          "Key_OnLineAddSpeedTime",
-        "Key_FiveMultipleEarningTime", "Key_Corvane_DayTaskDegree",        "Key_Corvane_DayTaskGetStatue"};
+        "Key_Corvane_FirstEnterGame",   "Key_Vantorix_GoldNumber",
+        "Key_Vantorix_JewelNumber",     "Key_Vantorix_BoxKeyNumber",
+        "Key_Vantorix_MergeInfo",       "Key_Vantorix_PayNumber",
+        "Key_Corvane_CurVacancyNum",    "Key_Vantorix_MaxUnlockPlaneLevel",
+        "Key_Vantorix_CurPlaneLevel",   "Key_Corvane_FastBuyTimes",
+        "Key_Vantorix_AirBoxList",      "Key_OnLineAddSpeedTime",
+        "Key_FiveMultipleEarningTime",  "Key_Corvane_DayTaskDegree",
+        "Key_Corvane_DayTaskGetStatue", "Key_curLevel",
+        "Key_Vantorix_SignInRecord"};
     std::string out;
     for (const eng::PrefEntry& e : save)
         if (economy.count(e.key)) out += e.key + "=" + e.value + "\n";

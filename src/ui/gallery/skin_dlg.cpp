@@ -265,11 +265,7 @@ void SkinDlg::VedioCallBack(bool isSuccess) {
     const bool asked = _videoPending;
     _videoPending = false;
     if (!isSuccess || !asked || videoLevel_ < 1) return;
-    auto tx = prefs().batch();  // the plane, the defeat count and the try-out state are saved together
-    flyPlane(videoLevel_);
-    AdvertiseMgr& ads = AdvertiseMgr::Instance();
-    ads.ResetDefeateCount();
-    ads.SetFreeUsePlaneState(true);
+    AdvertiseMgr::Instance().StartTryOut([this, level = videoLevel_] { flyPlane(level); });
     videoLevel_ = 0;
     ClosDlg();
     if (auto* w = MainWindow::Instance()) {
