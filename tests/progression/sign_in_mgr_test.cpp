@@ -10,6 +10,7 @@
 #include "core/game_session.h"
 #include "engine/time/wall_clock.h"
 #include "support/commits.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -24,10 +25,7 @@ protected:
 
     // The same device started again at `when`.
     void restartAt(double when) {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
+        test::reopen(s);
         s->manualClock()->set(when);
         SignInMgr::Instance().InitData();
     }

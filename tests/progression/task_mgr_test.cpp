@@ -12,6 +12,7 @@
 #include "core/game_session.h"
 #include "engine/time/wall_clock.h"
 #include "support/commits.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -48,11 +49,8 @@ protected:
     }
     // The same device started again at `when`.
     void restartAt(double when) {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
+        test::reopen(s);
         prepare();
-        s->prefs().replaceAll(entries);
         s->manualClock()->set(when);
         TaskMgr::Instance().LoadTaskData();
     }

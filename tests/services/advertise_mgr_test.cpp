@@ -7,6 +7,7 @@
 #include "core/game_session.h"
 #include "services/service_platform.h"
 #include "support/commits.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -14,12 +15,7 @@ namespace {
 class AdvertiseMgrTest : public ::testing::Test {
 protected:
     // A new run on the same save: the counters come back from it.
-    void restart() {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
-    }
+    void restart() { test::reopen(s); }
     AdvertiseMgr& mgr() { return AdvertiseMgr::Instance(); }
     std::unique_ptr<GameSession> s = GameSession::forTests();
 };

@@ -19,6 +19,7 @@
 #include "services/ad_control.h"
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
+#include "support/main_screen.h"
 #include "ui/battle/defeate_dlg.h"
 #include "ui/battle/play_window.h"
 #include "ui/battle/success_dlg.h"
@@ -32,25 +33,16 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 // A returning player (tutorial done) about to play stage `stage`, on a board that earns nothing.
-class BattleScreensTest : public ::testing::Test {
+class BattleScreensTest : public test::MainScreen {
 protected:
     void start(int stage = 3, const DeveloperSettings& dev = {}) {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");  // the one-time hints seen
         s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
         s->prefs().setInt(SceneManager::Key_curLevel, stage);
-        Launch& l = buildGameScene(s->world(), dev);
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
+        startGame(dev);
     }
     UIMgr& ui() { return *UIMgr::Instance(); }
-    eng::SceneObject& at(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
     bool open(const std::string& path) {
         eng::SceneObject* o = s->world().find(path);
         return o && o->activeInHierarchy();
@@ -63,11 +55,6 @@ protected:
         e.y = p.y;
         e.type = type;
         return e;
-    }
-    void tap(const std::string& path) {
-        const eng::Vec2 c = at(path).get<eng::RectTransform>()->worldCenter();
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, c)});
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, c)});
     }
     void startBattle() {
         tap("MainWindow/Stand/BattleButton");
@@ -94,8 +81,6 @@ protected:
     int64_t currency(CurrencyType t) {
         return t == CurrencyType::Gold ? gold() : t == CurrencyType::Jewel ? jewels() : keys();
     }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 TEST_F(BattleScreensTest, BattleOpensThePlayWindowStartsTheStageAndTheFingerFliesTheCraft) {
