@@ -13,12 +13,12 @@ class GameNotices : public Manager {
 public:
     static GameNotices& Instance();
 
-    Signal<> turnTableAddSpeed;     // the lucky wheel's speed-up
-    Signal<> turnTableFiveEarning;  // the lucky wheel's five-fold earnings
-    Signal<> airDropFiveEarning;    // the air drop's five-fold earnings
-    Signal<int> planeUnlocked;      // the new highest plane level
-    Signal<int> planesMerged;       // two planes merged into this level (the tasks count it)
-    Signal<> boardChanged;          // a drop or a sale changed the board: queued crates may land
+    Signal<> turnTableAddSpeed;            // the lucky wheel's speed-up
+    Signal<> turnTableFiveEarning;         // the lucky wheel's five-fold earnings
+    Signal<> airDropFiveEarning;           // the air drop's five-fold earnings
+    Signal<int> planeUnlocked;             // the new highest plane level
+    Signal<int> planesMerged;              // two planes merged into this level (the tasks count it)
+    Signal<> boardChanged;                 // a drop or a sale changed the board: queued crates may land
     Signal<int, AirBoxType> crateOrdered;  // a crate paid for: the crate queue takes it
     Signal<int> planeBought;               // a plane of this level bought (the achievements count it)
     Signal<> freeCrateEarned;              // the board earned a free crate: the crate queue lands one

@@ -81,10 +81,12 @@ void connectSubsystems() {
     // The board's changes: merges count for the tasks and the tutorial, and queued crates land in the
     // room a drop or a sale made, in the same commit as the change.
     c.planesMerged = GameNotices::Instance().planesMerged.subscribe(countMerge);
-    c.boardChanged = GameNotices::Instance().boardChanged.subscribe([] { AirBoxMgr::Instance().UpdateCreateAirBox(); });
+    c.boardChanged =
+        GameNotices::Instance().boardChanged.subscribe([] { AirBoxMgr::Instance().UpdateCreateAirBox(); });
     // What the airfield sells: crates go through the queue, planes count for the achievements.
-    c.crateOrdered = GameNotices::Instance().crateOrdered.subscribe(
-        [](int level, AirBoxType type) { AirBoxMgr::Instance().BuyAirBox({level, type}); });
+    c.crateOrdered = GameNotices::Instance().crateOrdered.subscribe([](int level, AirBoxType type) {
+        AirBoxMgr::Instance().BuyAirBox({level, type});
+    });
     c.planeBought = GameNotices::Instance().planeBought.subscribe(
         [](int level) { TaskMgr::Instance().UpdateTaskDegreeData_Achievement(level); });
     c.freeCrate = GameNotices::Instance().freeCrateEarned.subscribe(

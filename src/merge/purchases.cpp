@@ -59,7 +59,8 @@ QuickBuy FastBuy(int level, int64_t price, bool offerReady) {
     }
     if (!coins.SpendCurrency(CurrencyType::Gold, price)) return r;
     int n = readStoredInt(prefs, Key_Corvane_FastBuyTimes, 0);
-    if (n >= kBuysBeforeOffer && offerReady && PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kOfferMinLevel) {
+    if (n >= kBuysBeforeOffer && offerReady &&
+        PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kOfferMinLevel) {
         r.outcome = Outcome::Offer;
         n = 0;
     } else {

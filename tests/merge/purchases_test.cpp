@@ -36,7 +36,8 @@ protected:
         PlaneMergeMgr::Instance().LoadingData(1, false);
         MergeMgr::Instance().LoadingData(false);
         GameNotices& n = GameNotices::Instance();
-        crateSub = n.crateOrdered.subscribe([this](int level, AirBoxType t) { crates.emplace_back(level, t); });
+        crateSub =
+            n.crateOrdered.subscribe([this](int level, AirBoxType t) { crates.emplace_back(level, t); });
         boughtSub = n.planeBought.subscribe([this](int level) { bought.push_back(level); });
         commits0 = commits();
     }
@@ -109,8 +110,8 @@ TEST_F(PurchasesTest, AQuickBuyPlacesThePlaneAndTheSixthMayBecomeTheOffer) {
         {"a plane on the first free slot", "1;0;2;0;", 900, 3, 0, true, Outcome::Bought, "1;2;2;0;", 1},
         {"coins short", "1;0;0;0;", 1001, 3, 0, true, Outcome::Short, "1;0;0;0;", 0},
         {"a full board", "1;2;3;4;", 10, 3, 0, true, Outcome::BoardFull, "1;2;3;4;", 0},
-        {"the sixth, the offer ready, level 8 reached", "8;0;0;0;", 10, 8, 5, true, Outcome::Offer, "8;0;0;0;",
-         0},
+        {"the sixth, the offer ready, level 8 reached", "8;0;0;0;", 10, 8, 5, true, Outcome::Offer,
+         "8;0;0;0;", 0},
         {"the sixth, the offer not ready", "8;0;0;0;", 10, 8, 5, false, Outcome::Bought, "8;2;0;0;", 6},
         {"the sixth below level 8", "7;0;0;0;", 10, 7, 5, true, Outcome::Bought, "7;2;0;0;", 6},
         {"the fifth", "8;0;0;0;", 10, 8, 4, true, Outcome::Bought, "8;2;0;0;", 5},

@@ -1,7 +1,7 @@
 // The game killed after any commit of a run of buys, merges, sells, shop crates, time props and prizes
 // must reopen a save that some prefix of whole player actions made: never coins taken without the plane,
-// never a plane counted as bought but missing from the board. The store is told to "die" after commit N: it reports success
-// and keeps nothing more, as a killed game would.
+// never a plane counted as bought but missing from the board. The store is told to "die" after commit N: it
+// reports success and keeps nothing more, as a killed game would.
 //
 // The suite runs the first kSuiteCommits crash points; the crash_full program runs every one.
 #include <gtest/gtest.h>
@@ -139,7 +139,8 @@ private:
         int from = -1, to = -1;
         for (size_t i = 0; i < b.size(); ++i)
             for (size_t j = i + 1; j < b.size(); ++j)
-                if (b[i] > 0 && b[i] == b[j] && (from < 0 || (highest && b[i] > b[static_cast<size_t>(from)]))) {
+                if (b[i] > 0 && b[i] == b[j] &&
+                    (from < 0 || (highest && b[i] > b[static_cast<size_t>(from)]))) {
                     from = static_cast<int>(i);
                     to = static_cast<int>(j);
                 }

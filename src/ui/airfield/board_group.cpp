@@ -18,9 +18,9 @@
 #include "ui/airfield/board_card_anim.h"
 #include "ui/airfield/board_slot.h"
 #include "ui/airfield/board_targets.h"
-#include "ui/airfield/plane_box.h"
 #include "ui/airfield/buy_panel.h"
 #include "ui/airfield/main_window.h"
+#include "ui/airfield/plane_box.h"
 #include "ui/kit/ui_mgr.h"
 
 namespace vx {
@@ -436,7 +436,8 @@ void MergeGroup::playDrop(const DropResult& r, MergeItem& target, MergeItem& sou
         playMerge(r, target);
     } else {
         target.curMethods = r.method;
-        if (target.dragPlane && source.dragPlane) std::swap(target.dragPlane->curTime, source.dragPlane->curTime);
+        if (target.dragPlane && source.dragPlane)
+            std::swap(target.dragPlane->curTime, source.dragPlane->curTime);
         if (target.planeAnim && target.planeImage) {
             target.planeAnim->Fade(target.planeImage->color.a / 255.f, 1, 0.35f);
             target.planeAnim->ExChange_StartToAccept();

@@ -7,12 +7,12 @@
 #include "core/common.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
-#include "ui/airfield/board_card_anim.h"
-#include "ui/airfield/board_group.h"
 #include "merge/board_rules.h"
-#include "ui/airfield/plane_box.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "ui/airfield/board_card_anim.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/plane_box.h"
 
 namespace vx {
 

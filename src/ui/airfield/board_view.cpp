@@ -1,9 +1,9 @@
 #include "ui/airfield/board_view.h"
 
 #include "engine/scene/world.h"
+#include "progression/guide_mgr.h"
 #include "ui/airfield/board_group.h"
 #include "ui/airfield/board_targets.h"
-#include "progression/guide_mgr.h"
 #include "ui/airfield/buy_panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/tutorial/guide_driver.h"

@@ -11,9 +11,6 @@
 #include "core/save_ranges.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
-#include "ui/airfield/board_group.h"
-#include "ui/airfield/board_slot.h"
-#include "ui/airfield/board_targets.h"
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
@@ -24,6 +21,9 @@
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
 #include "services/advertise_mgr.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
+#include "ui/airfield/board_targets.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/tween_components.h"
 #include "ui/kit/ui_effect_mgr.h"
@@ -96,7 +96,8 @@ void MergePanel::Btn_OnFastBuyClick() {
         case purchase::Outcome::Short:
             if (CurrencyMgr::Instance().GetGold() >= goldNum) return;  // refused by the purse itself
             floatingText("Not enough coins!");
-            if (MainWindow* mw = MainWindow::Instance()) mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
+            if (MainWindow* mw = MainWindow::Instance())
+                mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
             if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
                 if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
             return;

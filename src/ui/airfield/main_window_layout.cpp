@@ -4,21 +4,21 @@
 
 #include "core/plane_particles.h"
 #include "engine/scene/world.h"
-#include "ui/airfield/board_group.h"
-#include "ui/airfield/board_targets.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "presentation/showcase/show_stand.h"
-#include "ui/rewards/additional_dlg.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_targets.h"
 #include "ui/airfield/board_view.h"
 #include "ui/airfield/buy_panel.h"
 #include "ui/airfield/gold_rain.h"
-#include "ui/tutorial/guide_driver.h"
-#include "ui/tutorial/guide_stage_driver.h"
 #include "ui/airfield/main_window.h"
-#include "ui/rewards/task_options.h"
 #include "ui/kit/tween_components.h"
 #include "ui/kit/widgets.h"
+#include "ui/rewards/additional_dlg.h"
+#include "ui/rewards/task_options.h"
+#include "ui/tutorial/guide_driver.h"
+#include "ui/tutorial/guide_stage_driver.h"
 
 // The main screen's layout: the top bar, the stage, income and speed-up bar, the hub on the runway, the
 // stand with the current plane and the battle start, the airfield and the buy panel.
