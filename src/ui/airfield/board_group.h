@@ -3,6 +3,7 @@
 // dragging with the drag image and the highlights of equal levels, the trash and the showcase as drop
 // targets, the free crate every 15 s, the battle's crates, and the new-plane sequence. Every change of
 // the board is the board model's (MergeMgr::Drop, Sell, OpenCrate); the view plays back what it answers.
+#include <cstdint>
 #include <set>
 #include <vector>
 
