@@ -4,6 +4,7 @@
 #include "core/battle_notices.h"
 #include "core/game_notices.h"
 #include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "merge/crate_board_answers.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_manager.h"

@@ -9,7 +9,6 @@
 
 #include "core/currency_mgr.h"
 #include "core/manager.h"
-#include "engine/scene/world.h"
 
 namespace vx {
 

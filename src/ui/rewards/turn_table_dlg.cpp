@@ -11,6 +11,7 @@
 #include "core/params.h"
 #include "core/timer_mgr.h"
 #include "engine/input/input.h"
+#include "engine/scene/world.h"
 #include "engine/tween/ease.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
