@@ -213,6 +213,40 @@ void MergePanel::update() {
 
 // ---- Layout ----
 
+namespace {
+
+// The trash at the lower left: grey at rest, coloured while a plane is dragged; planes are dropped on it.
+DropDelete& buildTrash(eng::SceneObject& p) {
+    eng::SceneObject& trash = eng::uiElement(p, "Trash");
+    ui::place(trash, ui::centered(-285, -10, 104, 104));
+    ui::rect(trash, palette::PanelNavy.withAlpha(0.92f), 52);
+    eng::Image& grey = ui::imageChild(trash, "Grey", "icon_trash", ui::centered(0, -2, 78, 78));
+    grey.color = eng::Color{150, 158, 172, 230};
+    eng::Image& active = ui::imageChild(trash, "Active", "icon_trash", ui::centered(0, -2, 78, 78));
+    active.owner().setActive(false);
+    eng::Text& sell =
+        ui::labelChild(trash, "Caption", "Sell", 20, ui::at({0.5f, 1}, 0, 2, 140, 26), palette::White, true);
+    eng::rectOf(sell.owner()).pivot = {0.5f, 0};
+    sell.outline = palette::Ink.withAlpha(0.85f);
+    DropDelete& drop = trash.add<DropDelete>();
+    drop.deleteImageGo = &active.owner();
+    drop.greyDeleteImageGo = &grey.owner();
+    // Over the trash, above the board's bottom row: what letting go here pays.
+    eng::SceneObject& sellPrice =
+        ui::pill(trash, "SellPrice", ui::at({0, 0}, -6, -56, 150, 46), palette::PanelNavy);
+    ui::imageChild(sellPrice, "Coin", "coin", ui::at({0, 0.5f}, 2, 0, 40, 40));
+    eng::Text& priceText = ui::labelChild(sellPrice, "Text", "", 26, ui::at({0, 0.5f}, 42, 0, 104, 40),
+                                          palette::GoldLight, true);
+    priceText.hAlign = eng::HAlign::Left;
+    if (auto* img = sellPrice.get<eng::Image>()) img->raycastTarget = false;
+    sellPrice.setActive(false);
+    drop.sellPriceGo = &sellPrice;
+    drop.sellPriceText = &priceText;
+    return drop;
+}
+
+}  // namespace
+
 MergePanel& MergePanel::build(eng::SceneObject& parent) {
     eng::SceneObject& p = eng::uiElement(parent, "BuyPanel");
     ui::place(p, ui::at({0.5f, 1}, 0, 0, eng::kCanvasWidth, kPanelH));
@@ -249,32 +283,7 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     MergePanel* self = &panel;
     buy.add<eng::Button>().addListener([self] { self->Btn_OnFastBuyClick(); });
 
-    // The trash at the lower left: grey at rest, coloured while a plane is dragged; planes are dropped on it.
-    eng::SceneObject& trash = eng::uiElement(p, "Trash");
-    ui::place(trash, ui::centered(-285, -10, 104, 104));
-    ui::rect(trash, palette::PanelNavy.withAlpha(0.92f), 52);
-    eng::Image& grey = ui::imageChild(trash, "Grey", "icon_trash", ui::centered(0, -2, 78, 78));
-    grey.color = eng::Color{150, 158, 172, 230};
-    eng::Image& active = ui::imageChild(trash, "Active", "icon_trash", ui::centered(0, -2, 78, 78));
-    active.owner().setActive(false);
-    eng::Text& sell =
-        ui::labelChild(trash, "Caption", "Sell", 20, ui::at({0.5f, 1}, 0, 2, 140, 26), palette::White, true);
-    eng::rectOf(sell.owner()).pivot = {0.5f, 0};
-    sell.outline = palette::Ink.withAlpha(0.85f);
-    DropDelete& drop = trash.add<DropDelete>();
-    drop.deleteImageGo = &active.owner();
-    drop.greyDeleteImageGo = &grey.owner();
-    // Over the trash, above the board's bottom row: what letting go here pays.
-    eng::SceneObject& sellPrice =
-        ui::pill(trash, "SellPrice", ui::at({0, 0}, -6, -56, 150, 46), palette::PanelNavy);
-    ui::imageChild(sellPrice, "Coin", "coin", ui::at({0, 0.5f}, 2, 0, 40, 40));
-    eng::Text& priceText = ui::labelChild(sellPrice, "Text", "", 26, ui::at({0, 0.5f}, 42, 0, 104, 40),
-                                          palette::GoldLight, true);
-    priceText.hAlign = eng::HAlign::Left;
-    if (auto* img = sellPrice.get<eng::Image>()) img->raycastTarget = false;
-    sellPrice.setActive(false);
-    drop.sellPriceGo = &sellPrice;
-    drop.sellPriceText = &priceText;
+    DropDelete& drop = buildTrash(p);
     panel.deleteImageGo = drop.deleteImageGo;
     panel.greyDeleteImageGo = drop.greyDeleteImageGo;
     panel.dropDelete = &drop;
