@@ -60,6 +60,11 @@ protected:
         return *o;
     }
     eng::Vec2 centre(const std::string& path) const { return eng::rectOf(at(path)).worldCenter(); }
+    // The node at `path` is there and shown.
+    bool open(const std::string& path) const {
+        eng::SceneObject* o = s->world().find(path);
+        return o && o->activeInHierarchy();
+    }
     // A finger down on the element's centre in one frame and lifted in the next.
     void tap(const std::string& path) { tapAt(centre(path)); }
     void tapAt(eng::Vec2 c) {

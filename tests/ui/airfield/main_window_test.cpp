@@ -22,6 +22,7 @@
 #include "progression/air_box_mgr.h"
 #include "services/ads_manager.h"
 #include "support/main_screen.h"
+#include "support/recording_tip.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/ui_mgr.h"
 
@@ -30,17 +31,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// A tip that keeps the parameters it is opened with.
-class RecordingTip final : public eng::Behaviour {
-public:
-    std::vector<std::shared_ptr<Params>> got;
-    void onEnable() override {
-        sub = owner().get<NewUITip>()->onParamChange.subscribe(
-            [this](const std::shared_ptr<Params>& p) { got.push_back(p); });
-    }
-    void onDisable() override { sub.reset(); }
-    Subscription sub;
-};
+using test::RecordingTip;
 
 // The game scene of a returning player (tutorial done) on a board that earns nothing, so that no income
 // tick moves the coins under the test; dialogs and tips the game does not have yet stand in as plain

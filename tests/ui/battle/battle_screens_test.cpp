@@ -43,19 +43,7 @@ protected:
         startGame(dev);
     }
     UIMgr& ui() { return *UIMgr::Instance(); }
-    bool open(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        return o && o->activeInHierarchy();
-    }
     std::string text(const std::string& path) { return at(path).getInChildren<eng::Text>()->text; }
-    eng::InputEvent pointer(eng::InputEvent::Type type, eng::Vec2 p) {
-        eng::InputEvent e;
-        e.pointer = 1;
-        e.x = p.x;
-        e.y = p.y;
-        e.type = type;
-        return e;
-    }
     void startBattle() {
         tap("MainWindow/Stand/BattleButton");
         ASSERT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
@@ -98,12 +86,12 @@ TEST_F(BattleScreensTest, BattleOpensThePlayWindowStartsTheStageAndTheFingerFlie
     // A press anywhere on the battle screen reaches the craft: the overlay goes and the craft follows.
     Player& craft = *Player::Instance();
     const eng::Vec2 from{360, 1000};
-    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, from)});
+    s->frame(kFrame, {finger(eng::InputEvent::Type::PointerDown, from)});
     EXPECT_FALSE(open("PlayWindow/Pause"));
     const float x0 = craft.owner().transform().position.x;
-    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerMove, {460, 1000})});
+    s->frame(kFrame, {finger(eng::InputEvent::Type::PointerMove, {460, 1000})});
     EXPECT_GT(craft.owner().transform().position.x, x0 + 0.5f);
-    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, {460, 1000})});
+    s->frame(kFrame, {finger(eng::InputEvent::Type::PointerUp, {460, 1000})});
     EXPECT_TRUE(open("PlayWindow/Pause"));
 }
 
@@ -226,13 +214,13 @@ TEST_F(BattleScreensTest, AStageWonInBattleReportsTheStageJustClearedAndFliesOut
         craft.firePower = 1'000'000'000'000;
         craft.isInvincible = true;
         craft.invincibleTimer = 1e6f;
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, {360, 1000})});
+        s->frame(kFrame, {finger(eng::InputEvent::Type::PointerDown, {360, 1000})});
         for (int i = 0; i < 60 * 180 && control().phase() == SceneControl::Phase::Playing; ++i) {
             const float x = 360 + 300 * std::sin(static_cast<float>(i) * 0.02f);
-            s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerMove, {x, 1000})});
+            s->frame(kFrame, {finger(eng::InputEvent::Type::PointerMove, {x, 1000})});
         }
         ASSERT_EQ(control().phase(), SceneControl::Phase::FlyingOut);
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, {360, 1000})});
+        s->frame(kFrame, {finger(eng::InputEvent::Type::PointerUp, {360, 1000})});
         s->advance(0.3);
         EXPECT_FALSE(open("PlayWindow/Pause")) << "the call to touch during the fly-out";
         EXPECT_EQ(text("PlayWindow/ProgressBar/FillText"), "100%");

@@ -37,19 +37,7 @@ protected:
         s->prefs().setInt(SceneManager::Key_curLevel, stage);
         startGame();
     }
-    bool open(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        return o && o->activeInHierarchy();
-    }
     std::string text(const std::string& path) { return at(path).getInChildren<eng::Text>()->text; }
-    eng::InputEvent pointer(eng::InputEvent::Type type, eng::Vec2 p) {
-        eng::InputEvent e;
-        e.pointer = 1;
-        e.x = p.x;
-        e.y = p.y;
-        e.type = type;
-        return e;
-    }
     void startBattle() {
         tap("MainWindow/Stand/BattleButton");
         ASSERT_TRUE(UIMgr::Instance()->JudgeWindowActive(UIWindowID::Playing));
@@ -91,7 +79,7 @@ TEST_F(BattleViewTest, TheBattleHoldsWhileTheGameIsAwayAndComesBackWithTheFinger
         freshGame();
         start(3);
         startBattle();
-        s->frame(kFrame, {pointer(T::PointerDown, {360, 1000})});
+        s->frame(kFrame, {finger(T::PointerDown, {360, 1000})});
         s->advance(2.0);  // the first viruses are on the field
         ASSERT_FLOAT_EQ(Spawner::Instance()->velocityPercent, 1.f);
         s->frame(kFrame, {eng::InputEvent{away}});
@@ -111,7 +99,7 @@ TEST_F(BattleViewTest, TheBattleHoldsWhileTheGameIsAwayAndComesBackWithTheFinger
         EXPECT_FALSE(s->world().input().pointerHeld());
         EXPECT_LT(Spawner::Instance()->velocityPercent, 1.f);  // slow motion
         EXPECT_TRUE(open("PlayWindow/Pause"));
-        s->frame(kFrame, {pointer(T::PointerDown, {360, 1000})});
+        s->frame(kFrame, {finger(T::PointerDown, {360, 1000})});
         EXPECT_FLOAT_EQ(Spawner::Instance()->velocityPercent, 1.f);
         EXPECT_FALSE(open("PlayWindow/Pause"));
     }

@@ -45,10 +45,6 @@ protected:
         startGame();
     }
     UIMgr& ui() { return *UIMgr::Instance(); }
-    bool open(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        return o && o->activeInHierarchy();
-    }
     void key(eng::Key k) {
         eng::InputEvent down, up;
         down.type = T::KeyDown;

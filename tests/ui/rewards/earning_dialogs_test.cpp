@@ -47,10 +47,6 @@ protected:
     }
     bool active(const std::string& path) { return at(path).activeInHierarchy(); }
     // Open now; a tip never built is not open.
-    bool open(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        return o && o->activeInHierarchy();
-    }
     // A quick tap on the element where it is drawn now (the panel may be mid-animation).
     void tap(const std::string& path) { quickTap(path); }
     // The floating notices on screen now.
