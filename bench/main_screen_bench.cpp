@@ -76,7 +76,7 @@ BENCHMARK(BM_ShowcasePicture)->Arg(1)->Arg(12)->Arg(40)->Unit(benchmark::kMicros
 // update plus the pictures of the angles it reaches, painted on first use as the renderer asks for them.
 void BM_ShowcaseTurningFrame(benchmark::State& state) {
     MainScreen m;
-    vx::ShowStand* stand = vx::ShowStand::Instance;
+    vx::ShowStand* stand = vx::ShowStand::Instance();
     if (!stand) {
         state.SkipWithError("no showcase on the main screen");
         return;
