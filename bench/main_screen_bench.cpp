@@ -3,6 +3,8 @@
 // a frame for both. Two more figures run an hour of headless play through the real binary: idle on a full
 // board, and played by the autoplay bot.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,16 +13,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "core/game_session.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "full_board.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "full_board.h"
 #include "presentation/art/game_sprites.h"
 #include "presentation/showcase/plane_mesh.h"
 #include "presentation/showcase/show_stand.h"
@@ -65,8 +65,8 @@ void BM_ShowcasePicture(benchmark::State& state) {
     vx::showcase::planeMesh(level);
     int step = 0;
     for (auto _ : state) {
-        eng::Bitmap b = vx::showcase::renderPlaneStand(level, 6.f * static_cast<float>(step++ % 60), vx::art::kStandW,
-                                                       vx::art::kStandH);
+        eng::Bitmap b = vx::showcase::renderPlaneStand(level, 6.f * static_cast<float>(step++ % 60),
+                                                       vx::art::kStandW, vx::art::kStandH);
         benchmark::DoNotOptimize(b.pixels.data());
     }
 }
@@ -76,7 +76,7 @@ BENCHMARK(BM_ShowcasePicture)->Arg(1)->Arg(12)->Arg(40)->Unit(benchmark::kMicros
 // update plus the pictures of the angles it reaches, painted on first use as the renderer asks for them.
 void BM_ShowcaseTurningFrame(benchmark::State& state) {
     MainScreen m;
-    vx::ShowStand* stand = vx::ShowStand::Instance;
+    vx::ShowStand* stand = vx::ShowStand::Instance();
     if (!stand) {
         state.SkipWithError("no showcase on the main screen");
         return;
@@ -104,7 +104,8 @@ BENCHMARK(BM_ShowcaseTurningFrame)->Unit(benchmark::kMicrosecond);
 // Building all forty plane models (done once a run, on first use of each).
 void BM_ShowcaseModelsAll(benchmark::State& state) {
     for (auto _ : state)
-        for (int level = 1; level <= 40; ++level) benchmark::DoNotOptimize(vx::showcase::buildPlaneMesh(level).faces.data());
+        for (int level = 1; level <= 40; ++level)
+            benchmark::DoNotOptimize(vx::showcase::buildPlaneMesh(level).faces.data());
 }
 BENCHMARK(BM_ShowcaseModelsAll)->Unit(benchmark::kMillisecond);
 
@@ -122,7 +123,8 @@ double childCpuSeconds() {
 // time of the game itself (the timer measures the wall clock of the child process).
 void BM_HeadlessHour(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const std::string dir = (fs::temp_directory_path() / ("vx_main_bench_" + std::to_string(getpid()))).string();
+    const std::string dir =
+        (fs::temp_directory_path() / ("vx_main_bench_" + std::to_string(getpid()))).string();
     const std::string save = dir + ".save";
     {
         std::ofstream out(save);
@@ -135,10 +137,12 @@ void BM_HeadlessHour(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(dir);
-        const std::string import = std::string(VX_BINARY) + " --headless --save-dir " + dir + " --import-save " + save + " >/dev/null 2>&1";
+        const std::string import = std::string(VX_BINARY) + " --headless --save-dir " + dir +
+                                   " --import-save " + save + " >/dev/null 2>&1";
         if (std::system(import.c_str()) != 0) state.SkipWithError("could not import the save");
         state.ResumeTiming();
-        const std::string run = std::string(VX_BINARY) + " --headless --seconds 3600 --save-dir " + dir + " >/dev/null 2>&1";
+        const std::string run =
+            std::string(VX_BINARY) + " --headless --seconds 3600 --save-dir " + dir + " >/dev/null 2>&1";
         const double before = childCpuSeconds();
         if (std::system(run.c_str()) != 0) state.SkipWithError("the hour did not finish cleanly");
         cpu += childCpuSeconds() - before;

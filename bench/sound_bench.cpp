@@ -3,8 +3,8 @@
 // starts read them from the cache. Read the median line of each benchmark.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>

@@ -16,6 +16,7 @@
 int main() {
     using namespace vx;
     auto crowd = std::make_shared<bench::Crowd>();
+    attachBattleView(*crowd->b.root);  // the crowd is drawn as the game draws its battle
     eng::PlatformOptions po;
     po.sound = false;
     std::string error;

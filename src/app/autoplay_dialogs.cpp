@@ -12,11 +12,11 @@
 #include "progression/guide_mgr.h"
 #include "progression/turn_table_mgr.h"
 #include "services/advertise_mgr.h"
-#include "ui/rewards/air_drop_dlg.h"
-#include "ui/rewards/earning_dialogs.h"
 #include "ui/airfield/shop_dlg.h"
 #include "ui/gallery/skin_dlg.h"
 #include "ui/kit/ui_mgr.h"
+#include "ui/rewards/air_drop_dlg.h"
+#include "ui/rewards/earning_dialogs.h"
 
 namespace vx {
 

@@ -52,7 +52,8 @@ void VirusBurst::burst(int tier) {
         const int k = shard ? static_cast<int>(i) : static_cast<int>(i) - kShards;
         const float deg = turn + (shard ? 0.f : 45.f) + 360.f * static_cast<float>(k) / static_cast<float>(n);
         const float rad = deg * std::numbers::pi_v<float> / 180.f;
-        const float speed = shard ? 4.5f + static_cast<float>(k % 3) * 0.6f : 3.5f + static_cast<float>(k % 2);
+        const float speed =
+            shard ? 4.5f + static_cast<float>(k % 3) * 0.6f : 3.5f + static_cast<float>(k % 2);
         velocity_[i] = {std::cos(rad) * speed, std::sin(rad) * speed, 0};
         eng::Transform& t = pieces_[i]->transform();
         t.position = {};

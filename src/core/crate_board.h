@@ -19,7 +19,8 @@ class CrateBoard : public Manager {
 public:
     static CrateBoard& Instance();
 
-    // Unconnected, the board reads as full (crates wait in the queue) of a fresh game.
+    // Unconnected, the board reads as full (crates wait in the queue) of a fresh game; a debug build
+    // refuses to start unconnected.
     std::function<bool()> hasFreeSlot;
     std::function<void(int level, bool isFreeBox)> landCrate;  // on the first free slot
     std::function<int()> airBoxLevel;                          // the level of the board's free crate

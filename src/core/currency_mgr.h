@@ -36,6 +36,8 @@ public:
     // the next commit of the save (any player action, the earnings' own every ten seconds, a pause, the
     // exit) rather than at once. A kill loses at most what was earned since.
     void AddPassiveGold(int64_t num);
+    // Three more keys, a container's worth (a developer key).
+    void FillBoxKeys() { AddCurrency(CurrencyType::BoxKey, kMaxBoxKeys); }
     // Takes `num` when at least that much is held; otherwise changes nothing and answers false.
     bool SpendCurrency(CurrencyType type, int64_t num);
 

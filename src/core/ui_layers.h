@@ -6,7 +6,7 @@
 // decide, as before.
 namespace vx::layers {
 
-constexpr int kWindow = 0;     // the main screen and the battle screen, with their own effects
+constexpr int kWindow = 0;  // the main screen and the battle screen, with their own effects
 // The first-run tutorial's cover and the control it lifts, over the window. Any dialog or tip that opens
 // comes over it, and its backdrop covers the lifted control too (the exit confirmation of the back key).
 constexpr int kGuide = 50;

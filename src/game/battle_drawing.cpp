@@ -246,12 +246,12 @@ void attachBattleView(eng::SceneObject& battleRoot) {
 }
 
 bool drawBattle(eng::World& world, eng::DrawList& out) {
-    eng::SceneObject* root = world.find("Battle");
+    const eng::SceneObject* root = world.find("Battle");
     if (!root || !root->activeInHierarchy()) return false;
-    attachBattleView(*root);
     const auto* cam = root->get<CameraBehavior>();
     const auto* env = root->get<EnvironmentSetting>();
     const auto* bg = root->get<background>();
+    if (!cam || !env || !bg) return false;  // a battle built without its view is not drawn
     eng::WorldLayer layer;
     addBackground(layer, cam->camera, env->current(), *bg);
     HpLabels labels;

@@ -10,10 +10,11 @@ class World;
 
 namespace vx {
 
-// Gives the battle's root its camera, background choice and scrolling surface (once).
+// Gives the battle's root its camera, background choice and scrolling surface (once), as the battle is
+// built: drawing only reads them.
 void attachBattleView(eng::SceneObject& battleRoot);
 // Appends the battle's world sprites, in canvas units and z order, to `out` when the battle field is in
-// the scene and active. False when there is nothing to draw.
+// the scene and active with its view attached. False when there is nothing to draw. Changes nothing.
 bool drawBattle(eng::World& world, eng::DrawList& out);
 
 }  // namespace vx

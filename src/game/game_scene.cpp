@@ -5,7 +5,9 @@
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "game/battle_drawing.h"
 #include "game/interface_builders.h"
+#include "game/port_check.h"
 #include "game/service_connection.h"
 #include "ui/airfield/main_window.h"
 #include "ui/battle/play_window.h"
@@ -89,6 +91,7 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     VersionMgr& version = launchObj.add<VersionMgr>();
     version.curVersion = VX_VERSION;
     connectServices(uiRoot, mainWindow, mgr, version.curVersion);
+    requireWiredPorts();
     Launch& launch = launchObj.add<Launch>();
     // The battle field, under the scene-start object: built when the first battle starts (start-up has
     // filled its template lists by then), off until the start button and off again on the way home.
@@ -98,8 +101,10 @@ Launch& buildGameScene(eng::World& world, const DeveloperSettings& dev, std::fun
     eng::SceneObject* field = &start;
     Launch* l = &launch;
     play.buildBattleField = [w, field, l] {
-        buildBattleScene(*w, GameSession::current().tables(),
-                         {&l->_enemyListConfig, &l->_bulletListConfig, &l->_enemyPropertyListConfig}, field);
+        BattleScene b = buildBattleScene(
+            *w, GameSession::current().tables(),
+            {&l->_enemyListConfig, &l->_bulletListConfig, &l->_enemyPropertyListConfig}, field);
+        if (b.root) attachBattleView(*b.root);
     };
     launch.isOpenTest = dev.isOpenTest;
     launch.isOpenLevelTest = dev.isOpenLevelTest;

@@ -2,28 +2,28 @@
 
 #include <type_traits>
 
-#include "ui/rewards/additional_dlg.h"
-#include "ui/rewards/air_drop_dlg.h"
 #include "ui/airfield/board_tips.h"
-#include "ui/battle/defeate_dlg.h"
-#include "ui/rewards/earning_dialogs.h"
-#include "ui/gallery/feature_dlg.h"
-#include "ui/kit/generic_tips.h"
-#include "ui/tutorial/guide_hint_tip.h"
-#include "ui/tutorial/guide_tip.h"
 #include "ui/airfield/key_container_tip.h"
-#include "ui/rewards/luck_draw_dlg.h"
-#include "ui/battle/pass_dlg.h"
-#include "ui/battle/revive_dlg.h"
 #include "ui/airfield/setting_dlg.h"
 #include "ui/airfield/shop_dlg.h"
-#include "ui/rewards/sign_in_dlg.h"
-#include "ui/gallery/skin_dlg.h"
+#include "ui/battle/defeate_dlg.h"
+#include "ui/battle/pass_dlg.h"
+#include "ui/battle/revive_dlg.h"
 #include "ui/battle/success_dlg.h"
+#include "ui/battle/wing_plane_tip.h"
+#include "ui/gallery/feature_dlg.h"
+#include "ui/gallery/skin_dlg.h"
+#include "ui/kit/generic_tips.h"
+#include "ui/kit/ui_mgr.h"
+#include "ui/rewards/additional_dlg.h"
+#include "ui/rewards/air_drop_dlg.h"
+#include "ui/rewards/earning_dialogs.h"
+#include "ui/rewards/luck_draw_dlg.h"
+#include "ui/rewards/sign_in_dlg.h"
 #include "ui/rewards/task_dlg.h"
 #include "ui/rewards/turn_table_dlg.h"
-#include "ui/kit/ui_mgr.h"
-#include "ui/battle/wing_plane_tip.h"
+#include "ui/tutorial/guide_hint_tip.h"
+#include "ui/tutorial/guide_tip.h"
 
 namespace vx {
 
@@ -53,19 +53,24 @@ void registerInterface(UIMgr& mgr) {
     mgr.registerDlg(UIDlgId::TimePropDlg, element<buildTimePropDlg>, "Panel/CloseButton");
     mgr.registerTip(UITipId::UnLockTip, element<buildUnLockTip>);  // the reward is taken, not closed
     mgr.registerTip(UITipId::FreeLevelUpTip, element<buildFreeLevelUpTip>, "Panel/CloseButton");
-    mgr.registerDlg(UIDlgId::ReviveDlg, element<buildReviveDlg>, "Panel/CloseButton");   // declines the revive
-    mgr.registerDlg(UIDlgId::DefeateDlg, element<buildDefeateDlg>, "Panel/CloseButton");  // takes the prize home
-    mgr.registerDlg(UIDlgId::SuccessDlg, element<buildSuccessDlg>, "Panel/CloseButton");  // collects, once it may
+    mgr.registerDlg(UIDlgId::ReviveDlg, element<buildReviveDlg>, "Panel/CloseButton");  // declines the revive
+    mgr.registerDlg(UIDlgId::DefeateDlg, element<buildDefeateDlg>,
+                    "Panel/CloseButton");  // takes the prize home
+    mgr.registerDlg(UIDlgId::SuccessDlg, element<buildSuccessDlg>,
+                    "Panel/CloseButton");                                           // collects, once it may
     mgr.registerDlg(UIDlgId::PassDlg, element<buildPassDlg>, "Panel/CloseButton");  // plays the next stage
-    mgr.registerDlg(UIDlgId::FeatureDlg, element<buildFeatureDlg>, "Panel/CloseButton");  // the controls come back
+    mgr.registerDlg(UIDlgId::FeatureDlg, element<buildFeatureDlg>,
+                    "Panel/CloseButton");  // the controls come back
     mgr.registerDlg(UIDlgId::AirDropBoxDlg, element<buildAirDropDialog>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::SettingDlg, element<buildSettingDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::ShopDlg, element<buildShopDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::SkinDlg, element<buildSkinDlg>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::TaskDlg, element<buildTaskDlg>, "Panel/CloseButton");
-    mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>, "Panel/CloseButton");  // once the keys run out
+    mgr.registerDlg(UIDlgId::LuckDrawDlg, element<buildLuckDrawDlg>,
+                    "Panel/CloseButton");  // once the keys run out
     mgr.registerDlg(UIDlgId::SignInDlg, element<buildSignInDlg>, "Panel/CloseButton");
-    mgr.registerDlg(UIDlgId::TurnTableDlg, element<buildTurnTableDlg>, "Panel/CloseButton");  // not while it turns
+    mgr.registerDlg(UIDlgId::TurnTableDlg, element<buildTurnTableDlg>,
+                    "Panel/CloseButton");  // not while it turns
     mgr.registerTip(UITipId::TurnTableInfoTip, element<buildTurnTableInfoTip>, "Panel/CloseButton");
     mgr.registerDlg(UIDlgId::AdditionalDlg, element<buildAdditionalDlg>, "Panel/CloseButton");
     mgr.registerTip(UITipId::GuideHintTip, element<buildGuideHintTip>, "Panel/SureButton");

@@ -11,6 +11,7 @@
 #include "core/first_run.h"
 #include "core/game_session.h"
 #include "core/timer_mgr.h"
+#include "engine/scene/world.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "progression/guide_mgr.h"

@@ -4,11 +4,13 @@
 #include "core/battle_notices.h"
 #include "core/game_notices.h"
 #include "core/game_session.h"
+#include "engine/scene/world.h"
 #include "merge/crate_board_answers.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_manager.h"
 #include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
+#include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
 #include "services/ad_check_panel.h"
 #include "services/ads_manager.h"
@@ -24,7 +26,7 @@ namespace {
 
 // The notices heard for the session; a new game scene replaces them rather than adding a second set.
 struct Connections : Manager {
-    Subscription planeUnlocked;
+    Subscription planeUnlocked, planesMerged, boardChanged, crateOrdered, planeBought, freeCrate;
     Subscription battleSound, battleVibrate, battleMusic;
 };
 
@@ -38,6 +40,20 @@ void playBattleSound(const std::string& name) {
         sys.PlaySoundByType(type, 1, 1, 0);
     else
         Debugger::LogError("The battle asked for an unknown sound: " + name);
+}
+
+// Two planes merged into `level`: the daily merge task and the achievements of that level count it, and
+// the first merge of the tutorial ends the tutorial.
+void countMerge(int level) {
+    TaskMgr& tasks = TaskMgr::Instance();
+    tasks.UpdateTaskDegreeData_Achievement(level);
+    tasks.UpdateTaskDegreeData_Day(2);
+    GuideMgr& guide = GuideMgr::Instance();
+    if (guide.GetGuideSate() == GuideStep::Four_FirstMerge) {
+        guide.SetGuideState(GuideStep::Finish);
+        guide.UpdateGuideEvent();
+        if (auto* ui = UIMgr::Instance()) ui->HideTip(UITipId::GuidanceTip);
+    }
 }
 
 }  // namespace
@@ -63,6 +79,19 @@ void connectSubsystems() {
         StatisticsData::SendData(StatisticsID::CurMaxPlaneLevel, level);
         AdsManager::Instance().OnPlaneUnlock(level);
     });
+    // The board's changes: merges count for the tasks and the tutorial, and queued crates land in the
+    // room a drop or a sale made, in the same commit as the change.
+    c.planesMerged = GameNotices::Instance().planesMerged.subscribe(countMerge);
+    c.boardChanged =
+        GameNotices::Instance().boardChanged.subscribe([] { AirBoxMgr::Instance().UpdateCreateAirBox(); });
+    // What the airfield sells: crates go through the queue, planes count for the achievements.
+    c.crateOrdered = GameNotices::Instance().crateOrdered.subscribe([](int level, AirBoxType type) {
+        AirBoxMgr::Instance().BuyAirBox({level, type});
+    });
+    c.planeBought = GameNotices::Instance().planeBought.subscribe(
+        [](int level) { TaskMgr::Instance().UpdateTaskDegreeData_Achievement(level); });
+    c.freeCrate = GameNotices::Instance().freeCrateEarned.subscribe(
+        [] { AirBoxMgr::Instance().AddAirBoxSelf(AirBoxType::FreeBox); });
     // The four-plane prize of the air drop lands as crates through the air-box queue.
     ServicePlatform::Instance().addAirDropBoxes = [] {
         AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);

@@ -11,7 +11,8 @@ class UIMgr;
 
 // The board answers the air-box queue; a new plane level reaches the analytics and the ad attribution;
 // the air drop's four-plane prize lands as crates; the battle's sounds, music and vibrations reach the sound
-// system and the native bridge (vibration gated by the player's switch). Before anything of the scene is built.
+// system and the native bridge (vibration gated by the player's switch). Before anything of the scene is
+// built.
 void connectSubsystems();
 // The services' game values and notices, and the developer's ad check panel over the main window.
 void connectServices(eng::SceneObject& uiRoot, eng::SceneObject& mainWindow, UIMgr& mgr,

@@ -3,7 +3,14 @@
 // -n a crate holding level n), so that every outcome can be checked without a screen.
 #include <vector>
 
-#include "merge/board_types.h"
+#include "core/crate_board.h"
+
+namespace vx {
+
+// The outcome of dropping a plane on a slot.
+enum class MergeMethods { None = 0, Exchange = 1, Combie = 2, Move = 3 };
+
+}  // namespace vx
 
 namespace vx::board {
 

@@ -183,6 +183,19 @@ OffLineOffer EarningMgr::ComputeOffLineEarning() const {
 
 void EarningMgr::ConsumeOffLineTime() { RecordLeaveTime(prefs(), clock(), time().unscaledTime()); }
 
+void EarningMgr::PayOffLine(int64_t coins) {
+    auto tx = prefs().batch();  // one action, one save
+    ConsumeOffLineTime();
+    CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, coins);
+}
+
+bool EarningMgr::BuySpeedUp(int64_t gems) {
+    auto tx = prefs().batch();  // one action, one save
+    if (!CurrencyMgr::Instance().SpendCurrency(CurrencyType::Jewel, gems)) return false;
+    AddSpeedEarningTime();
+    return true;
+}
+
 namespace {
 struct LastLook final : Manager {
     bool seen = false;

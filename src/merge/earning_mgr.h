@@ -48,6 +48,9 @@ public:
 
     // Adds 150 s of speed-up; at 1800 s or more it stops at 1800 and "Max Time!" is shown.
     void AddSpeedEarningTime();
+    // The speed-up bought for `gems`: paid and added in one commit; false (nothing changed) when the gems
+    // are short.
+    bool BuySpeedUp(int64_t gems);
     // The speed-up stands at its cap: the speed-up dialog refuses to sell more.
     bool IsAddSpeedFull() const { return addSpeedTime > kMaxAddSpeedTime - kAddSpeedFullMargin; }
     // Adds 60 s of five-fold income.
@@ -90,6 +93,8 @@ public:
     // The absence has been paid: the leave time becomes now, so that a crash or a restart before the next
     // pause cannot pay the same time again.
     void ConsumeOffLineTime();
+    // Pays `coins` for the absence and uses it up, in one commit.
+    void PayOffLine(int64_t coins);
     // Writes the leave time: the latest moment the game has seen, and never earlier than the one stored.
     // A clock set back (between runs or during one) then owes nothing when it is set right again, and a
     // clock set forward and back and forward again cannot be paid the same stretch twice. `runSeconds` is

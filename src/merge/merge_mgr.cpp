@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/common.h"
+#include "core/config/plane_merge_config.h"
+#include "core/currency_mgr.h"
+#include "core/game_notices.h"
 #include "core/game_session.h"
 #include "core/save_ranges.h"
 #include "merge/plane_merge_mgr.h"
@@ -101,6 +104,78 @@ int MergeMgr::CompleteCutShortUnlocks() {
         Debugger::Log("a merge's unlock had been cut short: level " +
                       std::to_string(planes.GetMaxUnlockLevel()) + " reached at start-up");
     return reached;
+}
+
+DropResult MergeMgr::Drop(int from, int to) {
+    if (!loaded_) GetData();
+    auto tx = GameSession::current().prefs().batch();  // one action, one save
+    DropResult r;
+    r.from = from;
+    r.to = to;
+    r.method = board::applyDrop(planeList, from, to);
+    if (r.method == MergeMethods::None) return r;
+    r.level = planeList[static_cast<size_t>(to)];
+    SaveData(planeList);
+    if (r.method == MergeMethods::Combie) {
+        GameNotices::Instance().planesMerged(r.level);
+        PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
+        r.unlocked = r.level > planes.GetMaxUnlockLevel();
+        if (r.unlocked) {
+            r.slotOpened = !IsFullPlaneVacancy(r.level);
+            if (r.slotOpened) AddPlaneVacancy();
+            planes.UnlockNewPlane();
+            unlockedLevel_ = r.level;
+            unlockedSlot_ = r.slotOpened;
+        }
+    }
+    GameNotices::Instance().boardChanged();
+    return r;
+}
+
+int64_t MergeMgr::SellPrice(int level) {
+    const PlaneMergeInfo* info = level > 0 ? PlaneMergeMgr::Instance().GetPlaneMergeInfo(level) : nullptr;
+    return info && info->initialPrice > 0 ? info->initialPrice : 0;
+}
+
+int64_t MergeMgr::Sell(int slot) {
+    if (!loaded_) GetData();
+    if (slot < 0 || slot >= static_cast<int>(planeList.size())) return 0;
+    const int level = planeList[static_cast<size_t>(slot)];
+    if (level <= 0) return 0;
+    auto tx = GameSession::current().prefs().batch();  // one action, one save
+    planeList[static_cast<size_t>(slot)] = 0;
+    SaveData(planeList);
+    const int64_t refund = SellPrice(level);
+    if (refund > 0) CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, refund);
+    GameNotices::Instance().boardChanged();
+    return refund;
+}
+
+bool MergeMgr::OpenCrate(int slot) {
+    if (!loaded_) GetData();
+    if (slot < 0 || slot >= static_cast<int>(planeList.size())) return false;
+    int& v = planeList[static_cast<size_t>(slot)];
+    if (v >= 0) return false;
+    v = -v;
+    SaveData(planeList);
+    return true;
+}
+
+bool MergeMgr::EarnFreeCrate() {
+    if (!loaded_) GetData();
+    if (IsFullVacancy()) return false;
+    auto tx = GameSession::current().prefs().batch();  // the queue and the board together
+    GameNotices::Instance().freeCrateEarned();
+    return true;
+}
+
+void MergeMgr::OpenLeftCrates() {
+    if (!loaded_) GetData();
+    for (int& v : planeList) v = std::abs(v);
+}
+
+bool MergeMgr::OpenedSlotAt(int level) const {
+    return level == unlockedLevel_ ? unlockedSlot_ : !IsFullPlaneVacancy(level);
 }
 
 void MergeMgr::AddPlane(int value, int& itemID, bool isBox) {

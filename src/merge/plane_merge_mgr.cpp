@@ -11,7 +11,7 @@
 #include "core/game_notices.h"
 #include "core/game_session.h"
 #include "core/save_ranges.h"
-#include "engine/scene/world.h"
+#include "engine/time/random.h"
 #include "merge/merge_mgr.h"
 
 namespace vx {
@@ -25,13 +25,6 @@ constexpr const char* kLevelOutOfRange = "输入飞机编号越界,请检查！"
 const std::string* PlaneIconListConfig::GetPlaneIcon(int level) const {
     if (level >= 1 && level <= static_cast<int>(listIcons.size()))
         return &listIcons[static_cast<size_t>(level - 1)];
-    Debugger::LogError(kLevelOutOfRange);
-    return nullptr;
-}
-
-eng::SceneObject* PlaneModeListConfig::GetPlaneMode(int level, eng::SceneObject* parent) const {
-    if (level >= 1 && level <= static_cast<int>(listModes.size()))
-        return GameSession::current().world().instantiate(listModes[static_cast<size_t>(level - 1)], parent);
     Debugger::LogError(kLevelOutOfRange);
     return nullptr;
 }
@@ -120,6 +113,18 @@ void PlaneMergeMgr::UnlockNewPlane() {
     prefs.setInt(Key_Vantorix_CurPlaneLevel, _curPlaneLevel);
     // The analytics and the ad attribution hear of it through the game's wiring.
     GameNotices::Instance().planeUnlocked(_maxUnlockLevel);
+}
+
+int64_t PlaneMergeMgr::UnlockReward(int level, int multiple) const {
+    const PlaneMergeInfo* info = GetPlaneMergeInfo(level);
+    return info && info->jewelAwardNum > 0 ? static_cast<int64_t>(multiple) * info->jewelAwardNum : 0;
+}
+
+int64_t PlaneMergeMgr::PayUnlockReward(int level, int multiple) {
+    auto tx = GameSession::current().prefs().batch();  // one action, one save
+    const int64_t gems = UnlockReward(level, multiple);
+    if (gems > 0) CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, gems);
+    return gems;
 }
 
 int PlaneMergeMgr::GetPlaneNumber() const {

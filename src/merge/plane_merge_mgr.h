@@ -9,7 +9,6 @@
 
 #include "core/currency_mgr.h"
 #include "core/manager.h"
-#include "engine/scene/world.h"
 
 namespace vx {
 
@@ -28,9 +27,7 @@ public:
 
 class PlaneModeListConfig {
 public:
-    std::vector<std::string> listModes;  // template names
-    // A new instance of the level's model, or nothing (logged) outside 1..count.
-    eng::SceneObject* GetPlaneMode(int level, eng::SceneObject* parent = nullptr) const;
+    std::vector<std::string> listModes;  // template names of the levels' 3-D models
 };
 
 class PlaneMergeMgr : public Manager {
@@ -68,6 +65,10 @@ public:
     int GetCurAirBoxLevel() const;
     int CalculateTargetPlaneLevel(int level);
     int TryOutPlaneLevel() const;
+    // The gems the first plane of `level` brings, `multiple` times over (0 outside the catalogue).
+    int64_t UnlockReward(int level, int multiple = 1) const;
+    // Pays that reward (one commit); answers the gems paid.
+    int64_t PayUnlockReward(int level, int multiple);
 
     int payCount(int level) const;
     const std::vector<int>& payNumList() const { return _payNumList; }

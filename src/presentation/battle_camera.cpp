@@ -43,7 +43,7 @@ void CameraBehavior::step(float dt, eng::Random& random) {
     }
 }
 
-void CameraBehavior::update() { step(time().deltaTime(), world().random()); }
+void CameraBehavior::update() { step(time().deltaTime(), world().lookRandom()); }
 
 void EnvironmentSetting::awake() {
     Published::awake();
@@ -57,7 +57,7 @@ void EnvironmentSetting::onDestroy() {
 
 void EnvironmentSetting::InitEnvironment() {
     if (bgLists.empty()) return;
-    currentEnvIndex = world().random().range(0, static_cast<int>(bgLists.size()));
+    currentEnvIndex = world().lookRandom().range(0, static_cast<int>(bgLists.size()));
     SetEnvironment();
 }
 

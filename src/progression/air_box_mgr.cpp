@@ -24,6 +24,16 @@ void AirBoxMgr::VedioAddAirBox(AirBoxType type) {
     CreateAirBox(true);
 }
 
+Reward AirBoxMgr::ClaimAirDrop(int64_t price, const std::function<void()>& handOut) {
+    auto tx = GameSession::current().prefs().batch();  // the gems and the prize in one save
+    if (price > 0) {
+        if (!CurrencyMgr::Instance().SpendCurrency(CurrencyType::Jewel, price))
+            return Reward::refused(Refusal::NotEnough);
+    }
+    if (handOut) handOut();
+    return {};
+}
+
 void AirBoxMgr::BuyAirBox(AirBoxInfo info) {
     AddAirBox(info);
     CreateAirBox(false);

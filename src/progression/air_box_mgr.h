@@ -2,12 +2,15 @@
 // The air-box queue: every plane that reaches the board other than through the buy button (the board's
 // free crate, shop purchases, wheel and air-drop prizes) waits here as a crate and lands on a free slot
 // as soon as there is one. The queue is saved at every change and survives restarts.
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/crate_board.h"
 #include "core/manager.h"
+#include "progression/reward.h"
 
 namespace vx {
 
@@ -22,6 +25,7 @@ public:
     static AirBoxMgr& Instance();
 
     static constexpr std::string_view Key_Vantorix_AirBoxList = "Key_Vantorix_AirBoxList";
+    static constexpr int64_t kAirDropJewels = 3;  // the air drop's price in gems
 
     // Reads the stored queue.
     AirBoxMgr();
@@ -31,6 +35,9 @@ public:
     void AddAirBoxSelf(AirBoxType type);
     // Four crates one level above the current air-box level (a four-plane prize); then crates land.
     void VedioAddAirBox(AirBoxType type);
+    // The air drop's prize, paid for with `price` gems (none when a watched video paid for it) and handed
+    // out by `handOut` (the ad layer's, by the prize drawn), in one save. Refused with too few gems.
+    Reward ClaimAirDrop(int64_t price, const std::function<void()>& handOut);
     // A crate bought in the shop; it lands as a purchase.
     void BuyAirBox(AirBoxInfo info);
     // Crates land on free slots, not as purchases (the board shows itself, a drop freed a slot ...).

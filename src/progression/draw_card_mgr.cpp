@@ -84,4 +84,28 @@ std::vector<CardInfo> DrawCardMgr::GetDrawCardData(DrawCardType type, int curLev
     return {};
 }
 
+BoxOpening DrawCardMgr::OpenBox(const std::vector<CardInfo>& prizes, int opened, int highId) {
+    BoxOpening box;
+    if (opened < 0 || static_cast<size_t>(opened) >= prizes.size()) {
+        box.refusal = Refusal::NotReady;
+        return box;
+    }
+    auto tx = GameSession::current().prefs().batch();  // the key and the prize are saved together
+    if (!CurrencyMgr::Instance().SpendCurrency(CurrencyType::BoxKey, 1)) {
+        box.refusal = Refusal::NotEnough;
+        return box;
+    }
+    box.prize = prizes[static_cast<size_t>(opened)];
+    box.isHighest = opened == highId;
+    CurrencyMgr::Instance().AddCurrency(box.prize.currencyType, box.prize.number);
+    return box;
+}
+
+Reward DrawCardMgr::VideoKeys() {
+    Reward r;
+    auto tx = GameSession::current().prefs().batch();  // one action, one save
+    r.pay(CurrencyType::BoxKey, kVideoKeys);
+    return r;
+}
+
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include "core/currency_mgr.h"
 #include "core/manager.h"
 #include "engine/time/random.h"
+#include "progression/reward.h"
 
 namespace vx {
 
@@ -16,6 +17,15 @@ struct CardInfo {
     CurrencyType currencyType = CurrencyType::Jewel;
     int64_t number = 0;
     bool operator==(const CardInfo&) const = default;
+};
+
+// A box of the nine opened, or refused: the prize it held (paid with the key taken) and whether it was
+// the top one.
+struct BoxOpening {
+    Refusal refusal = Refusal::None;
+    CardInfo prize;
+    bool isHighest = false;
+    bool ok() const { return refusal == Refusal::None; }
 };
 
 class DrawCardMgr : public Manager {
@@ -29,6 +39,14 @@ public:
     static constexpr std::array<int, 3> randomNumber{10, 50, 40};
     static constexpr int kNineCards = 9;
     static constexpr int kMinNineLevel = 5;  // the smallest prize level of the nine boxes
+    static constexpr int kVideoKeys = 3;     // a watched video's keys for the nine boxes
+
+    // Opens the next box of a visit whose prizes are `prizes` in opening order, `opened` of them opened
+    // already, the top one at `highId`: takes a key and pays the prize in one save. Refused when every box
+    // is open, or with no key.
+    BoxOpening OpenBox(const std::vector<CardInfo>& prizes, int opened, int highId);
+    // The keys of a watched video, in one save.
+    Reward VideoKeys();
 
     // ThreeCard: the pick after clearing stage `curLevel` (hightId 0). NineCard: the nine boxes for prize
     // level `curLevel` and, in `hightId`, the opening number (0-based) that yields the top prize.

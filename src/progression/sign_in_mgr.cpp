@@ -17,8 +17,6 @@ SignInMgr& SignInMgr::Instance() { return GameSession::current().manager<SignInM
 
 namespace {
 
-constexpr int kCycleDays = 7;
-
 // A time that lies before any day the game can observe: the mark of "no day change seen yet".
 double earliest() { return static_cast<double>(eng::civilFromFields(1, 1, 1, 0, 0, 0)); }
 
@@ -134,6 +132,21 @@ bool SignInMgr::CompareToLastTime(double last) {
     if (dayNumber(now) <= dayNumber(last)) return false;
     GameSession::current().prefs().setString(Key_Vantorix_SignInTime, eng::formatDateTime(now));
     return true;
+}
+
+int SignInMgr::DayJewels(int day) {
+    return day >= 1 && day <= kCycleDays ? kDayJewels[static_cast<size_t>(day - 1)] : 0;
+}
+
+Reward SignInMgr::Claim(int multiple) {
+    if (isGet) return Reward::refused(Refusal::AlreadyClaimed);
+    const int amount = DayJewels(_days);
+    Debugger::Log("number : " + std::to_string(amount));
+    Reward r;
+    auto tx = GameSession::current().prefs().batch();  // the gems and the taken day in one save
+    r.pay(CurrencyType::Jewel, static_cast<int64_t>(multiple) * amount);
+    markClaimed();
+    return r;
 }
 
 void SignInMgr::markClaimed() {

@@ -370,6 +370,17 @@ void TaskMgr::UpdateTaskStatueData(int id, int grade) {
     saveStatues();
 }
 
+Reward TaskMgr::ClaimAward(int id) {
+    TaskAwardInfo grade;
+    if (!ShowTaskNumber(id, grade)) return Reward::refused(Refusal::NotReady);
+    if (IsFinishTask(id)) return Reward::refused(Refusal::AlreadyClaimed);
+    Reward r;
+    auto tx = GameSession::current().prefs().batch();  // the gems and the claimed grade are saved together
+    UpdateTaskStatueData(id, grade.taskGrads);
+    r.pay(CurrencyType::Jewel, grade.awardNumber);
+    return r;
+}
+
 const std::vector<int>& TaskMgr::DayTaskDegreeList() {
     ensureLoaded();
     return _dayTaskDegreeList;

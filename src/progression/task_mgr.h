@@ -15,6 +15,7 @@
 
 #include "core/config/task_config.h"
 #include "core/manager.h"
+#include "progression/reward.h"
 
 namespace vx {
 
@@ -62,6 +63,10 @@ public:
     void UpdateTaskDegreeData_Achievement(int level);
     // Marks grade `grade` of task `id` claimed.
     void UpdateTaskStatueData(int id, int grade);
+    // Takes the reward of task `id`'s current grade: marks the grade claimed, then pays its gems (so that
+    // whatever the gems' change notice redraws already sees it taken), in one save. Refused when the
+    // current grade's target is not met (or the task is unknown), or when every grade is taken.
+    Reward ClaimAward(int id);
 
     const std::vector<int>& DayTaskDegreeList();
     const std::vector<std::vector<bool>>& dayTaskStatueList();

@@ -85,4 +85,27 @@ void TurnTableMgr::GrantPrize(TurnTableAwardType kind, int64_t earningRate) {
     }
 }
 
+Spin TurnTableMgr::FreeSpin(int64_t earningRate) {
+    auto tx = GameSession::current().prefs().batch();
+    Spin spin;
+    spin.kind = DrawKind();
+    GrantPrize(spin.kind, earningRate);
+    return spin;
+}
+
+Spin TurnTableMgr::SpinForJewels(int64_t earningRate) {
+    auto tx = GameSession::current().prefs().batch();  // the gems and the prize in one save
+    if (!CurrencyMgr::Instance().SpendCurrency(CurrencyType::Jewel, kJewelPrice))
+        return {Refusal::NotEnough, TurnTableAwardType::None, 0};
+    return FreeSpin(earningRate);
+}
+
+Spin TurnTableMgr::SpinForVideo(int64_t earningRate) {
+    auto tx = GameSession::current().prefs().batch();  // the spin used and its prize in one save
+    if (GetTurnTimes() <= 0) return {Refusal::NotReady, TurnTableAwardType::None, 0};
+    Spin spin = FreeSpin(earningRate);
+    spin.spinsLeft = UseVideoSpin();
+    return spin;
+}
+
 }  // namespace vx

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/manager.h"
+#include "progression/reward.h"
 
 namespace vx {
 
@@ -15,6 +16,14 @@ enum class TurnTableAwardType {
     TwentyJewel = 4,
     FiveMultipleEarning = 5,
     OneDayEarning = 6,
+};
+
+// A spin begun, or refused: its prize (paid as it begins) and, after a video spin, the video spins left.
+struct Spin {
+    Refusal refusal = Refusal::None;
+    TurnTableAwardType kind = TurnTableAwardType::None;
+    int spinsLeft = 0;
+    bool ok() const { return refusal == Refusal::None; }
 };
 
 class TurnTableMgr : public Manager {
@@ -44,6 +53,14 @@ public:
     // Pays `kind` on an airfield earning `earningRate` gold a second, in one save. The boosts only raise
     // the game's notices, which the earning manager answers.
     void GrantPrize(TurnTableAwardType kind, int64_t earningRate);
+
+    // The spins, each drawn, paid and saved in one commit on an airfield earning `earningRate` a second.
+    // For kJewelPrice gems (refused with too few):
+    Spin SpinForJewels(int64_t earningRate);
+    // For a watched video, which uses a video spin (refused when none is left):
+    Spin SpinForVideo(int64_t earningRate);
+    // Free, for testing the wheel:
+    Spin FreeSpin(int64_t earningRate);
 };
 
 }  // namespace vx

@@ -48,4 +48,11 @@ void AdvertiseMgr::SetFreeUsePlaneState(bool isUse) {
     GameSession::current().prefs().setInt(Key_Vantorix_TryPlaneStatue, isUse ? 1 : 0);
 }
 
+void AdvertiseMgr::StartTryOut(const std::function<void()>& flyPlane) {
+    auto tx = GameSession::current().prefs().batch();  // the plane, the defeat count and the try-out state
+    if (flyPlane) flyPlane();
+    ResetDefeateCount();
+    SetFreeUsePlaneState(true);
+}
+
 }  // namespace vx

@@ -2,6 +2,7 @@
 // The hub of reward notices between the ad road and the reward flows, with its two saved counters: the
 // battles lost since the last win (two in a row offer the top plane for a try-out) and a try-out that is
 // pending.
+#include <functional>
 #include <string_view>
 
 #include "core/game_notices.h"
@@ -41,6 +42,9 @@ public:
     // Two or more battles lost in a row: the top plane is offered for a try-out.
     bool IsShowMaxLevelPlane() const { return _defeateCount > 1; }
     void SetFreeUsePlaneState(bool isUse);
+    // The try-out begun for a watched video: `flyPlane` puts the try-out plane up, the lost battles are
+    // counted afresh and the try-out is pending, all in one save.
+    void StartTryOut(const std::function<void()>& flyPlane);
 
     Signal<> OnAirDropWithPlaneEvent;
     // The earnings boosts are the game's notices (the airfield listens to them there).

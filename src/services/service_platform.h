@@ -36,7 +36,8 @@ public:
     void setGameAnalytics(std::unique_ptr<GameAnalyticsSdk> s) { gameAnalytics_ = std::move(s); }
 
     // Game values, handed in by the game scene. Unset, they read as a fresh game (stage 1, plane 1) and
-    // the notices go nowhere.
+    // the notices go nowhere; a debug build refuses to start with one unset, but for the two whose unset
+    // default is their meaning (vibrationAllowed, dialogOpen).
     std::function<int()> currentLevel;       // the stage counter
     std::function<int()> curPlaneLevel;      // the plane level flown now
     std::function<void()> onVideoWatched;    // one more video for the daily tasks

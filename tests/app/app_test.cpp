@@ -19,9 +19,10 @@ using test::Binary;
 
 TEST(Options, ParsesEveryFlagAndRefusesMistakes) {
     std::string err;
-    auto o = parseOptions({"--headless", "--seconds", "3600", "--seed", "42", "--save-dir", "/tmp/x", "--test-mode",
-                           "--test-plane", "15", "--test-level", "9", "--dump-scene", "--screenshot", "a.png"},
-                          &err);
+    auto o = parseOptions(
+        {"--headless", "--seconds", "3600", "--seed", "42", "--save-dir", "/tmp/x", "--test-mode",
+         "--test-plane", "15", "--test-level", "9", "--dump-scene", "--screenshot", "a.png"},
+        &err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_DOUBLE_EQ(*o->seconds, 3600);
@@ -30,9 +31,14 @@ TEST(Options, ParsesEveryFlagAndRefusesMistakes) {
     EXPECT_TRUE(o->dev.isOpenTest && o->dev.isOpenTestPlane && o->dev.isOpenLevelTest);
     EXPECT_EQ(o->dev.planeIndex, 15);
     EXPECT_EQ(o->dev.index, 9);
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--seed", "x"}, {"--test-plane", "41"},
-             {"--test-plane", "0"}, {"--frobnicate"}, {"--save-dir"}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--seconds"},
+                                                                                     {"--seconds", "soon"},
+                                                                                     {"--seconds", "-1"},
+                                                                                     {"--seed", "x"},
+                                                                                     {"--test-plane", "41"},
+                                                                                     {"--test-plane", "0"},
+                                                                                     {"--frobnicate"},
+                                                                                     {"--save-dir"}}) {
         EXPECT_FALSE(parseOptions(bad, &err)) << bad[0];
         EXPECT_FALSE(err.empty());
     }
@@ -41,9 +47,10 @@ TEST(Options, ParsesEveryFlagAndRefusesMistakes) {
 
 TEST(Script, ParsesCommandsAndNamesTheFirstBadLine) {
     std::string err;
-    auto cmds = parseScript("# a comment\n\nwait 2.5\ntap MainWindow/BuyButton\ndrag Board/Slot0 Board/Slot1\n"
-                            "expect-text A/B Not enough coins!\nexpect-pref Key_X 1;0;0;0;\nkey Escape\nrelease\n",
-                            &err);
+    auto cmds = parseScript(
+        "# a comment\n\nwait 2.5\ntap MainWindow/BuyButton\ndrag Board/Slot0 Board/Slot1\n"
+        "expect-text A/B Not enough coins!\nexpect-pref Key_X 1;0;0;0;\nkey Escape\nrelease\n",
+        &err);
     ASSERT_TRUE(cmds) << err;
     ASSERT_EQ(cmds->size(), 7u);
     EXPECT_DOUBLE_EQ((*cmds)[0].seconds, 2.5);
@@ -51,7 +58,8 @@ TEST(Script, ParsesCommandsAndNamesTheFirstBadLine) {
     EXPECT_EQ((*cmds)[2].b, "Board/Slot1");
     EXPECT_EQ((*cmds)[3].b, "Not enough coins!");
     EXPECT_EQ((*cmds)[4].b, "1;0;0;0;");
-    for (const char* bad : {"wait\n", "wait soon\n", "tap\n", "drag A\n", "fly A\n", "tap A B\n", "wait -1\n"}) {
+    for (const char* bad :
+         {"wait\n", "wait soon\n", "tap\n", "drag A\n", "fly A\n", "tap A B\n", "wait -1\n"}) {
         EXPECT_FALSE(parseScript(std::string("wait 1\n") + bad, &err)) << bad;
         EXPECT_EQ(err.rfind("line 2:", 0), 0u) << err;
     }
@@ -212,7 +220,8 @@ TEST_F(Binary, UnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
     EXPECT_EQ(run("--seconds 1", &out), 0);
     EXPECT_NE(out.find("could not be read"), std::string::npos) << out;
     bool kept = false;
-    for (auto& e : fs::directory_iterator(dir)) kept = kept || e.path().filename().string().find("unreadable") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir))
+        kept = kept || e.path().filename().string().find("unreadable") != std::string::npos;
     EXPECT_TRUE(kept);
     std::string dump;
     run("--dump-prefs", &dump);
@@ -257,7 +266,8 @@ TEST_F(Binary, BadTableRefusesToStartNamingTheCell) {
     const size_t secondLine = text.find('\n') + 1;
     text.replace(secondLine, text.find(',', secondLine) - secondLine, "one");
     std::ofstream(dir / "data" / "planes.csv") << text;
-    const std::string cmd = bin.string() + " --headless --save-dir " + dir.string() + " > " + (dir / "o.txt").string() + " 2>&1";
+    const std::string cmd =
+        bin.string() + " --headless --save-dir " + dir.string() + " > " + (dir / "o.txt").string() + " 2>&1";
     const int rc = std::system(cmd.c_str());
     std::ifstream o(dir / "o.txt");
     const std::string out(std::istreambuf_iterator<char>(o), {});

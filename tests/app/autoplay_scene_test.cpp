@@ -11,21 +11,22 @@
 #include "battle/scene_control.h"
 #include "battle/scene_manager.h"
 #include "core/currency_mgr.h"
-#include "core/ui_layers.h"
-#include "merge/plane_merge_mgr.h"
-#include "ui/kit/widgets.h"
 #include "core/game_session.h"
+#include "core/ui_layers.h"
+#include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "merge/plane_merge_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/sign_in_mgr.h"
 #include "progression/turn_table_mgr.h"
 #include "services/ads_manager.h"
+#include "services/advertise_mgr.h"
 #include "services/local_services.h"
 #include "ui/airfield/main_window.h"
-#include "services/advertise_mgr.h"
 #include "ui/gallery/skin_dlg.h"
 #include "ui/kit/ui_mgr.h"
+#include "ui/kit/widgets.h"
 
 namespace vx {
 namespace {
@@ -195,7 +196,8 @@ TEST_F(AutoplayScene, TakesTheTryOutOfferedAfterTwoDefeats) {
     ASSERT_TRUE(playUntil([] { return MainWindow::Instance() != nullptr; }, 5));
     MainWindow::Instance()->Refresh();  // the TRY entry shows
     // TRY, the gallery on the offered plane, its video watched to the end: the plane three levels up flies.
-    EXPECT_TRUE(playUntil([] { return AdvertiseMgr::Instance().GetUseTryPlaneState(); }, 240)) << bot.summary();
+    EXPECT_TRUE(playUntil([] { return AdvertiseMgr::Instance().GetUseTryPlaneState(); }, 240))
+        << bot.summary();
     EXPECT_EQ(bot.tally().tryOuts, 1);
     EXPECT_EQ(planes.GetCurPlaneLevel(), planes.TryOutPlaneLevel());
     EXPECT_EQ(planes.GetCurPlaneLevel(), 10);

@@ -7,17 +7,15 @@
 
 #include "core/game_session.h"
 #include "support/log_lines.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
 
 // The same device started again: a fresh session over the saved entries.
 std::unique_ptr<GameSession> restart(std::unique_ptr<GameSession> old) {
-    auto entries = old->prefs().entries();
-    old.reset();
-    auto s = GameSession::forTests();
-    s->prefs().replaceAll(entries);
-    return s;
+    test::reopen(old);
+    return old;
 }
 
 using test::errorLines;

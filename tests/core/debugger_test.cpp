@@ -31,7 +31,8 @@ TEST(Debugger, LinesReachTheRecordAlwaysAndTheScreenOnlyWhileSwitchedOn) {
         Debugger::Notice("No sound device");
         EXPECT_EQ(shown, c.shown) << c.isDebug;
         EXPECT_EQ(notices, c.notices) << c.isDebug;
-        EXPECT_EQ(record, (std::vector<std::string>{"Launch", "error: no object", "No sound device"})) << c.isDebug;
+        EXPECT_EQ(record, (std::vector<std::string>{"Launch", "error: no object", "No sound device"}))
+            << c.isDebug;
     }
 }
 

@@ -14,6 +14,11 @@
 namespace vx {
 namespace {
 
+// A battle built with its view, as the game builds it.
+struct ViewedBattle : test::Battle {
+    explicit ViewedBattle(uint64_t seed = 1) : Battle(seed) { attachBattleView(*b.root); }
+};
+
 int indexOf(const eng::DrawList& l, std::string_view sprite) {
     for (size_t i = 0; i < l.cmds.size(); ++i)
         if (l.cmds[i].sprite == sprite) return static_cast<int>(i);
@@ -21,7 +26,7 @@ int indexOf(const eng::DrawList& l, std::string_view sprite) {
 }
 
 TEST(BattleDrawing, AVirusIsDrawnWhereTheBattleHasItWithRingAndHitPointsAboveTheBackground) {
-    test::Battle battle;
+    ViewedBattle battle;
     battle.playWithoutStage();
     Enemy* e = battle.place(1, {3, 2, 0}, 1234);
     battle.s->frame(test::Battle::kStep);
@@ -54,7 +59,7 @@ TEST(BattleDrawing, AVirusIsDrawnWhereTheBattleHasItWithRingAndHitPointsAboveThe
 }
 
 TEST(BattleDrawing, TheRingTurnsWithTheBattle) {
-    test::Battle battle;
+    ViewedBattle battle;
     battle.playWithoutStage();
     Enemy* e = battle.place(1, {0, 2, 0});
     const std::string ring = "virus_ring_" + std::to_string(static_cast<int>(e->hpType));
@@ -72,14 +77,17 @@ TEST(BattleDrawing, NothingWhenTheFieldIsAbsentOrInactive) {
     auto s = GameSession::forTests(1);
     eng::DrawList out;
     EXPECT_FALSE(drawBattle(s->world(), out));
-    test::Battle battle;
+    ViewedBattle battle;
     battle.b.root->setActive(false);
     EXPECT_FALSE(drawBattle(battle.s->world(), out));
+    test::Battle withoutView;
+    EXPECT_FALSE(drawBattle(withoutView.s->world(), out));
+    EXPECT_EQ(withoutView.b.root->get<CameraBehavior>(), nullptr) << "drawing attaches nothing";
     EXPECT_TRUE(out.cmds.empty());
 }
 
 TEST(BattleDrawing, TheShakeMovesThePicture) {
-    test::Battle battle;
+    ViewedBattle battle;
     battle.playWithoutStage();
     battle.place(1, {0, 2, 0});
     eng::DrawList still, shaken;
@@ -92,6 +100,29 @@ TEST(BattleDrawing, TheShakeMovesThePicture) {
     ASSERT_GE(i, 0);
     EXPECT_NEAR(shaken.cmds[static_cast<size_t>(i)].rect.x - still.cmds[static_cast<size_t>(i)].rect.x, 7.2f,
                 1e-3);
+}
+
+// The view's shake and backdrop choice draw from their own source: a battle plays the same, seed for seed,
+// whether it has a view and is drawn or not.
+TEST(BattleDrawing, TheViewNeverMovesTheRandomSourceOfTheBattle) {
+    auto play = [](bool viewed) {
+        test::Battle battle(42);
+        if (viewed) attachBattleView(*battle.b.root);
+        SceneManager::Instance().LoadingData(3, true);
+        SceneManager::Instance().StartPlayerGame();
+        battle.press();
+        BattleNotices::Instance().cameraShake(2, 10);
+        for (int frame = 0; frame < 120; ++frame) {
+            battle.s->frame(test::Battle::kStep);
+            eng::DrawList out;
+            EXPECT_EQ(drawBattle(battle.s->world(), out), viewed);
+        }
+        if (viewed) {
+            EXPECT_TRUE(battle.b.root->get<CameraBehavior>()->IsVibrating);
+        }
+        return battle.s->random().value();
+    };
+    EXPECT_EQ(play(true), play(false));
 }
 
 // The craft's look: width and lean, and the shield ring.
@@ -116,7 +147,7 @@ CraftLook craftLook(test::Battle& battle) {
 }
 
 TEST(BattleDrawing, TheCraftBanksIntoASidewaysMove) {
-    test::Battle battle;
+    ViewedBattle battle;
     battle.playWithoutStage();
     const CraftLook level = craftLook(battle);
     for (float turn : {150.f, 210.f}) {
@@ -130,7 +161,7 @@ TEST(BattleDrawing, TheCraftBanksIntoASidewaysMove) {
 }
 
 TEST(BattleDrawing, AfterAReviveTheCraftBlinksInAShieldRingForAsLongAsItIsInvincible) {
-    test::Battle battle;
+    ViewedBattle battle;
     battle.playWithoutStage();
     EXPECT_FALSE(craftLook(battle).ring);
     battle.b.player->StartInvincibleState();
@@ -161,7 +192,7 @@ std::vector<size_t> textsOf(const eng::DrawList& l, const std::string& text) {
 // nearest's points print, the others' that would touch them do not, and the nearer's body covers what
 // lies behind it; a virus still under the HUD's top band prints no points.
 TEST(BattleDrawing, InACrowdTheNearestVirusReadsInFullAndNoPointsRunIntoOthers) {
-    test::Battle battle;
+    ViewedBattle battle;
     battle.playWithoutStage();
     Enemy* near = battle.place(16, {0, 2, 0}, 25600);
     Enemy* beside = battle.place(16, {1.0f, 2.4f, 0}, 4800);
@@ -188,7 +219,7 @@ TEST(BattleDrawing, InACrowdTheNearestVirusReadsInFullAndNoPointsRunIntoOthers) 
 
 // A stage flown by a plane of level `plane`: what is drawn over its first seconds, frame by frame.
 std::vector<eng::DrawList> framesOfStage(int plane) {
-    test::Battle battle(42);
+    ViewedBattle battle(42);
     BattleNotices::Instance().curPlaneLevel = [plane] { return plane; };
     SceneManager::Instance().LoadingData(3, true);
     SceneManager::Instance().StartPlayerGame();

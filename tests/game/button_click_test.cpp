@@ -12,6 +12,7 @@
 #include "game/launch.h"
 #include "presentation/sound_manager.h"
 #include "presentation/sound_sys.h"
+#include "support/main_screen.h"
 #include "ui/kit/ui_mgr.h"
 
 namespace vx {
@@ -19,37 +20,15 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class ButtonClickTest : public ::testing::Test {
+class ButtonClickTest : public test::MainScreen {
 protected:
     void SetUp() override {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");
         s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(0.5);
-    }
-    void tapAt(eng::Vec2 c) {
-        eng::InputEvent down;
-        down.pointer = 1;
-        down.x = c.x;
-        down.y = c.y;
-        down.type = eng::InputEvent::Type::PointerDown;
-        eng::InputEvent up = down;
-        up.type = eng::InputEvent::Type::PointerUp;
-        s->frame(kFrame, {down});
-        s->frame(kFrame, {up});
-    }
-    void tap(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        ASSERT_NE(o, nullptr) << path;
-        tapAt(o->get<eng::RectTransform>()->worldCenter());
+        startGame({}, 0.5);
     }
     const eng::SilentAudio& heard() { return SoundOutput::Instance().silent(); }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 TEST_F(ButtonClickTest, AButtonTapClicksUnderTheEffectsVolume) {

@@ -22,7 +22,7 @@
 #include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
-#include "support/reopen.h"
+#include "support/main_screen.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/rewards/additional_dlg.h"
@@ -33,24 +33,16 @@
 namespace vx {
 namespace {
 
-class GuideHintsTest : public ::testing::Test {
+class GuideHintsTest : public test::MainScreen {
 protected:
     void SetUp() override {
         s->prefs().setString(GuideMgr::Key_Corvane_GuideStatue, "5");  // the tutorial is behind us
         boot();
     }
 
-    void boot() {
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(0.5);
-    }
+    void boot() { startGame({}, 0.5); }
     // The game is closed and opened again on what it saved.
-    void restart() {
-        test::reopen(s);
-        boot();
-    }
+    void restart() { reopen(); }
 
     bool shown(const std::string& path) const {
         eng::SceneObject* o = s->world().find(path);
@@ -69,8 +61,6 @@ protected:
         if (tip() && shown("GuideHintTip")) UIMgr::Instance()->HideTip(UITipId::GuideHintTip);
         s->advance(0.5);
     }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 // Every flagged hint: shown with its texts once the tutorial is over and while not seen, never otherwise.

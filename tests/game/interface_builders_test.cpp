@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "support/main_screen.h"
 #include "ui/kit/ui_mgr.h"
 
 namespace vx {
@@ -19,16 +20,13 @@ using Id = std::variant<UIDlgId, UITipId>;
 
 // The game scene of a returning player whose tutorial is done, left less than three minutes ago: start-up
 // opens nothing over the main window.
-class InterfaceBuildersTest : public ::testing::Test {
+class InterfaceBuildersTest : public test::MainScreen {
 protected:
     void SetUp() override {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString(UIMgr::Key_OffLineEarning, eng::formatDateTime(s->clock().now() - 60));
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(1.0 / 60);
+        startGame();
+        if (HasFatalFailure()) return;
         mgr = UIMgr::Instance();
         ASSERT_NE(mgr, nullptr);
     }
@@ -46,7 +44,6 @@ protected:
             id);
     }
 
-    std::unique_ptr<GameSession> s = GameSession::forTests();
     UIMgr* mgr = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "progression/guide_mgr.h"
+#include "support/main_screen.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/ui_mgr.h"
 
@@ -96,8 +97,7 @@ TEST_F(StartupTest, DebugStateTakesOnlyZero) {
 TEST_F(StartupTest, OfflineDialogIsConsideredOnlyAfterThreeMinutesAway) {
     // A finished tutorial, a returning player, and a leave time 2 minutes ago: nothing opens but the main
     // window.
-    s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-    s->prefs().setString("Key_Corvane_GuideStatue", "5");
+    test::returningPlayer(s->prefs());
     s->prefs().setString("Key_OffLineEarning", eng::formatDateTime(s->clock().now() - 120));
     start();
     NewUIDlg* offline = UIMgr::Instance()->dlg(UIDlgId::OffLineDlg);
@@ -107,8 +107,7 @@ TEST_F(StartupTest, OfflineDialogIsConsideredOnlyAfterThreeMinutesAway) {
 }
 
 TEST_F(StartupTest, OfflineDialogIsAskedForAfterALongerAbsence) {
-    s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-    s->prefs().setString("Key_Corvane_GuideStatue", "5");
+    test::returningPlayer(s->prefs());
     s->prefs().setString("Key_OffLineEarning", eng::formatDateTime(s->clock().now() - 181));
     start();
     NewUIDlg* offline = UIMgr::Instance()->dlg(UIDlgId::OffLineDlg);

@@ -13,12 +13,12 @@
 #include "engine/store/prefs_store.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "merge/board_group.h"
-#include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "progression/guide_mgr.h"
-#include "support/reopen.h"
+#include "support/main_screen.h"
 #include "support/scene_helpers.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/tutorial/guide_driver.h"
 #include "ui/tutorial/guide_tip.h"
@@ -29,22 +29,14 @@ namespace {
 using test::pointer;
 using Type = eng::InputEvent::Type;
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public test::MainScreen {
 protected:
     void SetUp() override { boot(); }
 
     // Start-up as the game runs it, on whatever the save holds.
-    void boot() {
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(0.5);  // the main window in, the hand placed
-    }
+    void boot() { startGame({}, 0.5); }  // the main window in, the hand placed
     // The game is closed and opened again `away` seconds later, on what it saved.
-    void restart(double away = 0) {
-        test::reopen(s, away);
-        boot();
-    }
+    void restart(double away = 0) { reopen(away); }
 
     eng::SceneObject& at(const std::string& path) const {
         eng::SceneObject* o = s->world().find(path);
@@ -56,9 +48,9 @@ protected:
         return o && o->activeInHierarchy();
     }
     eng::Vec2 centreOf(const std::string& path) const { return eng::rectOf(at(path)).worldCenter(); }
+    // A tap, and the half second the tutorial's next step takes to come in.
     void tap(eng::Vec2 p) {
-        s->frame(1.0 / 60, {pointer(Type::PointerDown, p)});
-        s->frame(1.0 / 60, {pointer(Type::PointerUp, p)});
+        tapAt(p);
         s->advance(0.5);
     }
     void drag(eng::Vec2 from, eng::Vec2 to) {
@@ -117,8 +109,6 @@ protected:
             EXPECT_NEAR(h.y, c.y, 1);
         }
     }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 TEST_F(TutorialTest, EachStepLiftsItsControlAndPointsTheHandAtIt) {
@@ -170,8 +160,7 @@ TEST_F(TutorialTest, ARestartInTheMiddleOfEachStepComesBackToIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reached));
-        s.reset();
-        s = GameSession::forTests();
+        freshGame();
         boot();
         if (c.reached >= GuideStep::Two_PlayGame) tap(centreOf("Stand/BattleButton"));
         if (c.reached >= GuideStep::Three_FastBuy) {

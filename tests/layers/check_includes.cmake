@@ -1,5 +1,9 @@
 # The layers' arrows, checked on the sources: every #include "layer/..." under SRC must point to the
 # including file's own layer or to one the table allows, and only the engine's sdl_* files include SDL.
+# Two rules keep the models and the screens apart: the models (merge/, progression/) include no widget or
+# tween of the engine (engine/ui, engine/tween), and the screens (ui/) never open a save batch or change a
+# currency themselves (`batch()`, `AddCurrency(`, `SpendCurrency(` outside comments): a model's command
+# does that and returns what happened.
 # Usage: cmake -DSRC=<folder holding engine/ core/ ...> -P check_includes.cmake
 # Fails naming each file, line and broken arrow.
 cmake_minimum_required(VERSION 3.25)
@@ -43,6 +47,13 @@ foreach(f ${files})
   set(n 0)
   foreach(line IN LISTS lines)
     math(EXPR n "${n} + 1")
+    if(from STREQUAL "ui")
+      string(REGEX REPLACE "//.*$" "" code "${line}")
+      if(code MATCHES "(batch\\(\\)|AddCurrency\\(|SpendCurrency\\()")
+        message("${top}/${f}:${n}: ui changes the save itself (${CMAKE_MATCH_1}): a model's command does that")
+        math(EXPR broken "${broken} + 1")
+      endif()
+    endif()
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
       continue()
     endif()
@@ -59,6 +70,10 @@ foreach(f ${files})
       continue()
     endif()
     set(to "${CMAKE_MATCH_1}")
+    if((from STREQUAL "merge" OR from STREQUAL "progression") AND target MATCHES "^engine/(ui|tween)/")
+      message("${top}/${f}:${n}: ${from} -> ${target}: a model includes no widget or tween")
+      math(EXPR broken "${broken} + 1")
+    endif()
     if(NOT to IN_LIST layers)
       message("${top}/${f}:${n}: ${from} -> ${to} (\"${target}\"): ${to} is no layer")
       math(EXPR broken "${broken} + 1")
@@ -72,6 +87,6 @@ endforeach()
 
 list(LENGTH files count)
 if(broken GREATER 0)
-  message(FATAL_ERROR "${broken} include(s) break the layers' arrows")
+  message(FATAL_ERROR "${broken} line(s) break the layers' rules")
 endif()
 message("layers: ${count} files, every include points down or within its layer")

@@ -11,6 +11,7 @@
 #include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/scene/world.h"
+#include "engine/store/prefs_store.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "services/advertise_mgr.h"
@@ -339,6 +340,30 @@ TEST_F(EarningMgrTest, AConsumedAbsenceIsNotOfferedAgain) {
     // Ten minutes later the game crashes without a pause: only those ten minutes are offered next time.
     s->manualClock()->advance(600);
     EXPECT_EQ(m.ComputeOffLineEarning().totalEarning, 60 * 600 / 6);
+}
+
+TEST_F(EarningMgrTest, TheOfflinePayAndTheBoughtSpeedUpAreEachOneCommit) {
+    EarningMgr& m = e();
+    auto& store = dynamic_cast<eng::MemoryPrefs&>(s->prefs());
+    s->prefs().setString("Key_OffLineEarning", eng::formatDateTime(s->clock().now() - 3600));
+    uint64_t before = store.commits();
+    const int64_t gold0 = gold();
+    m.PayOffLine(600);
+    EXPECT_EQ(store.commits(), before + 1);
+    EXPECT_EQ(gold(), gold0 + 600);
+    EXPECT_FALSE(m.IsOffLineEarningDue());  // paid and used up together
+
+    CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, 25);
+    before = store.commits();
+    EXPECT_FALSE(m.BuySpeedUp(26));  // short: nothing taken, nothing added, nothing saved
+    EXPECT_EQ(CurrencyMgr::Instance().GetJewel(), 25);
+    EXPECT_FLOAT_EQ(m.addSpeedTime, 0.f);
+    EXPECT_EQ(store.commits(), before);
+    EXPECT_TRUE(m.BuySpeedUp(25));
+    EXPECT_EQ(CurrencyMgr::Instance().GetJewel(), 0);
+    EXPECT_FLOAT_EQ(m.addSpeedTime, 150.f);
+    EXPECT_EQ(store.commits(), before + 1);
+    EXPECT_FLOAT_EQ(s->prefs().getFloat(EarningMgr::Key_OnLineAddSpeedTime), 150.f);
 }
 
 // The clock moved by a year, as a player may set a phone's clock: each absence is paid once, and a

@@ -2,6 +2,7 @@
 // to a file, an effect is heard, and with the sound switched off nothing is.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,8 @@ namespace {
 using test::loudSamples;
 
 TEST(SoundDevice, AnEffectIsHeardInTheRecordedMixAndNothingWhileSoundIsOff) {
-    const std::string file = ::testing::TempDir() + "/vx_game_mix.raw";
+    // One file per process: two suites running at once (two checkouts) must not record into each other.
+    const std::string file = ::testing::TempDir() + "/vx_game_mix_" + std::to_string(getpid()) + ".raw";
     std::remove(file.c_str());
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);

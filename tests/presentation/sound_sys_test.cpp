@@ -13,6 +13,7 @@
 #include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "presentation/sound_manager.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -20,12 +21,7 @@ namespace {
 class SoundTest : public ::testing::Test {
 protected:
     // A new run on the same save.
-    void restart() {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
-    }
+    void restart() { test::reopen(s); }
     SoundManager& mgr() { return SoundManager::Instance(); }
     SoundSys& sys() { return SoundSys::Instance(); }
     const eng::SilentAudio& heard() { return SoundOutput::Instance().silent(); }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "merge/crate_board_answers.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "support/commits.h"
 
 namespace vx {
 namespace {
@@ -102,6 +104,38 @@ TEST_F(AirBoxMgrTest, CratesOfLevelZeroAreRefused) {
     start("1;0;0;0;", 1, "");
     AirBoxMgr::Instance().AddAirBox({0, AirBoxType::ShopBox});
     EXPECT_TRUE(AirBoxMgr::Instance().IsNullForList());
+}
+
+TEST_F(AirBoxMgrTest, AnAirDropIsPaidAndHandedOutInOneSaveOrRefusedUnhanded) {
+    start("1;2;3;4;", 4, "");
+    CurrencyMgr& money = CurrencyMgr::Instance();
+    money.AddCurrency(CurrencyType::Jewel, 5);
+    struct Case {
+        int64_t price;
+        Refusal refusal;
+        int64_t gems;  // held after it
+    } cases[] = {
+        {AirBoxMgr::kAirDropJewels, Refusal::None, 2},
+        {AirBoxMgr::kAirDropJewels, Refusal::NotEnough, 2},
+        {0, Refusal::None, 2},  // a watched video paid for it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("price " + std::to_string(c.price) + ", " + std::to_string(money.GetJewel()) + " held");
+        int handed = 0;
+        bool inSave = false;
+        const uint64_t before = test::commits(*s);
+        const Reward r = AirBoxMgr::Instance().ClaimAirDrop(c.price, [&] {
+            ++handed;
+            inSave = s->prefs().inBatch();
+            AirBoxMgr::Instance().VedioAddAirBox(AirBoxType::AirDropBox);
+        });
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(money.GetJewel(), c.gems);
+        EXPECT_EQ(handed, r.ok() ? 1 : 0);
+        EXPECT_EQ(inSave, r.ok());
+        EXPECT_EQ(test::commits(*s), before + (r.ok() ? 1 : 0));
+    }
+    EXPECT_EQ(AirBoxMgr::Instance().GetAirBoxNumber(), 8);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <set>
 #include <vector>
 
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
+#include "support/commits.h"
 
 namespace vx {
 namespace {
@@ -165,6 +167,51 @@ TEST(DrawCardMgrTest, DrawsFromTheSessionsSeededSource) {
     EXPECT_EQ(unused, 0);
     EXPECT_EQ(asSet(three),
               asSet({{CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 2}, {CurrencyType::BoxKey, 1}}));
+}
+
+// ---- Opening boxes ----
+
+TEST(NineBoxOpening, EachKeyOpensTheNextPrizeInOneSaveUntilTheKeysOrTheBoxesRunOut) {
+    auto s = GameSession::forTests();
+    CurrencyMgr& money = CurrencyMgr::Instance();
+    DrawCardMgr& draw = DrawCardMgr::Instance();
+    const std::vector<CardInfo> prizes = {
+        {CurrencyType::Jewel, 2}, {CurrencyType::Jewel, 3}, {CurrencyType::Jewel, 10}};
+    money.AddCurrency(CurrencyType::BoxKey, 2);
+    struct Step {
+        int opened;
+        Refusal refusal;
+        int64_t gems, keys;  // held after it
+        bool highest;
+    } steps[] = {
+        {0, Refusal::None, 2, 1, false},
+        {1, Refusal::None, 5, 0, false},
+        {2, Refusal::NotEnough, 5, 0, false},  // no key: the box stays shut
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE("opened " + std::to_string(st.opened));
+        const uint64_t before = test::commits(*s);
+        const BoxOpening box = draw.OpenBox(prizes, st.opened, 2);
+        EXPECT_EQ(box.refusal, st.refusal);
+        EXPECT_EQ(box.isHighest, st.highest);
+        EXPECT_EQ(money.GetJewel(), st.gems);
+        EXPECT_EQ(money.GetBoxKey(), st.keys);
+        EXPECT_EQ(test::commits(*s), before + (box.ok() ? 1 : 0));
+    }
+
+    // A video's keys, in one save, open the top prize; after the last box there is nothing to open.
+    uint64_t before = test::commits(*s);
+    EXPECT_EQ(draw.VideoKeys().amountOf(CurrencyType::BoxKey), DrawCardMgr::kVideoKeys);
+    EXPECT_EQ(money.GetBoxKey(), DrawCardMgr::kVideoKeys);
+    EXPECT_EQ(test::commits(*s), before + 1);
+    const BoxOpening top = draw.OpenBox(prizes, 2, 2);
+    EXPECT_TRUE(top.isHighest);
+    EXPECT_EQ(top.prize, (CardInfo{CurrencyType::Jewel, 10}));
+    EXPECT_EQ(money.GetJewel(), 15);
+    before = test::commits(*s);
+    EXPECT_EQ(draw.OpenBox(prizes, 3, 2).refusal, Refusal::NotReady);
+    EXPECT_EQ(money.GetBoxKey(), DrawCardMgr::kVideoKeys - 1);
+    EXPECT_EQ(test::commits(*s), before);
 }
 
 }  // namespace

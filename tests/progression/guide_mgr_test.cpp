@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_session.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 class GuideMgrTest : public ::testing::Test {
 protected:
     void restart() {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
+        test::reopen(s);
         GuideMgr::Instance().LoadingData();
     }
     std::string stored(std::string_view key) { return s->prefs().getString(key); }

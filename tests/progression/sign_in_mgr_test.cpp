@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/time/wall_clock.h"
+#include "support/commits.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -22,10 +25,7 @@ protected:
 
     // The same device started again at `when`.
     void restartAt(double when) {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
+        test::reopen(s);
         s->manualClock()->set(when);
         SignInMgr::Instance().InitData();
     }
@@ -189,6 +189,35 @@ TEST_F(SignInMgrTest, LostLastDayKeepsTheRecord) {
     SignInMgr::Instance().InitData();
     EXPECT_EQ(SignInMgr::Instance().days(), 4);
     EXPECT_EQ(record(), "4,False");
+}
+
+TEST_F(SignInMgrTest, AClaimPaysTheDaysGemsTimesItsMultipleOnceInOneSave) {
+    struct Case {
+        int day, multiple;
+        int64_t gems;
+    } cases[] = {{1, 1, 10}, {2, 1, 15}, {3, 2, 40}, {4, 1, 25},
+                 {5, 2, 60}, {6, 1, 40}, {7, 1, 60}, {7, 2, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("day " + std::to_string(c.day) + " x" + std::to_string(c.multiple));
+        storedState(std::to_string(c.day) + ",False", at(2026, 12, 22));
+        SignInMgr& m = SignInMgr::Instance();
+        m.InitData();
+        const int64_t before = CurrencyMgr::Instance().GetJewel();
+        const uint64_t commitsBefore = test::commits(*s);
+        const Reward r = m.Claim(c.multiple);
+        EXPECT_TRUE(r.ok());
+        EXPECT_EQ(r.amountOf(CurrencyType::Jewel), c.gems);
+        EXPECT_EQ(CurrencyMgr::Instance().GetJewel(), before + c.gems);
+        EXPECT_EQ(record(), std::to_string(c.day) + ",True");
+        EXPECT_EQ(test::commits(*s), commitsBefore + 1);
+
+        // Taken: a second claim, even doubled, pays nothing and saves nothing.
+        EXPECT_EQ(m.Claim(2).refusal, Refusal::AlreadyClaimed);
+        EXPECT_EQ(CurrencyMgr::Instance().GetJewel(), before + c.gems);
+        EXPECT_EQ(test::commits(*s), commitsBefore + 1);
+    }
+    EXPECT_EQ(SignInMgr::DayJewels(0), 0);
+    EXPECT_EQ(SignInMgr::DayJewels(8), 0);
 }
 
 }  // namespace

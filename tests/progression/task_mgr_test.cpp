@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "core/config/game_tables.h"
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/time/wall_clock.h"
+#include "support/commits.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -46,11 +49,8 @@ protected:
     }
     // The same device started again at `when`.
     void restartAt(double when) {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
+        test::reopen(s);
         prepare();
-        s->prefs().replaceAll(entries);
         s->manualClock()->set(when);
         TaskMgr::Instance().LoadTaskData();
     }
@@ -343,6 +343,37 @@ TEST_F(TaskMgrTest, CounterStopsAtItsLimit) {
     TaskMgr::Instance().LoadTaskData();
     TaskMgr::Instance().UpdateTaskDegreeData_Day(2);
     EXPECT_EQ(TaskMgr::Instance().DayTaskDegreeList()[1], 2147483647);
+}
+
+TEST_F(TaskMgrTest, AClaimMarksTheGradeAndPaysItsGemsInOneSaveOrIsRefused) {
+    TaskMgr& t = TaskMgr::Instance();
+    t.LoadTaskData();
+    for (int i = 0; i < 3; ++i) t.UpdateTaskDegreeData_Day(1);
+    t.UpdateTaskDegreeData_Achievement(6);
+    struct Case {
+        int id;
+        Refusal refusal;
+        int64_t gems;
+        const char* claimed;  // the flags saved after it
+    } cases[] = {
+        {1, Refusal::None, 10, "1,0,0-0,0-0,0-0-0"},
+        {1, Refusal::None, 20, "1,1,0-0,0-0,0-0-0"},     // three videos meet the second grade too
+        {1, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-0"},  // the third wants five
+        {2, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-0"},  // no merge yet
+        {5, Refusal::None, 1, "1,1,0-0,0-0,0-0-1"},      // a level-6 plane
+        {5, Refusal::AlreadyClaimed, 0, "1,1,0-0,0-0,0-0-1"},
+        {9, Refusal::NotReady, 0, "1,1,0-0,0-0,0-0-1"},  // no such task
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("task " + std::to_string(c.id));
+        const int64_t before = CurrencyMgr::Instance().GetJewel();
+        const uint64_t commitsBefore = test::commits(*s);
+        const Reward r = t.ClaimAward(c.id);
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(CurrencyMgr::Instance().GetJewel() - before, c.gems);
+        EXPECT_EQ(stored(TaskMgr::Key_Corvane_DayTaskGetStatue), c.claimed);
+        EXPECT_EQ(test::commits(*s), commitsBefore + (r.ok() ? 1 : 0));
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "progression/air_box_mgr.h"
+#include "support/commits.h"
 
 namespace vx {
 namespace {
@@ -147,6 +148,48 @@ TEST_F(TurnTableMgrTest, VideoSpinsCountDownToNoneAndADamagedCountIsNone) {
         EXPECT_EQ(m.GetTurnTimes(), 0) << bad;
         EXPECT_EQ(s->recentLog.size(), 1u) << bad;
     }
+}
+
+TEST_F(TurnTableMgrTest, ASpinIsPaidDrawnAndGrantedInOneSaveOrRefusedWithNothingChanged) {
+    TurnTableMgr& m = TurnTableMgr::Instance();
+    CurrencyMgr& money = CurrencyMgr::Instance();
+    // The gems a spin leaves: its price taken, and the gem prize when it is the one drawn.
+    auto gemsAfter = [](int64_t before, const Spin& spin, int64_t price) {
+        return before - price + (spin.kind == K::TwentyJewel ? TurnTableMgr::kTwentyJewelPrize : 0);
+    };
+    // One gem short: refused, nothing drawn, nothing saved.
+    money.AddCurrency(CurrencyType::Jewel, TurnTableMgr::kJewelPrice - 1 - money.GetJewel());
+    uint64_t before = test::commits(*s);
+    EXPECT_EQ(m.SpinForJewels(25).refusal, Refusal::NotEnough);
+    EXPECT_EQ(money.GetJewel(), TurnTableMgr::kJewelPrice - 1);
+    EXPECT_EQ(test::commits(*s), before);
+    money.AddCurrency(CurrencyType::Jewel, 1);
+    before = test::commits(*s);
+    const Spin paid = m.SpinForJewels(25);
+    ASSERT_TRUE(paid.ok());
+    EXPECT_NE(paid.kind, K::None);
+    EXPECT_EQ(money.GetJewel(), gemsAfter(TurnTableMgr::kJewelPrice, paid, TurnTableMgr::kJewelPrice));
+    EXPECT_EQ(test::commits(*s), before + 1);
+
+    // The one video spin: used with its prize in one save, then none is left.
+    const int64_t gems = money.GetJewel();
+    before = test::commits(*s);
+    const Spin video = m.SpinForVideo(25);
+    ASSERT_TRUE(video.ok());
+    EXPECT_EQ(video.spinsLeft, 0);
+    EXPECT_EQ(s->prefs().getString(Common::Key_TurnTableNumber), "0");
+    EXPECT_EQ(money.GetJewel(), gemsAfter(gems, video, 0));
+    EXPECT_EQ(test::commits(*s), before + 1);
+    before = test::commits(*s);
+    EXPECT_EQ(m.SpinForVideo(25).refusal, Refusal::NotReady);
+    EXPECT_EQ(test::commits(*s), before);
+
+    // The free spin takes neither gems nor a video spin.
+    const int64_t g = money.GetJewel();
+    const Spin free = m.FreeSpin(25);
+    EXPECT_TRUE(free.ok());
+    EXPECT_EQ(money.GetJewel(), gemsAfter(g, free, 0));
+    EXPECT_EQ(s->prefs().getString(Common::Key_TurnTableNumber), "0");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "core/game_session.h"
 #include "services/service_platform.h"
+#include "support/commits.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -13,12 +15,7 @@ namespace {
 class AdvertiseMgrTest : public ::testing::Test {
 protected:
     // A new run on the same save: the counters come back from it.
-    void restart() {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
-    }
+    void restart() { test::reopen(s); }
     AdvertiseMgr& mgr() { return AdvertiseMgr::Instance(); }
     std::unique_ptr<GameSession> s = GameSession::forTests();
 };
@@ -78,6 +75,25 @@ TEST_F(AdvertiseMgrTest, TheAirDropVideoHandsOutThePrizeOfTheOpenDialog) {
     EXPECT_EQ(earnings, 1);
     EXPECT_EQ(planes, 1);
     EXPECT_EQ(boxes, 1);
+}
+
+// The try-out's plane, the defeats counted afresh and the pending try-out: one save, kept whole by a
+// restart.
+TEST_F(AdvertiseMgrTest, StartingTheTryOutFliesThePlaneAndUsesTheOfferInOneSave) {
+    mgr().AddDefeateCount(2);
+    const uint64_t before = test::commits(*s);
+    bool flownInSave = false;
+    mgr().StartTryOut([&] {
+        flownInSave = s->prefs().inBatch();
+        s->prefs().setInt("Key_Vantorix_CurPlaneLevel", 9);
+    });
+    EXPECT_TRUE(flownInSave);
+    EXPECT_EQ(test::commits(*s), before + 1);
+    restart();
+    EXPECT_EQ(s->prefs().getInt("Key_Vantorix_CurPlaneLevel"), 9);
+    EXPECT_EQ(mgr().GetDefeateCount(), 0);
+    EXPECT_FALSE(mgr().IsShowMaxLevelPlane());
+    EXPECT_TRUE(mgr().GetUseTryPlaneState());
 }
 
 }  // namespace

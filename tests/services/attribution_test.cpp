@@ -14,6 +14,7 @@
 #include "services/analytics_sink.h"
 #include "services/service_platform.h"
 #include "services_fixture.h"
+#include "support/reopen.h"
 
 namespace vx {
 namespace {
@@ -62,10 +63,7 @@ protected:
     AdsManager& ads() { return AdsManager::Instance(); }
     // A new run on the same save.
     void restartAt(double when) {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
+        test::reopen(s);
         s->manualClock()->set(when);
         hooks();
     }

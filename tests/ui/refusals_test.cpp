@@ -10,6 +10,7 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "merge/plane_merge_mgr.h"
+#include "support/main_screen.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/ui_mgr.h"
@@ -21,12 +22,11 @@ constexpr double kFrame = 1.0 / 60;
 
 // A returning player with no gems and few coins, highest plane level 6 (the shop sells level 3 for coins
 // and level 5 for gems), with the game's own dialogs.
-class RefusalTest : public ::testing::Test {
+class RefusalTest : public test::MainScreen {
 protected:
     void start(const char* stageGuide, const char* board = "0;0;0;0;", const char* gold = "10") {
+        returningPlayer();
         eng::PrefsStore& p = s->prefs();
-        p.setInt(Launch::Key_Corvane_FirstEnterGame, 1);
-        p.setString("Key_Corvane_GuideStatue", "5");
         p.setString("Key_Corvane_StageGuide", stageGuide);
         p.setString("Key_Vantorix_MergeInfo", board);
         p.setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 6);
@@ -34,25 +34,15 @@ protected:
         p.setString("Key_Vantorix_GoldNumber", gold);
         p.setString("Key_Vantorix_JewelNumber", "0");
         p.setString(UIMgr::Key_OffLineEarning, eng::formatDateTime(s->clock().now() - 60));
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
+        startGame();
+        if (HasFatalFailure()) return;
         mgr = UIMgr::Instance();
         ASSERT_NE(mgr, nullptr);
     }
-    void tap(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << path;
-        eng::InputEvent e;
-        e.pointer = 0;
-        const eng::Vec2 c = eng::rectOf(*o).worldCenter();
-        e.x = c.x;
-        e.y = c.y;
-        e.type = eng::InputEvent::Type::PointerDown;
-        s->frame(kFrame, {e});
-        e.type = eng::InputEvent::Type::PointerUp;
-        s->frame(kFrame, {e});
+    // Every button these refusals are reached by is on the screen when it is tapped.
+    void tapShown(const std::string& path) {
+        ASSERT_TRUE(at(path).activeInHierarchy()) << path;
+        tap(path);
     }
     // The floating notice showing now: its line and the line under it ("" for none).
     std::pair<std::string, std::string> notice() const {
@@ -63,7 +53,6 @@ protected:
     }
     bool open(UIDlgId id) { return mgr->built(id) && mgr->dlg(id)->owner().activeSelf(); }
 
-    std::unique_ptr<GameSession> s = GameSession::forTests();
     UIMgr* mgr = nullptr;
 };
 
@@ -80,7 +69,7 @@ TEST_F(RefusalTest, EveryGemPriceNotCoveredPointsAtTheFreeGems) {
                    Case{UIDlgId::ShopDlg, "UIRoot/ShopDlg/Panel/Scroll/Content/Item5/BuyButton"}}) {
         mgr->ShowDlg(c.dlg);
         s->advance(0.6);
-        tap(c.button);
+        tapShown(c.button);
         EXPECT_EQ(notice(), std::make_pair(std::string("Not enough gems!"), std::string(kFreeGemsWay)))
             << c.button;
         EXPECT_EQ(CurrencyMgr::Instance().GetJewel(), 0) << c.button;
@@ -104,12 +93,11 @@ TEST_F(RefusalTest, TheShopsCoinPriceShowsTheSpeedUpHintThenOffersTheGoldSources
         bool offered;
     };
     for (Case c : {Case{"0,0,0,0,0,0,0,", false}, Case{"0,0,0,0,0,1,0,", true}}) {
-        s.reset();  // one fresh game per case
-        s = GameSession::forTests();
+        freshGame();  // one fresh game per case
         start(c.stageGuide);
         mgr->ShowDlg(UIDlgId::ShopDlg);
         s->advance(0.6);
-        tap("UIRoot/ShopDlg/Panel/Scroll/Content/Item3/BuyButton");
+        tapShown("UIRoot/ShopDlg/Panel/Scroll/Content/Item3/BuyButton");
         s->advance(0.5);
         EXPECT_EQ(notice().first, "Not enough coins!") << c.stageGuide;
         EXPECT_EQ(open(UIDlgId::AdditionalDlg), c.offered) << c.stageGuide;
@@ -120,7 +108,7 @@ TEST_F(RefusalTest, TheShopsCoinPriceShowsTheSpeedUpHintThenOffersTheGoldSources
         EXPECT_TRUE(open(UIDlgId::ShopDlg));
         if (!c.offered) continue;
         // Its shop entry leads back to the shop, which is still open under it.
-        tap("UIRoot/AdditionalDlg/Panel/ShopEntry");
+        tapShown("UIRoot/AdditionalDlg/Panel/ShopEntry");
         s->advance(1.6);
         EXPECT_FALSE(open(UIDlgId::AdditionalDlg));
         EXPECT_TRUE(open(UIDlgId::ShopDlg));
@@ -135,7 +123,7 @@ TEST_F(RefusalTest, AFullAirfieldSaysHowToMakeRoom) {
             mgr->ShowDlg(UIDlgId::ShopDlg);
             s->advance(0.6);
         }
-        tap(button);
+        tapShown(button);
         EXPECT_EQ(notice(), std::make_pair(std::string("Airport is full!"), std::string(kMakeRoomWay)))
             << button;
         EXPECT_EQ(CurrencyMgr::Instance().GetGold(), 100000) << button;

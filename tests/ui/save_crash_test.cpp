@@ -1,7 +1,7 @@
-// The game killed after any commit of a run of buys, merges, sells and prizes must reopen a save that
-// some prefix of whole player actions made: never coins taken without the plane, never a plane counted
-// as bought but missing from the board. The store is told to "die" after commit N: it reports success
-// and keeps nothing more, as a killed game would.
+// The game killed after any commit of a run of buys, merges, sells, shop crates, time props and prizes
+// must reopen a save that some prefix of whole player actions made: never coins taken without the plane,
+// never a plane counted as bought but missing from the board. The store is told to "die" after commit N: it
+// reports success and keeps nothing more, as a killed game would.
 //
 // The suite runs the first kSuiteCommits crash points; the crash_full program runs every one.
 #include <gtest/gtest.h>
@@ -11,19 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "battle/scene_control.h"
+#include "battle/scene_manager.h"
+#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "merge/board_group.h"
-#include "merge/board_slot.h"
-#include "merge/board_targets.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "support/scene_helpers.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
+#include "ui/airfield/board_targets.h"
 #include "ui/airfield/buy_panel.h"
+#include "ui/airfield/main_window.h"
+#include "ui/airfield/shop_dlg.h"
+#include "ui/battle/success_dlg.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/rewards/earning_dialogs.h"
+#include "ui/rewards/luck_draw_dlg.h"
+#include "ui/rewards/sign_in_dlg.h"
+#include "ui/rewards/turn_table_dlg.h"
 
 namespace vx {
 namespace {
@@ -48,8 +57,9 @@ public:
         p.setString("Key_Corvane_GuideStatue", "5");
         p.setString("Key_Vantorix_GoldNumber", "200000");
         p.setString("Key_Vantorix_JewelNumber", "100");
-        p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 3);
-        p.setInt("Key_Vantorix_CurPlaneLevel", 3);
+        // Level 2 reached: a merge of two 2s makes the first 3, which opens a slot and pays its gems.
+        p.setInt("Key_Vantorix_MaxUnlockPlaneLevel", 2);
+        p.setInt("Key_Vantorix_CurPlaneLevel", 2);
         startCommit = store().commits();
         if (dieAfter) store().dieAfterCommits(startCommit + *dieAfter);
     }
@@ -72,14 +82,27 @@ public:
             for (int i = 0; i < 4; ++i) buy();
             ASSERT_TRUE(mergeAPair());
             wait(1.1);  // an income tick, and the new-level reward if the merge made one
+            collectNewPlaneReward();
             sellOne();
             gemsForSpeedUp();
+            shopCrate();
+            if (round == 0) gemsForCoins();
             for (int i = 0; i < 2; ++i) buy();
             ASSERT_TRUE(mergeAPair());
             wait(1.1);
             sellOne();
             wait(0.2);
+            // Back on the board, the highest pair: a new level, its slot and its reward, once there is one.
+            closeAll();
+            if (mergeAPair(true)) wait(1.1);
+            collectNewPlaneReward();
         }
+        // The prizes of the other screens: today's sign-in, three won stages (the third's pick holds a
+        // key), that key in the card draw, and a spin of the wheel for gems.
+        claimSignIn();
+        for (int stage = 1; stage <= 3; ++stage) winStage();
+        openABox();
+        spinForGems();
     }
 
     std::unique_ptr<GameSession> s = GameSession::forTests(7);
@@ -110,16 +133,20 @@ private:
         }
         frame({test::pointer(T::PointerUp, to)});
     }
-    bool mergeAPair() {
+    // Merges the first pair on the board, or with `highest` the pair of the highest level.
+    bool mergeAPair(bool highest = false) {
         const std::vector<int>& b = MergeMgr::Instance().GetPlaneList();
+        int from = -1, to = -1;
         for (size_t i = 0; i < b.size(); ++i)
             for (size_t j = i + 1; j < b.size(); ++j)
-                if (b[i] > 0 && b[i] == b[j]) {
-                    drag(group->item(static_cast<int>(i))->position(),
-                         group->item(static_cast<int>(j))->position());
-                    return true;
+                if (b[i] > 0 && b[i] == b[j] &&
+                    (from < 0 || (highest && b[i] > b[static_cast<size_t>(from)]))) {
+                    from = static_cast<int>(i);
+                    to = static_cast<int>(j);
                 }
-        return false;
+        if (from < 0) return false;
+        drag(group->item(from)->position(), group->item(to)->position());
+        return true;
     }
     void sellOne() {
         const std::vector<int>& b = MergeMgr::Instance().GetPlaneList();
@@ -140,19 +167,121 @@ private:
         wait(0.5);
     }
 
+    // The dialogs and the reward tips of the round close: the board takes the finger again.
+    void closeAll() {
+        UIMgr& ui = *UIMgr::Instance();
+        for (UIDlgId d : {UIDlgId::AddSpeedDlg, UIDlgId::TimePropDlg, UIDlgId::ShopDlg}) ui.HideDlg(d);
+        for (UITipId t : {UITipId::AwardTip, UITipId::VedioHintTip, UITipId::GuideHintTip}) ui.HideTip(t);
+        wait(0.5);
+        ASSERT_FALSE(ui.JudgeDlgActive());
+        ASSERT_FALSE(ui.JudgeTipActive());
+    }
+    // The new-plane tip, when a merge has opened it, pays its gems.
+    void collectNewPlaneReward() {
+        eng::SceneObject* collect = s->world().find("UnLockTip/Panel/CollectButton");
+        if (!collect || !collect->activeInHierarchy()) return;
+        collect->get<eng::Button>()->click();
+        record();
+        wait(0.5);
+    }
+    // The shop's first crate for coins.
+    void shopCrate() {
+        UIMgr::Instance()->ShowDlg(UIDlgId::ShopDlg);
+        wait(0.5);
+        ShopDlg* shop = UIMgr::Instance()->dlg(UIDlgId::ShopDlg)->owner().get<ShopDlg>();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(shop->shopGroup, nullptr);
+        for (PlaneItem* card : shop->shopGroup->_itemList)
+            if (card->_buyType == BuyPlaneType::Gold) {
+                card->Btn_OnBuyClick();
+                break;
+            }
+        record();
+        UIMgr::Instance()->HideDlg(UIDlgId::ShopDlg);
+        wait(0.5);
+    }
+    // The first time prop: gems for hours of the board's income.
+    void gemsForCoins() {
+        UIMgr::Instance()->ShowDlg(UIDlgId::TimePropDlg);
+        wait(0.5);
+        TimePropDlg* props = UIMgr::Instance()->dlg(UIDlgId::TimePropDlg)->owner().get<TimePropDlg>();
+        ASSERT_NE(props, nullptr);
+        ASSERT_FALSE(props->itemList.empty());
+        props->Buy(*props->itemList[0]);
+        record();
+        wait(0.5);
+    }
+
+    template <class Dlg>
+    Dlg& openDlg(UIDlgId id) {
+        UIMgr::Instance()->ShowDlg(id);
+        wait(0.5);  // the opening animation
+        return *UIMgr::Instance()->dlg(id)->owner().get<Dlg>();
+    }
+    int64_t held(CurrencyType t) { return CurrencyMgr::Instance().Get(t); }
+    void claimSignIn() {
+        const int64_t gems = held(CurrencyType::Jewel);
+        openDlg<SignInDlg>(UIDlgId::SignInDlg).Btn_OnSignInClick();
+        EXPECT_GT(held(CurrencyType::Jewel), gems);
+        record();
+        wait(0.5);
+    }
+    void winStage() {
+        MainWindow::Instance()->Btn_OnStartGameClick();
+        frame();
+        SceneControl::Instance()->PassLevel();
+        eng::SceneObject& success = UIMgr::Instance()->dlg(UIDlgId::SuccessDlg)->owner();
+        for (int i = 0; i < 600 && !success.activeInHierarchy(); ++i) frame();  // the craft's fly-out
+        wait(1.0);  // the dialog's opening animation
+        SuccessDlg& dlg = *success.get<SuccessDlg>();
+        int pick = 0;  // the key when the pick has one
+        for (int i = 0; i < 3; ++i)
+            if (dlg.cards[static_cast<size_t>(i)].prize.currencyType == CurrencyType::BoxKey) pick = i;
+        const CardInfo prize = dlg.cards[static_cast<size_t>(pick)].prize;
+        const int64_t before = held(prize.currencyType);
+        dlg.Btn_OnCardClick(pick);
+        EXPECT_EQ(held(prize.currencyType), before + prize.number);
+        record();
+        wait(1.0);  // the card's turn, then the way home
+        dlg.Btn_OnGetAwardClick();
+        record();
+        wait(1.0);
+    }
+    void openABox() {
+        const int64_t keys = held(CurrencyType::BoxKey);
+        openDlg<LuckDrawDlg>(UIDlgId::LuckDrawDlg).itemList.at(0)->Btn_OnSelectBoxClick();
+        EXPECT_EQ(held(CurrencyType::BoxKey), keys - 1);
+        record();
+        wait(1.2);
+        UIMgr::Instance()->HideDlg(UIDlgId::LuckDrawDlg);
+        wait(0.5);
+    }
+    void spinForGems() {
+        const int64_t gems = held(CurrencyType::Jewel);
+        openDlg<TurnTableDlg>(UIDlgId::TurnTableDlg).Btn_OnBuyForJewelClick();
+        EXPECT_NE(held(CurrencyType::Jewel), gems);  // five spent, ten more when the gems are the prize
+        record();
+        wait(0.5);
+    }
+
     MergeGroup* group = nullptr;
 };
 
 // The part of a save that one action must change whole: currencies, board, purchases, levels, the
-// crate queue, boosts and the counters that a buy or merge raises; and the first-run mark that comes with
-// the first board. (Countdowns and dates are single values that any prefix leaves consistent.)
+// crate queue, boosts and the counters that a buy or merge raises; the first-run mark that comes with
+// the first board; the stage reached and the sign-in's taken day. (Countdowns and dates are single values
+// that any prefix leaves consistent.)
 std::string shown(const Snapshot& save) {
     static const std::set<std::string, std::less<>> economy = {
-        "Key_Corvane_FirstEnterGame",  "Key_Vantorix_GoldNumber",          "Key_Vantorix_JewelNumber",
-        "Key_Vantorix_BoxKeyNumber",   "Key_Vantorix_MergeInfo",           "Key_Vantorix_PayNumber",
-        "Key_Corvane_CurVacancyNum",   "Key_Vantorix_MaxUnlockPlaneLevel", "Key_Vantorix_CurPlaneLevel",
-        "Key_Corvane_FastBuyTimes",    "Key_Vantorix_AirBoxList",          "Key_OnLineAddSpeedTime",
-        "Key_FiveMultipleEarningTime", "Key_Corvane_DayTaskDegree",        "Key_Corvane_DayTaskGetStatue"};
+        "Key_Corvane_FirstEnterGame",   "Key_Vantorix_GoldNumber",
+        "Key_Vantorix_JewelNumber",     "Key_Vantorix_BoxKeyNumber",
+        "Key_Vantorix_MergeInfo",       "Key_Vantorix_PayNumber",
+        "Key_Corvane_CurVacancyNum",    "Key_Vantorix_MaxUnlockPlaneLevel",
+        "Key_Vantorix_CurPlaneLevel",   "Key_Corvane_FastBuyTimes",
+        "Key_Vantorix_AirBoxList",      "Key_OnLineAddSpeedTime",
+        "Key_FiveMultipleEarningTime",  "Key_Corvane_DayTaskDegree",
+        "Key_Corvane_DayTaskGetStatue", "Key_curLevel",
+        "Key_Vantorix_SignInRecord"};
     std::string out;
     for (const eng::PrefEntry& e : save)
         if (economy.count(e.key)) out += e.key + "=" + e.value + "\n";

@@ -12,6 +12,7 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "merge/merge_mgr.h"
+#include "support/main_screen.h"
 #include "ui/airfield/buy_panel.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_effect_mgr.h"
@@ -19,19 +20,13 @@
 namespace vx {
 namespace {
 
-class SaveNoticeTest : public ::testing::Test {
+class SaveNoticeTest : public test::MainScreen {
 protected:
     void SetUp() override {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Vantorix_GoldNumber", "100000");
     }
-    void start() {
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(1.0 / 60);
-    }
+    void start() { startGame(); }
     eng::MemoryPrefs& store() { return dynamic_cast<eng::MemoryPrefs&>(s->prefs()); }
     std::vector<std::string> notices() {
         std::vector<std::string> out;
@@ -45,7 +40,6 @@ protected:
         for (int v : MergeMgr::Instance().GetPlaneList()) n += v > 0;
         return n;
     }
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 const std::string kNotice = "Your progress can't be saved: database or disk is full";

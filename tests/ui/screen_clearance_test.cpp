@@ -13,6 +13,7 @@
 #include "game/launch.h"
 #include "services/ads_manager.h"
 #include "services/local_services.h"
+#include "support/main_screen.h"
 #include "support/scene_helpers.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_mgr.h"
@@ -22,11 +23,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class ScreenClearanceTest : public ::testing::Test {
+class ScreenClearanceTest : public test::MainScreen {
 protected:
     void startGame(int stage, bool withAds) {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");
         s->prefs().setInt("Key_curLevel", stage);
         if (withAds) {
@@ -38,10 +38,7 @@ protected:
             options.ads.instant = true;
             ASSERT_FALSE(installLocalServices(dir.string(), options));
         }
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(1);  // the ads load
+        MainScreen::startGame({}, 1);  // and the ads load
     }
     void TearDown() override {
         s.reset();
@@ -64,7 +61,6 @@ protected:
         }
         return top;
     }
-    std::unique_ptr<GameSession> s = GameSession::forTests();
     std::filesystem::path dir;
 };
 

@@ -9,16 +9,71 @@
 
 namespace eng {
 
-enum class Key { Unknown, Escape, Space, Enter, Backspace, Tab, Left, Right, Up, Down,
-                 A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-                 Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9 };
+enum class Key {
+    Unknown,
+    Escape,
+    Space,
+    Enter,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9
+};
 
-std::string_view keyName(Key k);                      // "Escape", "Space", "A", "0" ...
+std::string_view keyName(Key k);  // "Escape", "Space", "A", "0" ...
 std::optional<Key> keyFromName(std::string_view name);
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp,
-                      Pause, Resume, FocusLost, FocusGained, Quit };
+    enum class Type {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        Pause,
+        Resume,
+        FocusLost,
+        FocusGained,
+        Quit
+    };
     Type type = Type::PointerMove;
     int pointer = 0;
     float x = 0, y = 0;

@@ -18,7 +18,8 @@ struct Color {
 };
 
 constexpr Color rgb(uint32_t hex, uint8_t a = 255) {
-    return Color{static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex), a};
+    return Color{static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex),
+                 a};
 }
 
 struct RectF {
@@ -34,11 +35,11 @@ enum class VAlign { Top, Middle, Bottom };
 
 struct DrawCmd {
     DrawKind kind = DrawKind::Rect;
-    RectF rect;                      // where, in canvas units, before rotation
-    Color color;                     // fill colour (Rect), tint and alpha (Sprite), text colour (Text)
-    float rotation = 0;              // degrees clockwise about the rect's centre
+    RectF rect;          // where, in canvas units, before rotation
+    Color color;         // fill colour (Rect), tint and alpha (Sprite), text colour (Text)
+    float rotation = 0;  // degrees clockwise about the rect's centre
     // Rect
-    float radius = 0;                // rounded corners
+    float radius = 0;  // rounded corners
     // Sprite: a name known to the sprite registry; fill crops it as a progress bar or a radial timer.
     std::string sprite;
     float fillAmount = 1;
@@ -49,7 +50,7 @@ struct DrawCmd {
     bool bold = false;
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
-    Color outline{0, 0, 0, 0};       // drawn when its alpha is not 0
+    Color outline{0, 0, 0, 0};  // drawn when its alpha is not 0
     // Clip to a rectangle (scroll views).
     bool clipped = false;
     RectF clip;

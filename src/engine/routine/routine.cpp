@@ -53,8 +53,9 @@ void RoutineRunner::cleanup() {
     if (depth_ != 0) return;
     for (auto& e : entries_)
         if (e.cancelled && e.root) e.root.destroy();
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
+        entries_.end());
 }
 
 RoutineId RoutineRunner::start(Routine r, const Time& time) {
@@ -80,12 +81,22 @@ void RoutineRunner::tick(const Time& time, bool endOfFramePhase) {
         const auto& p = leaf.promise();
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::Scaled: ready = !endOfFramePhase && time.time() >= p.until - 1e-9; break;
-            case WaitKind::Unscaled: ready = !endOfFramePhase && time.unscaledTime() >= p.until - 1e-9; break;
+            case WaitKind::Scaled:
+                ready = !endOfFramePhase && time.time() >= p.until - 1e-9;
+                break;
+            case WaitKind::Unscaled:
+                ready = !endOfFramePhase && time.unscaledTime() >= p.until - 1e-9;
+                break;
             case WaitKind::NextFrame:
-            case WaitKind::None: ready = !endOfFramePhase && time.frameCount() > entries_[i].frameStarted; break;
-            case WaitKind::EndOfFrame: ready = endOfFramePhase; break;
-            case WaitKind::Child: ready = false; break;
+            case WaitKind::None:
+                ready = !endOfFramePhase && time.frameCount() > entries_[i].frameStarted;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFramePhase;
+                break;
+            case WaitKind::Child:
+                ready = false;
+                break;
         }
         if (ready) resume(i, time);
     }
@@ -105,7 +116,8 @@ void RoutineRunner::stopAll() {
 }
 
 bool RoutineRunner::running(RoutineId id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id && !e.cancelled; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.id == id && !e.cancelled; });
 }
 
 size_t RoutineRunner::count() const {

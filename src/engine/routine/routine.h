@@ -20,12 +20,14 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;                         // scaled or unscaled time to resume at
+        double until = 0;  // scaled or unscaled time to resume at
         std::coroutine_handle<promise_type> child;
         std::coroutine_handle<> parent;
         bool done = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             done = true;

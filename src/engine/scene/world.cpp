@@ -6,7 +6,11 @@
 namespace eng {
 
 World::World(PrefsStore& prefs, const WallClock& clock, uint64_t seed, LogSink log)
-    : prefs_(prefs), clock_(clock), log_(std::move(log)), random_(seed) {
+    : prefs_(prefs),
+      clock_(clock),
+      log_(std::move(log)),
+      random_(seed),
+      lookRandom_(seed ^ 0x9e3779b97f4a7c15ull) {
     root_ = std::make_unique<SceneObject>(*this, "");
     persistent_ = std::make_unique<SceneObject>(*this, "");
     // The tree-order thread: the persistent objects first, then the scene.

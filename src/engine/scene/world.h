@@ -32,6 +32,10 @@ public:
     Time& time() { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
+    // A second source, for what only the picture shows (a shake, a backdrop's choice): drawing or not
+    // drawing never moves the one the game's rules draw from, so a seed plays the same with or without a
+    // window.
+    Random& lookRandom() { return lookRandom_; }
     PrefsStore& prefs() { return prefs_; }
     const WallClock& clock() const { return clock_; }
     TweenRunner& tweens() { return tweens_; }
@@ -114,6 +118,7 @@ private:
     Time time_;
     Input input_;
     Random random_;
+    Random lookRandom_;
     TweenRunner tweens_;
     std::unique_ptr<SceneObject> root_, persistent_;
     std::map<std::string, Builder, std::less<>> templates_;

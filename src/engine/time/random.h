@@ -17,7 +17,8 @@ public:
     // A real number in [a, b]: both ends may be drawn.
     float range(float a, float b) {
         if (b <= a) return a;
-        const double u = static_cast<double>(rng_() >> 11) / 9007199254740991.0;  // 53 bits, both ends reachable
+        const double u =
+            static_cast<double>(rng_() >> 11) / 9007199254740991.0;  // 53 bits, both ends reachable
         return static_cast<float>(a + (b - a) * u);
     }
     float value() { return range(0.f, 1.f); }

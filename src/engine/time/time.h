@@ -9,7 +9,7 @@ class Time {
 public:
     static constexpr double fixedDeltaTime = 0.02;  // 50 Hz
     static constexpr double maxAccumulated = 0.25;  // never more than this much fixed time owed
-    static constexpr int maxStepsPerFrame = 4;       // so a slow frame cannot snowball (no spiral of death)
+    static constexpr int maxStepsPerFrame = 4;      // so a slow frame cannot snowball (no spiral of death)
 
     // Starts a frame that lasted `unscaledDt` seconds of real (or simulated) time.
     void beginFrame(double unscaledDt);
@@ -18,7 +18,7 @@ public:
 
     float deltaTime() const { return static_cast<float>(dt_); }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDt_); }
-    double time() const { return time_; }                  // scaled seconds since start
+    double time() const { return time_; }  // scaled seconds since start
     double unscaledTime() const { return unscaledTime_; }
     float timeScale() const { return static_cast<float>(timeScale_); }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }

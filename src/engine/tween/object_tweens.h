@@ -8,10 +8,10 @@
 namespace eng {
 
 TweenPtr tweenScale(SceneObject& o, Vec3 to, float duration);
-TweenPtr tweenMove(SceneObject& o, Vec3 to, float duration);          // local position
-TweenPtr tweenRotate(SceneObject& o, Vec3 to, float duration);        // local Euler angles
-TweenPtr tweenAnchored(RectTransform& rt, Vec2 to, float duration);   // UI position
-TweenPtr tweenFade(Graphic& g, float toAlpha, float duration);        // colour alpha 0..1
+TweenPtr tweenMove(SceneObject& o, Vec3 to, float duration);         // local position
+TweenPtr tweenRotate(SceneObject& o, Vec3 to, float duration);       // local Euler angles
+TweenPtr tweenAnchored(RectTransform& rt, Vec2 to, float duration);  // UI position
+TweenPtr tweenFade(Graphic& g, float toAlpha, float duration);       // colour alpha 0..1
 TweenPtr tweenFade(CanvasGroup& g, float toAlpha, float duration);
 TweenPtr tweenFill(Image& img, float to, float duration);
 // Any float, through a getter and a setter, bound to `life`.

@@ -134,8 +134,9 @@ void TweenRunner::update(float scaledDt, float unscaledDt) {
         TweenPtr t = tweens_[i];
         if (t->alive()) t->advance(t->unscaled() ? unscaledDt : scaledDt);
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return !t->alive(); }),
-                  tweens_.end());
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return !t->alive(); }),
+        tweens_.end());
 }
 
 void TweenRunner::killAll() {

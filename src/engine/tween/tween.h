@@ -19,13 +19,33 @@ public:
     Tween(float duration, std::function<void()> capture, std::function<void(float)> apply);
     virtual ~Tween() = default;
 
-    Tween& setEase(Ease e) { ease_ = e; return *this; }
-    Tween& setDelay(float d) { delay_ = d; return *this; }
-    Tween& setLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops; loopType_ = type; return *this; }
-    Tween& onComplete(std::function<void()> cb) { onComplete_ = std::move(cb); return *this; }
-    Tween& setUnscaled(bool u = true) { unscaled_ = u; return *this; }
+    Tween& setEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
+    Tween& setDelay(float d) {
+        delay_ = d;
+        return *this;
+    }
+    Tween& setLoops(int loops, LoopType type = LoopType::Restart) {
+        loops_ = loops;
+        loopType_ = type;
+        return *this;
+    }
+    Tween& onComplete(std::function<void()> cb) {
+        onComplete_ = std::move(cb);
+        return *this;
+    }
+    Tween& setUnscaled(bool u = true) {
+        unscaled_ = u;
+        return *this;
+    }
     // Dies, without completing, when `life` expires (the scene object it moves is gone).
-    Tween& bindTo(std::weak_ptr<void> life) { life_ = std::move(life); bound_ = true; return *this; }
+    Tween& bindTo(std::weak_ptr<void> life) {
+        life_ = std::move(life);
+        bound_ = true;
+        return *this;
+    }
 
     void kill(bool complete = false);
     bool alive() const { return !killed_; }
@@ -56,7 +76,7 @@ private:
     Ease ease_ = Ease::OutQuad;
     float delay_ = 0;
     double elapsed_ = 0;  // summed in double: a float sum drifts by a frame over a long tween
-    int loops_ = 1;  // -1: for ever
+    int loops_ = 1;       // -1: for ever
     LoopType loopType_ = LoopType::Restart;
     bool started_ = false, killed_ = false, completed_ = false, unscaled_ = false, bound_ = false;
     std::function<void()> onComplete_;

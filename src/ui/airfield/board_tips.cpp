@@ -9,7 +9,6 @@
 #include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
-#include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "progression/guide_mgr.h"
@@ -18,6 +17,7 @@
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
+#include "ui/airfield/board_slot.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/tween_components.h"
 #include "ui/kit/ui_effect_mgr.h"
@@ -159,8 +159,7 @@ void UnLockTip::SetInfoData(const std::shared_ptr<Params>& p) {
     const PlaneMergeInfo* info = infoOf(level);
     if (planeImage) planeImage->sprite = boardPlaneSprite(level);
     if (planeNameText) planeNameText->text = info ? info->name : "";
-    // Asked before the board adds the slot, so the answer is whether this level opens one.
-    if (awardGo) awardGo->setActive(!MergeMgr::Instance().IsFullPlaneVacancy(level));
+    if (awardGo) awardGo->setActive(MergeMgr::Instance().OpenedSlotAt(level));
     const std::vector<int32_t> stats = info ? info->PercentValues() : std::vector<int32_t>{};
     for (size_t i = 0; i < statBars.size(); ++i)
         if (statBars[i])
@@ -176,8 +175,7 @@ void UnLockTip::SetInfoData(const std::shared_ptr<Params>& p) {
 }
 
 int64_t UnLockTip::AwardJewel(int level, int multiple) {
-    const PlaneMergeInfo* info = infoOf(level);
-    return info && info->jewelAwardNum > 0 ? static_cast<int64_t>(multiple) * info->jewelAwardNum : 0;
+    return PlaneMergeMgr::Instance().UnlockReward(level, multiple);
 }
 
 void UnLockTip::Btn_OnGetAwardClick() { Grant(1); }
@@ -191,7 +189,6 @@ void UnLockTip::Btn_OnVedioClick() {
 void UnLockTip::VedioCallBack(bool isSuccess) { Grant(isSuccess ? 2 : 1); }
 
 void UnLockTip::Grant(int multiple) {
-    auto tx = prefs().batch();  // one action, one save
     if (granted_) return;
     granted_ = true;
     const int level = _planeID;
@@ -199,8 +196,7 @@ void UnLockTip::Grant(int multiple) {
         if (dlgAction) dlgAction->Hide(false);
         return;
     }
-    const int64_t gems = AwardJewel(level, multiple);
-    if (gems > 0) CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, gems);
+    PlaneMergeMgr::Instance().PayUnlockReward(level, multiple);
     MainWindow* w = MainWindow::Instance();
     if (w) changePlaneMaterial(w, level);
     if (auto* fx = UIEffectMgr::Instance())
@@ -269,7 +265,6 @@ void FreeLevelUpTip::VedioCallBack(bool isSuccess) { answer(isSuccess ? targetPl
 void FreeLevelUpTip::Btn_OnCloseClick() { answer(_planeID); }
 
 void FreeLevelUpTip::answer(int level) {
-    auto tx = prefs().batch();  // one action, one save
     if (answered_) return;
     answered_ = true;
     // The coins were paid already: whichever plane comes back is placed by the buy panel.

@@ -1,64 +1,18 @@
 #include "ui/airfield/board_view.h"
 
-#include "core/params.h"
 #include "engine/scene/world.h"
-#include "merge/board_group.h"
-#include "merge/board_targets.h"
-#include "presentation/sound_sys.h"
-#include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
-#include "progression/task_mgr.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_targets.h"
 #include "ui/airfield/buy_panel.h"
-#include "ui/tutorial/guide_driver.h"
-#include "ui/airfield/main_window.h"
-#include "ui/kit/ui_effect_mgr.h"
-#include "ui/kit/ui_mgr.h"
 #include "ui/kit/widgets.h"
+#include "ui/tutorial/guide_driver.h"
 
 namespace vx {
 
 namespace {
 
 constexpr float kBoardCentreY = 852;  // between the hub and the buy panel
-
-bool tutorialFinished() { return GuideMgr::Instance().GetGuideSate() == GuideStep::Finish; }
-
-// The main window's side of the board: its input cover, its first-task hint and its redraw.
-void mainWindowMask(bool on) {
-    if (auto* w = MainWindow::Instance()) w->SetMaskGoActive(on);
-}
-void mainWindowFirstTask() {
-    if (auto* w = MainWindow::Instance()) w->JudgeTaskGuideCondition(GuideStageType::FirstFinishTask);
-}
-void mainWindowRefresh() {
-    if (auto* w = MainWindow::Instance()) w->Refresh();
-}
-
-// Two planes merged into `level`: the daily merge task and the achievements of that level count it, and
-// the first merge of the tutorial ends the tutorial.
-void countMerge(int level) {
-    TaskMgr& tasks = TaskMgr::Instance();
-    tasks.UpdateTaskDegreeData_Achievement(level);
-    tasks.UpdateTaskDegreeData_Day(2);
-    GuideMgr& guide = GuideMgr::Instance();
-    if (guide.GetGuideSate() == GuideStep::Four_FirstMerge) {
-        guide.SetGuideState(GuideStep::Finish);
-        guide.UpdateGuideEvent();
-        if (auto* ui = UIMgr::Instance()) ui->HideTip(UITipId::GuidanceTip);
-    }
-}
-
-SoundType soundOf(BoardSound s) {
-    switch (s) {
-        case BoardSound::Merge:
-            return SoundType::Merge;
-        case BoardSound::UnLock:
-            return SoundType::UnLock;
-        case BoardSound::OpenAirBox:
-            return SoundType::OpenAirBox;
-    }
-    return SoundType::Merge;
-}
 
 void buildTrash(eng::SceneObject& board, MergeGroup& group) {
     eng::SceneObject& trash = eng::uiElement(board, "Trash");
@@ -123,36 +77,10 @@ void buildShowcaseDrop(eng::SceneObject& board, MergeGroup& group) {
 
 }  // namespace
 
-void BoardView::wire(MergeGroup& g) {
-    BoardHooks& h = g.hooks;
-    h.playSound = [](BoardSound s) { SoundSys::Instance().PlaySoundByType(soundOf(s)); };
-    h.isTutorialFinished = [] { return tutorialFinished(); };
-    h.isDragOnOwnLayer = [] { return !tutorialFinished(); };
-    h.onMerged = countMerge;
-    h.setInputMask = mainWindowMask;
-    h.showUnlockTip = [](int level) {
-        if (auto* ui = UIMgr::Instance()) ui->ShowTip(UITipId::UnLockTip, Params::Factory::Create(level));
-    };
-    h.checkFirstTaskGuide = mainWindowFirstTask;
-    h.refreshMainWindow = mainWindowRefresh;
-    h.landQueuedBoxes = [] { AirBoxMgr::Instance().UpdateCreateAirBox(); };
-    h.addFreeBox = [] { AirBoxMgr::Instance().AddAirBoxSelf(AirBoxType::FreeBox); };
-    h.lastBoxType = [] { return AirBoxMgr::Instance().GetAirBoxType(); };
-    h.trashRefundFlight = [] {
-        if (auto* fx = UIEffectMgr::Instance())
-            fx->MainWindowGoldAnimation_Delete(EffectNode::MainWindow, CurrencyType::Gold);
-    };
-    // The main screen puts the dropped plane on its showcase (the board's FeatureDrop switches the plane
-    // flown itself).
-    h.showcasePlane = nullptr;
-}
-
 void BoardView::attachBuyPanel(MergeGroup& group, MergePanel& panel) {
     panel._mergeGroup = &group;
     if (panel.dropDelete) panel.dropDelete->_mergeGroup = &group;
-    MergePanel* p = &panel;
-    group.hooks.deleteButtonSet = [p](bool isShow) { p->DeleteButtonSet(isShow); };
-    group.hooks.trashFingerShow = [p](bool isShow, int from) { p->TrashFingerShow(isShow, from); };
+    group.buyPanel = &panel;
     if (group.dropDelete) group.dropDelete->owner().destroy();
     if (group.trashFinger) group.trashFinger->owner().destroy();
     group.dropDelete = nullptr;
@@ -177,7 +105,6 @@ eng::SceneObject& BoardView::build(eng::SceneObject& parent) {
     rt.anchoredPosition = {0, kBoardCentreY};
     rt.sizeDelta = {720, 300};
     MergeGroup& group = board.add<MergeGroup>();
-    wire(group);
     buildTrash(board, group);
     buildShowcaseDrop(board, group);
     // The whole board is lifted at the tutorial's merge step, so that a plane can be dragged through the

@@ -1,7 +1,7 @@
 #pragma once
 // The airfield on the main screen: builds the board element ("Board", its slots "Slot0".., the trash
-// "Board/Trash", the hint finger and the showcase's drop area "Board/ShowcaseDrop") and ties its calls
-// out to the rest of the game (tasks, tutorial, crate queue, sounds, tips, the main window, effects).
+// "Board/Trash", the hint finger and the showcase's drop area "Board/ShowcaseDrop"), and hands the trash
+// and the hint finger to the buy panel and the drop area to the showcase where the window has them.
 #include "engine/scene/scene_object.h"
 
 namespace vx {
@@ -14,8 +14,6 @@ public:
     // Makes "Board" under `parent` (720 wide, centred 852 units from the top, one 150-unit row per row
     // of slots). The slots are built from the board model when the board is first shown.
     static eng::SceneObject& build(eng::SceneObject& parent);
-    // Points the board's calls out at the game's managers and screens.
-    static void wire(MergeGroup& group);
     // The buy panel's trash and hint finger take over from the board's own, which go.
     static void attachBuyPanel(MergeGroup& group, MergePanel& panel);
     // Planes are dropped on `showcase` (the element that shows the plane flown) instead of the board's

@@ -11,18 +11,19 @@
 #include "core/save_ranges.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
-#include "merge/board_group.h"
-#include "merge/board_slot.h"
-#include "merge/board_targets.h"
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "merge/purchases.h"
 #include "presentation/art/palette.h"
 #include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
 #include "services/advertise_mgr.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
+#include "ui/airfield/board_targets.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/tween_components.h"
 #include "ui/kit/ui_effect_mgr.h"
@@ -75,67 +76,51 @@ void MergePanel::Refresh() {
 }
 
 void MergePanel::BuyPlane(int level) {
-    auto tx = prefs().batch();  // one action, one save
-    MergeMgr& board = MergeMgr::Instance();
-    board.GetPlaneList();
-    if (board.IsFullVacancy()) {
-        // Only a plane handed back late (the free level-up tip) can meet a full board: it is paid for, so
-        // it waits in the crate queue and lands as soon as a slot frees.
-        Debugger::Log("no free slot for a bought plane of level " + std::to_string(level) +
-                      "; it waits as a crate");
-        AirBoxMgr::Instance().BuyAirBox({level, AirBoxType::ShopBox});
-        return;
-    }
-    int slot = 0;
-    board.AddPlane(level, slot, false);
+    // On a full board the plane waits in the crate queue: nothing to show yet.
+    const int slot = purchase::PlaceBoughtPlane(level);
+    if (slot < 0) return;
+    showBought(slot);
+}
+
+void MergePanel::showBought(int slot) {
     if (_mergeGroup) _mergeGroup->MergeItemRefresh(slot);
     SoundSys::Instance().PlaySoundByType(SoundType::BuyPlane);
-    TaskMgr::Instance().UpdateTaskDegreeData_Achievement(level);
     Refresh();
 }
 
 void MergePanel::Btn_OnFastBuyClick() {
-    auto tx = prefs().batch();  // one action, one save
     // The offer may have moved with the board (a new level) since the last coin change.
     Refresh();
-    CurrencyMgr& coins = CurrencyMgr::Instance();
-    if (coins.GetGold() < goldNum) {
-        floatingText("Not enough coins!");
-        if (MainWindow* mw = MainWindow::Instance())
-            mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
-        if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
-            if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
-        return;
+    const purchase::QuickBuy r = purchase::FastBuy(curPlaneIndex, goldNum, isFreeLevelUp);
+    switch (r.outcome) {
+        case purchase::Outcome::Short:
+            if (CurrencyMgr::Instance().GetGold() >= goldNum) return;  // refused by the purse itself
+            floatingText("Not enough coins!");
+            if (MainWindow* mw = MainWindow::Instance())
+                mw->JudgeGuideStageCondition(GuideStageType::GoldAddSpeed);
+            if (GuideMgr::Instance().IsFinishGuideStage(GuideStageType::GoldAddSpeed))
+                if (UIMgr* ui = UIMgr::Instance()) ui->ShowDlg(UIDlgId::AdditionalDlg);
+            return;
+        case purchase::Outcome::BoardFull:
+            showAirportFull();
+            return;
+        case purchase::Outcome::Offer: {
+            // This purchase became the offer: the tip places this plane or a better one.
+            if (UIMgr* ui = UIMgr::Instance())
+                ui->ShowTip(UITipId::FreeLevelUpTip, Params::Factory::Create(curPlaneIndex));
+            isFreeLevelUp = false;
+            TimerMgr& timers = TimerMgr::Instance();
+            timers.RemoveTimerItem(std::string(freeLevelUp));
+            std::weak_ptr<void> life = owner().lifeToken();
+            timers.AddTimerItem(std::string(freeLevelUp), kFreeLevelUpSeconds, [this, life] {
+                if (!life.expired()) isFreeLevelUp = true;
+            });
+            break;
+        }
+        case purchase::Outcome::Bought:
+            if (r.slot >= 0) showBought(r.slot);
+            break;
     }
-    MergeMgr& board = MergeMgr::Instance();
-    board.GetPlaneList();
-    if (board.IsFullVacancy()) {
-        showAirportFull();
-        return;
-    }
-    bool paid = false;
-    ExpendMgr::Instance().Buy(CurrencyType::Gold, goldNum, [&paid](bool ok) { paid = ok; });
-    if (!paid) return;
-
-    int n = readStoredInt(prefs(), Key_Corvane_FastBuyTimes, 0);
-    if (n >= kBuysBeforeOffer && isFreeLevelUp &&
-        PlaneMergeMgr::Instance().GetMaxUnlockLevel() >= kOfferMinLevel) {
-        // This purchase becomes the offer: the tip places this plane or a better one.
-        if (UIMgr* ui = UIMgr::Instance())
-            ui->ShowTip(UITipId::FreeLevelUpTip, Params::Factory::Create(curPlaneIndex));
-        isFreeLevelUp = false;
-        TimerMgr& timers = TimerMgr::Instance();
-        timers.RemoveTimerItem(std::string(freeLevelUp));
-        std::weak_ptr<void> life = owner().lifeToken();
-        timers.AddTimerItem(std::string(freeLevelUp), kFreeLevelUpSeconds, [this, life] {
-            if (!life.expired()) isFreeLevelUp = true;
-        });
-        n = 0;
-    } else {
-        BuyPlane(curPlaneIndex);
-        ++n;
-    }
-    prefs().setInt(Key_Corvane_FastBuyTimes, n);
     advanceTutorial(GuideStep::Three_FastBuy, GuideStep::Four_FirstMerge);
 }
 
@@ -228,6 +213,40 @@ void MergePanel::update() {
 
 // ---- Layout ----
 
+namespace {
+
+// The trash at the lower left: grey at rest, coloured while a plane is dragged; planes are dropped on it.
+DropDelete& buildTrash(eng::SceneObject& p) {
+    eng::SceneObject& trash = eng::uiElement(p, "Trash");
+    ui::place(trash, ui::centered(-285, -10, 104, 104));
+    ui::rect(trash, palette::PanelNavy.withAlpha(0.92f), 52);
+    eng::Image& grey = ui::imageChild(trash, "Grey", "icon_trash", ui::centered(0, -2, 78, 78));
+    grey.color = eng::Color{150, 158, 172, 230};
+    eng::Image& active = ui::imageChild(trash, "Active", "icon_trash", ui::centered(0, -2, 78, 78));
+    active.owner().setActive(false);
+    eng::Text& sell =
+        ui::labelChild(trash, "Caption", "Sell", 20, ui::at({0.5f, 1}, 0, 2, 140, 26), palette::White, true);
+    eng::rectOf(sell.owner()).pivot = {0.5f, 0};
+    sell.outline = palette::Ink.withAlpha(0.85f);
+    DropDelete& drop = trash.add<DropDelete>();
+    drop.deleteImageGo = &active.owner();
+    drop.greyDeleteImageGo = &grey.owner();
+    // Over the trash, above the board's bottom row: what letting go here pays.
+    eng::SceneObject& sellPrice =
+        ui::pill(trash, "SellPrice", ui::at({0, 0}, -6, -56, 150, 46), palette::PanelNavy);
+    ui::imageChild(sellPrice, "Coin", "coin", ui::at({0, 0.5f}, 2, 0, 40, 40));
+    eng::Text& priceText = ui::labelChild(sellPrice, "Text", "", 26, ui::at({0, 0.5f}, 42, 0, 104, 40),
+                                          palette::GoldLight, true);
+    priceText.hAlign = eng::HAlign::Left;
+    if (auto* img = sellPrice.get<eng::Image>()) img->raycastTarget = false;
+    sellPrice.setActive(false);
+    drop.sellPriceGo = &sellPrice;
+    drop.sellPriceText = &priceText;
+    return drop;
+}
+
+}  // namespace
+
 MergePanel& MergePanel::build(eng::SceneObject& parent) {
     eng::SceneObject& p = eng::uiElement(parent, "BuyPanel");
     ui::place(p, ui::at({0.5f, 1}, 0, 0, eng::kCanvasWidth, kPanelH));
@@ -264,32 +283,7 @@ MergePanel& MergePanel::build(eng::SceneObject& parent) {
     MergePanel* self = &panel;
     buy.add<eng::Button>().addListener([self] { self->Btn_OnFastBuyClick(); });
 
-    // The trash at the lower left: grey at rest, coloured while a plane is dragged; planes are dropped on it.
-    eng::SceneObject& trash = eng::uiElement(p, "Trash");
-    ui::place(trash, ui::centered(-285, -10, 104, 104));
-    ui::rect(trash, palette::PanelNavy.withAlpha(0.92f), 52);
-    eng::Image& grey = ui::imageChild(trash, "Grey", "icon_trash", ui::centered(0, -2, 78, 78));
-    grey.color = eng::Color{150, 158, 172, 230};
-    eng::Image& active = ui::imageChild(trash, "Active", "icon_trash", ui::centered(0, -2, 78, 78));
-    active.owner().setActive(false);
-    eng::Text& sell =
-        ui::labelChild(trash, "Caption", "Sell", 20, ui::at({0.5f, 1}, 0, 2, 140, 26), palette::White, true);
-    eng::rectOf(sell.owner()).pivot = {0.5f, 0};
-    sell.outline = palette::Ink.withAlpha(0.85f);
-    DropDelete& drop = trash.add<DropDelete>();
-    drop.deleteImageGo = &active.owner();
-    drop.greyDeleteImageGo = &grey.owner();
-    // Over the trash, above the board's bottom row: what letting go here pays.
-    eng::SceneObject& sellPrice =
-        ui::pill(trash, "SellPrice", ui::at({0, 0}, -6, -56, 150, 46), palette::PanelNavy);
-    ui::imageChild(sellPrice, "Coin", "coin", ui::at({0, 0.5f}, 2, 0, 40, 40));
-    eng::Text& priceText = ui::labelChild(sellPrice, "Text", "", 26, ui::at({0, 0.5f}, 42, 0, 104, 40),
-                                          palette::GoldLight, true);
-    priceText.hAlign = eng::HAlign::Left;
-    if (auto* img = sellPrice.get<eng::Image>()) img->raycastTarget = false;
-    sellPrice.setActive(false);
-    drop.sellPriceGo = &sellPrice;
-    drop.sellPriceText = &priceText;
+    DropDelete& drop = buildTrash(p);
     panel.deleteImageGo = drop.deleteImageGo;
     panel.greyDeleteImageGo = drop.greyDeleteImageGo;
     panel.dropDelete = &drop;

@@ -9,6 +9,7 @@
 #include "core/published.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
+#include "merge/purchases.h"
 
 namespace vx {
 
@@ -20,13 +21,13 @@ class MergePanel final : public Published<MergePanel> {
 public:
     static constexpr std::string_view freeLevelUp = "freeLevelUp";
     static constexpr std::string_view shopFreeBuy = "shopFreeBuy";
-    static constexpr std::string_view Key_Corvane_FastBuyTimes = "Key_Corvane_FastBuyTimes";
+    static constexpr std::string_view Key_Corvane_FastBuyTimes = purchase::Key_Corvane_FastBuyTimes;
     static constexpr std::string_view Key_Corvane_ShopVedioBuy = "Key_Corvane_ShopVedioBuy";
     static constexpr int kFreeLevelUpSeconds = 30;
     static constexpr int kShopFirstSeconds = 3;  // the very first free purchase comes almost at once
     static constexpr int kShopSeconds = 120;
-    static constexpr int kBuysBeforeOffer = 5;  // the sixth quick buy may become the offer
-    static constexpr int kOfferMinLevel = 8;    // ... once a plane above level 7 has been reached
+    static constexpr int kBuysBeforeOffer = purchase::kBuysBeforeOffer;
+    static constexpr int kOfferMinLevel = purchase::kOfferMinLevel;
     static constexpr int kShopMarkerMinLevel = 4;
 
     // The shop's free purchase is ready; the shop reads it and clears it when the purchase is taken.
@@ -67,6 +68,8 @@ public:
     static MergePanel& build(eng::SceneObject& parent);
 
 private:
+    // A plane bought onto `slot`: it appears there, with its sound.
+    void showBought(int slot);
     Subscription currencySub_, boardSub_, levelUpSub_;
 };
 

@@ -6,10 +6,10 @@
 #include "core/currency_mgr.h"
 #include "presentation/art/palette.h"
 #include "services/ads_manager.h"
-#include "ui/rewards/luck_draw_dlg.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/widgets.h"
+#include "ui/rewards/luck_draw_dlg.h"
 
 namespace vx {
 
@@ -46,9 +46,7 @@ void KeyContainerTip::Btn_OnSureClick() {
         _tip->Hide();
 }
 
-void KeyContainerTip::Btn_OnBoxCreateHintClick() {
-    showNotice("Not enough keys!");
-}
+void KeyContainerTip::Btn_OnBoxCreateHintClick() { showNotice("Not enough keys!"); }
 
 eng::SceneObject& buildKeyContainerTip(eng::SceneObject& uiRoot) {
     using palette::Ink;

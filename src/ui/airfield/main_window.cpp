@@ -508,6 +508,10 @@ void MainWindow::ChangePlaneMaterial(int level) {
     if (showStand_) showStand_->ReplacePlaneMode(level, true);
 }
 
+void MainWindow::ShowcasePlane(int level) {
+    if (showStand_) showStand_->ReplacePlaneMode(level, false);
+}
+
 void MainWindow::SetRotateStatue(bool on) {
     if (showStand_) showStand_->SetTouchActive(on);
 }
@@ -524,7 +528,7 @@ void MainWindow::developerShortcuts() {
         OpenTaskOptions();
     }
     if (in.keyDown(eng::Key::Num0)) {
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::BoxKey, 3);
+        CurrencyMgr::Instance().FillBoxKeys();
         showDlg(UIDlgId::LuckDrawDlg);
     }
 }

@@ -111,6 +111,8 @@ public:
     void RevertMainAnimation();
     // The plane on the stand becomes `level`, with a pop.
     void ChangePlaneMaterial(int level);
+    // The showcase shows `level` (a plane dropped on it), without the pop.
+    void ShowcasePlane(int level);
     // Finger control of the showcase (the feature dialog turns it on while a finger is down).
     void SetRotateStatue(bool on);
     // The board's income per second with the boosts that run now.
@@ -150,7 +152,7 @@ private:
     bool leaving_ = false;  // ... or on their way back: the board is not fitted meanwhile
     bool firstRun_ = false;
     int shownAirBoxes_ = -1;  // the crate count on the badge
-    Subscription currencySub_;
+    Subscription currencySub_, boardLaidOut_;
 };
 
 }  // namespace vx

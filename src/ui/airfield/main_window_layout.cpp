@@ -4,21 +4,21 @@
 
 #include "core/plane_particles.h"
 #include "engine/scene/world.h"
-#include "merge/board_group.h"
-#include "merge/board_targets.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
 #include "presentation/showcase/show_stand.h"
-#include "ui/rewards/additional_dlg.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_targets.h"
 #include "ui/airfield/board_view.h"
 #include "ui/airfield/buy_panel.h"
 #include "ui/airfield/gold_rain.h"
-#include "ui/tutorial/guide_driver.h"
-#include "ui/tutorial/guide_stage_driver.h"
 #include "ui/airfield/main_window.h"
-#include "ui/rewards/task_options.h"
 #include "ui/kit/tween_components.h"
 #include "ui/kit/widgets.h"
+#include "ui/rewards/additional_dlg.h"
+#include "ui/rewards/task_options.h"
+#include "ui/tutorial/guide_driver.h"
+#include "ui/tutorial/guide_stage_driver.h"
 
 // The main screen's layout: the top bar, the stage, income and speed-up bar, the hub on the runway, the
 // stand with the current plane and the battle start, the airfield and the buy panel.
@@ -101,19 +101,9 @@ void addShowcaseDropCue(eng::SceneObject& battleButton, MergeGroup* group) {
     group->featureDrop->cueGo = &cue;
 }
 
-}  // namespace
-
-eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
-    eng::SceneObject& w = eng::uiElement(parent, "MainWindow");
-    eng::rectOf(w).stretch();
-    w.setActive(false);
-    eng::SceneObject& bg = eng::uiElement(w, "Background");
-    eng::rectOf(bg).stretch();
-    ui::image(bg, "background").raycastTarget = false;
-    MainWindow& mw = w.add<MainWindow>();
+// The top bar: coins, gems, the key container, settings.
+void buildTopBar(eng::SceneObject& w, MainWindow& mw) {
     MainWindow* self = &mw;
-
-    // Top bar: coins, gems, the key container, settings.
     eng::SceneObject& bar = eng::uiElement(w, "TopBar");
     ui::place(bar, ui::at({0.5f, 0}, 0, 18, 700, 80));
     mw.goldText = &currencyPill(bar, "Gold", "coin", 0, 226);
@@ -140,8 +130,11 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     keys.add<eng::Button>().addListener([self] { self->Btn_OnKeyContainerClick(); });
     ui::iconButton(bar, "SettingsButton", "icon_settings", "", ui::at({1, 0.5f}, 0, 0, 66, 66),
                    [self] { self->Btn_OnSetClick(); });
+}
 
-    // Stage, income and the speed-up.
+// Stage, income and the speed-up; answers the speed-up's icon (the buy panel's boost flies to it).
+eng::SceneObject& buildInfoBar(eng::SceneObject& w, MainWindow& mw) {
+    MainWindow* self = &mw;
     eng::SceneObject& info = eng::uiElement(w, "InfoBar");
     ui::place(info, ui::at({0.5f, 0}, 0, 110, 700, 60));
     eng::SceneObject& stage = ui::pill(info, "StagePill", ui::at({0, 0.5f}, 0, 0, 150, 54), kPill);
@@ -174,8 +167,12 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     speed.add<eng::Button>().addListener([self] { self->Btn_OnAddSpeedDlgClick(); });
     addGuideStageDriver(speed, GuideStageType::GoldAddSpeed);
     addAdditionalGuide(speed, AdditionalMgr::GoToType::EarningAddSpeed);
+    return speedIcon.owner();
+}
 
-    // The hub on the runway: one round button per reward system and collection.
+// The hub on the runway: one round button per reward system and collection.
+void buildHub(eng::SceneObject& w, MainWindow& mw) {
+    MainWindow* self = &mw;
     eng::SceneObject& hub = eng::uiElement(w, "Hub");
     ui::place(hub, ui::at({0.5f, 0}, 0, 180, 720, 120));
     struct HubButton {
@@ -214,20 +211,11 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     eng::SceneObject* freeSpin = nullptr;
     timerPill(wheel, "FreeSpin", freeSpin, palette::Green).text = "FREE";
     mw.turnHintGo = freeSpin;
+}
 
-    // On the apron's top strip, inside its frame line: the waiting crates on the left, the current plane on
-    // its pad over the battle button, the free air-drop box on the right.
-    eng::SceneObject& stand = eng::uiElement(w, "Stand");
-    ui::place(stand, ui::at({0.5f, 0}, 0, kStandTop, 720, kBoardZoneTop - kStandTop));
-    eng::SceneObject& boxes = eng::uiElement(stand, "AirBoxes");
-    ui::place(boxes, ui::at({0, 0}, 64, 34, 92, 92));
-    ui::imageChild(boxes, "Crate", "crate", ui::centered(0, 0, 92, 92));
-    eng::SceneObject& count = ui::pill(boxes, "Count", ui::at({1, 0}, 12, -6, 48, 34), palette::Red);
-    mw.airPlaneNumberText =
-        &ui::labelChild(count, "Text", "0", 22, ui::centered(0, 0, 48, 34), palette::White, true);
-    boxes.setActive(false);
-    mw.airPlaneGo = &boxes;
-
+// The current plane on its pad over the battle button: the turning model, its effects, the try-out.
+ShowStand& buildShowcase(eng::SceneObject& stand, MainWindow& mw) {
+    MainWindow* self = &mw;
     eng::SceneObject& showcase = eng::uiElement(stand, "Showcase");
     ui::place(showcase, ui::at({0.5f, 0}, 0, 0, 220, 124));
     ui::rect(showcase, eng::Color{255, 255, 255, 0});  // clear, yet it takes the tap
@@ -274,11 +262,10 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
         if (PlaneMergeMgr::Instance().GetCurPlaneLevel() != level)
             PlaneMergeMgr::Instance().SwitchPlane(level);
     };
-    mw.showStand_ = &stand3d;
     // The camera flies with the controls' slide: it keeps up with the stand as it slides away and brings
     // the plane, nearer, to the middle of the screen, where the feature dialog shows it.
     stand3d.clipLength = MainWindow::kLeaveSeconds;
-    stand3d.flyOffsetY = kStandSlide + (640 - (kStandTop + 62));
+    stand3d.flyOffsetY = kStandSlide + (640 - (MainWindow::kStandTop + 62));
     showcase.add<CameraMgr>().mergeCamera = &camera;
     effects.ParticleControl(ShowParticleType::ShowStand);
     showcase.add<UIButtonScale>();
@@ -290,8 +277,12 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
     addGuideStageDriver(tryOut, GuideStageType::HightPlaneTest);
     tryOut.setActive(false);
     mw.maxLevelTestGo = &tryOut;
+    return stand3d;
+}
 
-    // The box and its countdown take turns in the apron's top right corner.
+// The free air-drop box and its countdown, and the battle button; answers the battle button.
+eng::SceneObject& buildStandCorners(eng::SceneObject& stand, MainWindow& mw) {
+    MainWindow* self = &mw;
     eng::SceneObject& drop = eng::uiElement(stand, "AirDropParent");
     ui::place(drop, ui::at({1, 0}, -84, 40, 100, 100));
     mw.airDropBoxParent = &drop;
@@ -313,20 +304,50 @@ eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
                                     palette::White, true);
     mw.levelText2->outline = palette::OrangeDark;
     start.owner().add<GuideDriver>().curGuideState = GuideStep::One_FirstPlayGame;
+    return start.owner();
+}
+
+}  // namespace
+
+eng::SceneObject& MainWindow::build(eng::SceneObject& parent) {
+    eng::SceneObject& w = eng::uiElement(parent, "MainWindow");
+    eng::rectOf(w).stretch();
+    w.setActive(false);
+    eng::SceneObject& bg = eng::uiElement(w, "Background");
+    eng::rectOf(bg).stretch();
+    ui::image(bg, "background").raycastTarget = false;
+    MainWindow& mw = w.add<MainWindow>();
+    MainWindow* self = &mw;
+
+    buildTopBar(w, mw);
+    eng::SceneObject& speedIcon = buildInfoBar(w, mw);
+    buildHub(w, mw);
+
+    // On the apron's top strip, inside its frame line: the waiting crates on the left, the current plane on
+    // its pad over the battle button, the free air-drop box on the right.
+    eng::SceneObject& stand = eng::uiElement(w, "Stand");
+    ui::place(stand, ui::at({0.5f, 0}, 0, kStandTop, 720, kBoardZoneTop - kStandTop));
+    eng::SceneObject& boxes = eng::uiElement(stand, "AirBoxes");
+    ui::place(boxes, ui::at({0, 0}, 64, 34, 92, 92));
+    ui::imageChild(boxes, "Crate", "crate", ui::centered(0, 0, 92, 92));
+    eng::SceneObject& count = ui::pill(boxes, "Count", ui::at({1, 0}, 12, -6, 48, 34), palette::Red);
+    mw.airPlaneNumberText =
+        &ui::labelChild(count, "Text", "0", 22, ui::centered(0, 0, 48, 34), palette::White, true);
+    boxes.setActive(false);
+    mw.airPlaneGo = &boxes;
+    mw.showStand_ = &buildShowcase(stand, mw);
+    eng::SceneObject& battleButton = buildStandCorners(stand, mw);
 
     // The airfield, fitted between the stand and the buy panel (see fitBoard).
     mw.board = &BoardView::build(w);
     mw.mergePanel = &MergePanel::build(w);
     if (auto* group = mw.board->get<MergeGroup>()) {
         BoardView::attachBuyPanel(*group, *mw.mergePanel);
-        group->hooks.gridLaidOut = [self] { self->fitBoard(); };
-        group->hooks.showcasePlane = [self](int level) {
-            if (self->showStand_) self->showStand_->ReplacePlaneMode(level, false);
-        };
+        mw.boardLaidOut_ = group->gridLaidOut.subscribe([self] { self->fitBoard(); });
     }
-    addShowcaseDropCue(start.owner(), mw.board->get<MergeGroup>());
+    addShowcaseDropCue(battleButton, mw.board->get<MergeGroup>());
     mw.grayImageGo = mw.mergePanel->grayImageGo;
-    mw.mergePanel->addEarningImage = &speedIcon.owner();
+    mw.mergePanel->addEarningImage = &speedIcon;
     mw.fitBoard();
 
     mw.airdropBox_free = freeAirDropBox;

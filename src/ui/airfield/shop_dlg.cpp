@@ -6,15 +6,14 @@
 #include "core/params.h"
 #include "core/timer_mgr.h"
 #include "engine/scene/world.h"
-#include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
+#include "merge/purchases.h"
 #include "merge/shop_rules.h"
-#include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
-#include "progression/task_mgr.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
 #include "services/statistics.h"
+#include "ui/airfield/board_slot.h"
 #include "ui/airfield/buy_panel.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/dialog_look.h"
@@ -136,27 +135,23 @@ void PlaneItem::RegistEvent() {
 void PlaneItem::RemoveEvent() { videoSub_.reset(); }
 
 void PlaneItem::Btn_OnBuyClick() {
-    auto tx = prefs().batch();  // the payment, the crate and the counts are saved together
     switch (_buyType) {
         case BuyPlaneType::Gold:
         case BuyPlaneType::Jewel: {
-            if (boardIsFull()) {
-                showAirportFull();
-                return;
+            switch (purchase::ShopCrate(index, _currencyType, currencyNumber)) {
+                case purchase::Outcome::BoardFull:
+                    showAirportFull();
+                    return;
+                case purchase::Outcome::Short:
+                    refuseShort(_currencyType);
+                    return;
+                default:
+                    break;
             }
-            bool paid = false;
-            ExpendMgr::Instance().Buy(_currencyType, currencyNumber, [&paid](bool ok) { paid = ok; });
-            if (!paid) {
-                refuseShort(_currencyType);
-                return;
-            }
-            const int level = index;
-            AirBoxMgr::Instance().BuyAirBox({level, AirBoxType::ShopBox});
             if (_shopGroup)
                 _shopGroup->RefreshItem();
             else
                 Refresh();
-            TaskMgr::Instance().UpdateTaskDegreeData_Achievement(level);
             showNotice("Purchased!");
             StatisticsData::SendData(StatisticsID::ShopBuyByDiamond);
             return;
@@ -188,10 +183,9 @@ void PlaneItem::explainLocked() const {
 }
 
 void PlaneItem::VedioCallBack(bool isSuccess) {
-    auto tx = prefs().batch();  // one action, one save
     MergePanel::setShopFree(false);
     if (isSuccess) {
-        AirBoxMgr::Instance().BuyAirBox({index, AirBoxType::VedioBuyBox});
+        purchase::VideoCrate(index);
         if (UIMgr* ui = UIMgr::Instance())
             ui->ShowTip(UITipId::VedioHintTip,
                         Params::Factory::Create(std::any(

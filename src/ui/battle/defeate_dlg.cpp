@@ -8,6 +8,7 @@
 #include "core/config/game_tables.h"
 #include "core/game_session.h"
 #include "merge/plane_merge_mgr.h"
+#include "progression/stage_rewards.h"
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
@@ -16,12 +17,6 @@
 #include "ui/kit/ui_effect_mgr.h"
 
 namespace vx {
-
-DefeateDlg::Prize DefeateDlg::PrizeFor(float fill, int r, int64_t goldPrize) {
-    if (fill <= 0.5f) return {CurrencyType::Gold, goldPrize};
-    const int keyAbove = fill > 0.8f ? 59 : 79;
-    return r > keyAbove ? Prize{CurrencyType::BoxKey, 1} : Prize{CurrencyType::Jewel, 2};
-}
 
 void DefeateDlg::onEnable() {
     beginShow();
@@ -42,7 +37,7 @@ void DefeateDlg::Refresh() {
         fill = c->progress();
     const PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
     const PlaneMergeInfo* row = planes.GetPlaneMergeInfo(planes.GetCurAirBoxLevel());
-    const Prize prize = PrizeFor(fill, s.random().range(0, 100), row ? row->initialPrice : 0);
+    const Prize prize = StageRewards::DrawDefeatPrize(fill, row ? row->initialPrice : 0);
     awardType = prize.type;
     awardNumber = prize.amount;
     if (goldGo) goldGo->setActive(awardType == CurrencyType::Gold);
@@ -53,11 +48,7 @@ void DefeateDlg::Refresh() {
 
 void DefeateDlg::Btn_OnReturnMainWindowClick() {
     if (_closing) return;
-    {
-        auto tx = prefs().batch();  // the way home and the prize in one save
-        PlayWindow::GoBackHomeWindow();
-        CurrencyMgr::Instance().AddCurrency(awardType, awardNumber);
-    }
+    StageRewards::CollectDefeat({awardType, awardNumber}, PlayWindow::GoBackHomeWindow);
     EarningDlgBase::Btn_OnCloseClick();
     if (UIEffectMgr* fx = UIEffectMgr::Instance()) {
         if (awardType == CurrencyType::BoxKey)

@@ -25,13 +25,6 @@ public:
     void Btn_OnReturnMainWindowClick();
     // The corner button takes the prize home as the return button does.
     void Btn_OnCloseClick() { Btn_OnReturnMainWindowClick(); }
-
-    // The prize for a bar filled to `fill` with the draw `r` (0 .. 99), the gold being `goldPrize`.
-    struct Prize {
-        CurrencyType type;
-        int64_t amount;
-    };
-    static Prize PrizeFor(float fill, int r, int64_t goldPrize);
 };
 
 DefeateDlg& buildDefeateDlg(eng::SceneObject& parent);

@@ -1,8 +1,8 @@
 #include "ui/battle/pass_dlg.h"
 
 #include "battle/scene_control.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/battle/play_window.h"
+#include "ui/kit/dialog_look.h"
 
 namespace vx {
 

@@ -14,6 +14,7 @@
 #include "engine/tween/object_tweens.h"
 #include "merge/merge_mgr.h"
 #include "presentation/art/palette.h"
+#include "progression/stage_rewards.h"
 #include "services/ads_manager.h"
 #include "services/statistics.h"
 #include "ui/battle/buff_show.h"
@@ -282,8 +283,7 @@ void PlayWindow::ResumeBattle() {
 void PlayWindow::LeaveBattle() {
     if (!fighting()) return;
     Debugger::Log("Leave the battle");
-    auto tx = GameSession::current().prefs().batch();  // the way home in one save
-    GoBackHomeWindow();
+    StageRewards::Leave(GoBackHomeWindow);
     StatisticsData::SendData(StatisticsID::EndFighting);
 }
 

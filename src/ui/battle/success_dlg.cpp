@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
 #include "presentation/sound_sys.h"
+#include "progression/stage_rewards.h"
 #include "services/ads_manager.h"
 #include "services/advertise_mgr.h"
 #include "services/statistics.h"
@@ -34,10 +35,9 @@ void showWords(eng::Text& t, float k, eng::Color outline) {
 void SuccessDlg::onEnable() {
     beginShow();
     curLevel = SceneManager::Instance().CurLevel() - 1;
-    isBossLevel = curLevel % 5 == 0;
+    isBossLevel = StageRewards::IsBossStage(curLevel);
     typeHashSet.clear();
-    // A prize offered three times over is never three times nothing: the first stages pay one jewel.
-    awardNum = std::max(1, 2 * curLevel / 5);
+    awardNum = static_cast<int>(StageRewards::BossJewels(curLevel));
     if (levelText) levelText->text = std::to_string(curLevel);
     if (awardText) awardText->text = "x" + std::to_string(awardNum);
     if (keyText) keyText->text = "x1";
@@ -53,7 +53,7 @@ void SuccessDlg::onEnable() {
         typeHashSet.insert(CurrencyType::BoxKey);
     } else {
         // A fresh pick: every card face down.
-        const std::vector<CardInfo> prizes = DrawCardMgr::Instance().ThreeCardData(curLevel);
+        const std::vector<CardInfo> prizes = StageRewards::DealCards(curLevel);
         isSelect = false;
         _openAllAsked = _openAllPending = false;
         stopTurns();
@@ -120,14 +120,7 @@ void SuccessDlg::afterCollect() {
 void SuccessDlg::Btn_OnGetAwardClick() {
     if (_closing || (returnGo && !returnGo->activeSelf())) return;
     Debugger::Log("领取奖励......");
-    {
-        auto tx = prefs().batch();  // the way home and the prize in one save
-        PlayWindow::GoBackHomeWindow();
-        if (isBossLevel) {
-            CurrencyMgr::Instance().AddCurrency(CurrencyType::BoxKey, 1);
-            CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, awardNum);
-        }
-    }
+    StageRewards::CollectWin(curLevel, 1, PlayWindow::GoBackHomeWindow);
     afterCollect();
     StatisticsData::SendData(StatisticsID::EndFighting);
     AdsManager::Instance().ShowInterstitialAfterStage(curLevel);
@@ -147,12 +140,7 @@ void SuccessDlg::VedioCallBack(bool isSuccess) {
     }
     _videoPending = false;
     Debugger::Log("3倍领取......");
-    {
-        auto tx = prefs().batch();
-        PlayWindow::GoBackHomeWindow();
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, 3 * static_cast<int64_t>(awardNum));
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::BoxKey, 1);
-    }
+    StageRewards::CollectWin(curLevel, StageRewards::kVideoMultiple, PlayWindow::GoBackHomeWindow);
     typeHashSet.insert(CurrencyType::Jewel);
     typeHashSet.insert(CurrencyType::BoxKey);
     afterCollect();
@@ -212,19 +200,19 @@ void SuccessDlg::playTurn(PickCard& card) {
 }
 
 void SuccessDlg::turn(PickCard& card) {
-    if (card.isOpen) return;
     card.isOpen = true;
     isSelect = true;
     playTurn(card);
     SetRetunButtonActive(true);
     AddParticleToHashSet(card.prize.currencyType);
-    auto tx = prefs().batch();
-    CurrencyMgr::Instance().AddCurrency(card.prize.currencyType, card.prize.number);
 }
 
 void SuccessDlg::Btn_OnCardClick(int index) {
     if (_closing || isBossLevel || isSelect || index < 0 || index >= static_cast<int>(cards.size())) return;
-    turn(cards[static_cast<size_t>(index)]);
+    PickCard& card = cards[static_cast<size_t>(index)];
+    if (card.isOpen) return;
+    StageRewards::PayCards({card.prize});
+    turn(card);
 }
 
 void SuccessDlg::Btn_OnOpenAllCardClick() {
@@ -242,8 +230,12 @@ void SuccessDlg::OpenAllCallBack(bool isSuccess) {
         _openAllAsked = false;  // may be tried again
         return;
     }
-    auto tx = prefs().batch();  // all remaining cards in one save
-    for (PickCard& c : cards) turn(c);
+    std::vector<CardInfo> shut;
+    for (const PickCard& c : cards)
+        if (!c.isOpen) shut.push_back(c.prize);
+    StageRewards::PayCards(shut);
+    for (PickCard& c : cards)
+        if (!c.isOpen) turn(c);
     ui::setShown(openAllGo, false);
     HideVedioButton();
 }

@@ -6,8 +6,8 @@
 #include "core/ui_layers.h"
 #include "engine/input/input.h"
 #include "merge/plane_merge_mgr.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
+#include "ui/kit/dialog_look.h"
 
 namespace vx {
 

@@ -265,11 +265,7 @@ void SkinDlg::VedioCallBack(bool isSuccess) {
     const bool asked = _videoPending;
     _videoPending = false;
     if (!isSuccess || !asked || videoLevel_ < 1) return;
-    auto tx = prefs().batch();  // the plane, the defeat count and the try-out state are saved together
-    flyPlane(videoLevel_);
-    AdvertiseMgr& ads = AdvertiseMgr::Instance();
-    ads.ResetDefeateCount();
-    ads.SetFreeUsePlaneState(true);
+    AdvertiseMgr::Instance().StartTryOut([this, level = videoLevel_] { flyPlane(level); });
     videoLevel_ = 0;
     ClosDlg();
     if (auto* w = MainWindow::Instance()) {
@@ -377,6 +373,37 @@ void statRow(eng::SceneObject& parent, const char* name, const char* caption, fl
     numberOut->hAlign = eng::HAlign::Right;
 }
 
+// The foot: select, or the try-out for a video, or the mark of the plane flown, or what unlocks it.
+void buildFoot(eng::SceneObject& panel, SkinDlg& dlg) {
+    SkinDlg* self = &dlg;
+    eng::SceneObject* p = &panel;
+    const float footY = kButtonsTop - kDlgH / 2;
+    dlg.btnEnterGo =
+        &ui::button(*p, "SelectButton", "button_green", "Select", ui::centered(0, footY, 300, 88), [self] {
+             self->OnSelecedClick();
+         }).owner();
+    dlg.vedioBtnGo = iconButton(*p, "VideoButton", "button_orange", "icon_video", "Fly it once",
+                                ui::centered(0, footY, 340, 88), [self] { self->Btn_OnFreePlaneTryClick(); })
+                         .owner()
+                         .parent();
+    // The try-out level wears the main screen's TRY tag on its card.
+    eng::SceneObject& tag =
+        ui::pill(*p, "TryTag", ui::at({0.5f, 0}, 150, kPagerTop - 6, 96, 36), palette::Purple);
+    ui::labelChild(tag, "Text", "TRY", 22, ui::centered(0, 0, 96, 36), palette::White, true).outline =
+        palette::PurpleDark;
+    dlg.tryTagGo = &tag;
+    eng::SceneObject& current =
+        ui::pill(*p, "CurrentMark", ui::centered(0, footY, 300, 64), palette::GreenDark);
+    ui::labelChild(current, "Text", "\u2713 Flying now", 30, ui::centered(0, -1, 300, 64), palette::White,
+                   true);
+    dlg.curTextGo = &current;
+    eng::SceneObject& lock = eng::uiElement(*p, "LockNote");
+    ui::place(lock, ui::centered(0, footY, 560, 64));
+    picture(lock, "Icon", "icon_lock", ui::at({0, 0.5f}, 30, 0, 50, 50));
+    dlg.lockText = &panelText(lock, "Text", "", 26, ui::at({0, 0.5f}, 90, -1, 450, 60), InkSoft, true);
+    dlg.lockGo = &lock;
+}
+
 }  // namespace
 
 eng::SceneObject& buildSkinDlg(eng::SceneObject& uiRoot) {
@@ -440,32 +467,7 @@ eng::SceneObject& buildSkinDlg(eng::SceneObject& uiRoot) {
     statRow(well.owner(), "MoveSpeed", "Speed", 88, palette::Blue, anim.moveSpeedImg, anim.moveSpeedText);
     dlg.dlgAnimation = &anim;
 
-    // The foot: select, or the try-out for a video, or the mark of the plane flown, or what unlocks it.
-    const float footY = kButtonsTop - kDlgH / 2;
-    dlg.btnEnterGo =
-        &ui::button(*p, "SelectButton", "button_green", "Select", ui::centered(0, footY, 300, 88), [self] {
-             self->OnSelecedClick();
-         }).owner();
-    dlg.vedioBtnGo = iconButton(*p, "VideoButton", "button_orange", "icon_video", "Fly it once",
-                                ui::centered(0, footY, 340, 88), [self] { self->Btn_OnFreePlaneTryClick(); })
-                         .owner()
-                         .parent();
-    // The try-out level wears the main screen's TRY tag on its card.
-    eng::SceneObject& tag =
-        ui::pill(*p, "TryTag", ui::at({0.5f, 0}, 150, kPagerTop - 6, 96, 36), palette::Purple);
-    ui::labelChild(tag, "Text", "TRY", 22, ui::centered(0, 0, 96, 36), palette::White, true).outline =
-        palette::PurpleDark;
-    dlg.tryTagGo = &tag;
-    eng::SceneObject& current =
-        ui::pill(*p, "CurrentMark", ui::centered(0, footY, 300, 64), palette::GreenDark);
-    ui::labelChild(current, "Text", "\u2713 Flying now", 30, ui::centered(0, -1, 300, 64), palette::White,
-                   true);
-    dlg.curTextGo = &current;
-    eng::SceneObject& lock = eng::uiElement(*p, "LockNote");
-    ui::place(lock, ui::centered(0, footY, 560, 64));
-    picture(lock, "Icon", "icon_lock", ui::at({0, 0.5f}, 30, 0, 50, 50));
-    dlg.lockText = &panelText(lock, "Text", "", 26, ui::at({0, 0.5f}, 90, -1, 450, 60), InkSoft, true);
-    dlg.lockGo = &lock;
+    buildFoot(*p, dlg);
     for (eng::SceneObject* o : {dlg.btnEnterGo, dlg.vedioBtnGo, dlg.tryTagGo, dlg.curTextGo, dlg.lockGo})
         o->setActive(false);
     return dlg.owner();

@@ -1,8 +1,8 @@
 #include "ui/rewards/additional_dlg.h"
 
 #include "services/ads_manager.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
+#include "ui/kit/dialog_look.h"
 
 namespace vx {
 

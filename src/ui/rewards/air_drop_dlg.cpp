@@ -1,6 +1,5 @@
 #include "ui/rewards/air_drop_dlg.h"
 
-#include "core/currency_mgr.h"
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "services/ad_control.h"
@@ -55,15 +54,12 @@ void AirDropBoxDlg::onDisable() {
 }
 
 void AirDropBoxDlg::Btn_OnGetAwardClick() {
-    auto tx = prefs().batch();  // one action, one save
     if (closing_) return;
-    bool paid = false;
-    ExpendMgr::Instance().Buy(CurrencyType::Jewel, kJewelPrice, [&paid](bool ok) { paid = ok; });
-    if (!paid) {
+    if (!AirBoxMgr::Instance().ClaimAirDrop(kJewelPrice, handOut()).ok()) {
         showNotEnoughGems();
         return;
     }
-    grant();
+    granted();
     StatisticsData::SendData(StatisticsID::BuyAirdropBoxByDiamond);
 }
 
@@ -76,9 +72,10 @@ void AirDropBoxDlg::Btn_OnVedioClick() {
 
 void AirDropBoxDlg::VedioCallBack(bool isSuccess) {
     if (closing_) return;
-    if (isSuccess)
-        grant();
-    else
+    if (isSuccess) {
+        AirBoxMgr::Instance().ClaimAirDrop(0, handOut());
+        granted();
+    } else
         close();  // the box is gone and so is its prize
 }
 
@@ -86,13 +83,17 @@ void AirDropBoxDlg::Btn_OnCloseClick() {
     if (!closing_) close();
 }
 
-void AirDropBoxDlg::grant() {
-    auto tx = prefs().batch();  // one action, one save
+std::function<void()> AirDropBoxDlg::handOut() const {
+    // The ad manager hands out the prize of the open dialog: the crates, or the five-fold earnings.
+    return [type = _airDropType] {
+        AdvertiseMgr::Instance().SetAirDropDlg(type);
+        AdvertiseMgr::Instance().AirDropAwardCB();
+    };
+}
+
+void AirDropBoxDlg::granted() {
     closing_ = true;
     const AirDropType type = _airDropType;
-    // The ad manager hands out the prize of the open dialog: the crates, or the five-fold earnings.
-    AdvertiseMgr::Instance().SetAirDropDlg(type);
-    AdvertiseMgr::Instance().AirDropAwardCB();
     if (dlgAction)
         dlgAction->Hide(false);
     else

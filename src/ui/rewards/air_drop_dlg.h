@@ -1,7 +1,10 @@
 #pragma once
 // The air-drop dialog, opened by the supply box of the main screen: one of two prizes drawn when it
 // opens (four planes, or five-fold earnings for 60 s), bought with 3 gems or a video.
+#include <functional>
+
 #include "core/event_dictionary.h"
+#include "progression/air_box_mgr.h"
 #include "services/advertise_mgr.h"
 #include "ui/kit/tips.h"
 
@@ -9,7 +12,7 @@ namespace vx {
 
 class AirDropBoxDlg final : public eng::Behaviour {
 public:
-    static constexpr int64_t kJewelPrice = 3;
+    static constexpr int64_t kJewelPrice = AirBoxMgr::kAirDropJewels;
 
     AirDropType _airDropType = AirDropType::None;
     eng::Text* describeText = nullptr;
@@ -28,7 +31,10 @@ public:
     bool closing() const { return closing_; }
 
 private:
-    void grant();
+    // The prize paid (with gems or by a video): the dialog goes and the prize's hint flies.
+    void granted();
+    // What hands out this showing's prize.
+    std::function<void()> handOut() const;
     void close();
     ScopedEvent<EventCode, bool> videoSub_;
     bool closing_ = false;  // granted or given up: the buttons do nothing more this showing

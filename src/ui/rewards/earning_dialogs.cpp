@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "merge/earning_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "merge/purchases.h"
 #include "presentation/art/palette.h"
 #include "services/ad_control.h"
 #include "services/ads_manager.h"
@@ -115,14 +116,11 @@ bool AddSpeedDlg::refusedAtCap() {
 }
 
 void AddSpeedDlg::Btn_OnJewelClick() {
-    auto tx = prefs().batch();  // one action, one save
     if (_closing || refusedAtCap()) return;
-    ExpendMgr::Instance().Buy(CurrencyType::Jewel, kJewelPrice, [this](bool ok) {
-        if (ok)
-            Grant();
-        else
-            showNotEnoughGems();
-    });
+    if (EarningMgr::Instance().BuySpeedUp(kJewelPrice))
+        showGranted();
+    else
+        showNotEnoughGems();
 }
 
 void AddSpeedDlg::Btn_OnVedioClick() {
@@ -138,8 +136,11 @@ void AddSpeedDlg::VedioCallBack(bool isSuccess) {
 }
 
 void AddSpeedDlg::Grant() {
-    auto tx = prefs().batch();  // one action, one save
     EarningMgr::Instance().AddSpeedEarningTime();
+    showGranted();
+}
+
+void AddSpeedDlg::showGranted() {
     update();
     showRewardTip(addSpeedIcon, "Bonus SpeedUp", VedioAwardType::None);
 }
@@ -190,13 +191,11 @@ void OffLineDlg::onEnable() {
 void OffLineDlg::onDisable() { endShow(); }
 
 void OffLineDlg::Pay(int64_t coins) {
-    auto tx = prefs().batch();  // one action, one save
     // Paid once: the absence is used up at the moment it is paid, so a crash before the next pause does not
     // offer it again.
     _paid = true;
     _videoPending = false;
-    EarningMgr::Instance().ConsumeOffLineTime();
-    CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, coins);
+    EarningMgr::Instance().PayOffLine(coins);
 }
 
 void OffLineDlg::Btn_OnCollectClick() {
@@ -297,20 +296,16 @@ void TimePropDlg::onEnable() {
 void TimePropDlg::onDisable() { endShow(); }
 
 void TimePropDlg::Buy(TimePropItem& item) {
-    auto tx = prefs().batch();  // one action, one save
     if (_closing) return;
     const TimePropInfo* info = GetTimePropInfo(item.propType);
     if (!info) return;
-    ExpendMgr::Instance().Buy(CurrencyType::Jewel, item.jewelNum, [&item, info](bool ok) {
-        if (!ok) {
-            showNotEnoughGems();
-            return;
-        }
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, item.goldNum);
-        showNotice("Purchased!");
-        coinsFlyToCounter();
-        StatisticsData::SendData(info->statistic);
-    });
+    if (!purchase::TimeProp(item.jewelNum, item.goldNum)) {
+        showNotEnoughGems();
+        return;
+    }
+    showNotice("Purchased!");
+    coinsFlyToCounter();
+    StatisticsData::SendData(info->statistic);
 }
 
 // ---- Notices ----

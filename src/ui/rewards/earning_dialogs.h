@@ -70,6 +70,8 @@ public:
 
 private:
     void Grant();
+    // The speed-up was added: the timer and the reward tip show it.
+    void showGranted();
     // At the cap: says "Max Time!" and answers true; the button then does nothing else.
     bool refusedAtCap();
 };

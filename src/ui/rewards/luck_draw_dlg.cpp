@@ -214,14 +214,11 @@ const CardInfo* LuckDrawDlg::nextPrize() const {
 }
 
 bool LuckDrawDlg::OpenCard(int64_t& jewelNum, bool& isHighest) {
-    auto tx = prefs().batch();  // the key and the prize are saved together
     jewelNum = 0;
     isHighest = false;
-    const CardInfo* prize = nextPrize();
-    if (!prize) return false;  // every box is open
-    bool paid = false;
-    ExpendMgr::Instance().Buy(CurrencyType::BoxKey, 1, [&paid](bool ok) { paid = ok; });
-    if (!paid) {
+    const BoxOpening box = DrawCardMgr::Instance().OpenBox(infoList, inputTimes, highID);
+    if (box.refusal == Refusal::NotReady) return false;  // every box is open
+    if (!box.ok()) {
         showNotice(kNotEnoughKeys);
         // The keys were taken elsewhere: show what is really held.
         InitData();
@@ -229,10 +226,9 @@ bool LuckDrawDlg::OpenCard(int64_t& jewelNum, bool& isHighest) {
         refreshStatus();
         return false;
     }
-    isHighest = inputTimes == highID;
-    jewelNum = prize->number;
-    typeHashSet.insert(prize->currencyType);
-    CurrencyMgr::Instance().AddCurrency(prize->currencyType, prize->number);
+    isHighest = box.isHighest;
+    jewelNum = box.prize.number;
+    typeHashSet.insert(box.prize.currencyType);
     ++inputTimes;
     --keyNumber;
     keyUsed(keyNumber);
@@ -287,8 +283,7 @@ void LuckDrawDlg::VedioCallBack(bool isSuccess) {
     // One payment per video asked for, and only for one watched to the end.
     if (!isSuccess || !_videoPending || _closing) return;
     _videoPending = false;
-    auto tx = prefs().batch();  // one action, one save
-    CurrencyMgr::Instance().AddCurrency(CurrencyType::BoxKey, kVideoKeys);
+    DrawCardMgr::Instance().VideoKeys();
     InitData();
     if (keyNumber <= 0) offerWayOut();
     refreshStatus();

@@ -57,7 +57,7 @@ class LuckDrawDlg final : public eng::Behaviour {
 public:
     // The world template the boxes are made from (registered by buildLuckDrawDlg).
     static constexpr const char* kItemTemplate = "DrawItem";
-    static constexpr int kVideoKeys = 3;
+    static constexpr int kVideoKeys = DrawCardMgr::kVideoKeys;
     static constexpr float kKeyUsedSeconds = 1;  // the key-used clip
 
     eng::SceneObject* groupTrans = nullptr;  // where the boxes go

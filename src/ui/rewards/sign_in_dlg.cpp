@@ -17,13 +17,6 @@
 
 namespace vx {
 
-namespace {
-
-// The gems of each day of the cycle; the seventh is the big one.
-constexpr int kDayJewels[7] = {10, 15, 20, 25, 30, 40, 60};
-
-}  // namespace
-
 // ---- One day ----
 
 void SignInItem::start() {
@@ -96,28 +89,16 @@ void SignInDlg::AndroidCB(bool isSuccess) {
 }
 
 void SignInDlg::GetAward(int multiple) {
-    SignInMgr& mgr = SignInMgr::Instance();
-    int amount = 0;
-    CurrencyType type = CurrencyType::Jewel;
-    for (const SignInItem* item : itemList)
-        if (item->days == mgr.days()) {
-            amount = item->goldNum;
-            type = item->_type;
-        }
-    Debugger::Log("number : " + std::to_string(amount));
-    {
-        auto tx = prefs().batch();  // the gems and the taken day in one save
-        CurrencyMgr::Instance().AddCurrency(type, static_cast<int64_t>(multiple) * amount);
-        mgr.markClaimed();
-    }
+    const Reward reward = SignInMgr::Instance().Claim(multiple);
+    if (!reward.ok()) return;
+    const int64_t amount = reward.amountOf(CurrencyType::Jewel);
     Refresh();
     if (multiple == 1) {
         if (UIEffectMgr* fx = UIEffectMgr::Instance())
             fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
     } else if (UIMgr* ui = UIMgr::Instance()) {
-        const VedioAwardInfo info{
-            jewelIcon, "Gems x " + Common::ConvertIntToString(static_cast<int64_t>(multiple) * amount),
-            VedioAwardType::Jewel};
+        const VedioAwardInfo info{jewelIcon, "Gems x " + Common::ConvertIntToString(amount),
+                                  VedioAwardType::Jewel};
         ui->ShowTip(UITipId::VedioHintTip, Params::Factory::Create(std::any(info)));
     }
     if (dlgAction)
@@ -147,7 +128,7 @@ SignInItem& buildTile(eng::SceneObject& parent, int day, const ui::Placement& wh
     ui::place(o, where);
     SignInItem& item = o.add<SignInItem>();
     item.days = day;
-    item.goldNum = kDayJewels[day - 1];
+    item.goldNum = SignInMgr::DayJewels(day);
     const float w = where.sizeDelta.x, h = where.sizeDelta.y;
     eng::Image& select = roundRect(o, "Select", palette::Gold, 26, ui::centered(0, 0, w + 14, h + 14));
     item.selectGo = &select.owner();

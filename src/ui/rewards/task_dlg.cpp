@@ -99,10 +99,7 @@ void DayTaskItem::Refresh() {
 
 void DayTaskItem::Btn_OnGetAwardClick() {
     if (!isFinish || isOver) return;
-    auto tx = prefs().batch();  // the gems and the claimed grade are saved together
-    // The grade is marked first, so that everything the gems' change notice redraws already sees it taken.
-    TaskMgr::Instance().UpdateTaskStatueData(id, taInfo.taskGrads);
-    CurrencyMgr::Instance().AddCurrency(CurrencyType::Jewel, taInfo.awardNumber);
+    if (!TaskMgr::Instance().ClaimAward(id).ok()) return;
     if (UIEffectMgr* fx = UIEffectMgr::Instance())
         fx->MainWindowGoldAnimation(EffectNode::MainWindow, CurrencyType::Jewel);
     if (group)

@@ -7,11 +7,11 @@
 
 #include "core/common.h"
 #include "core/count_limits.h"
-#include "core/currency_mgr.h"
 #include "core/game_session.h"
 #include "core/params.h"
 #include "core/timer_mgr.h"
 #include "engine/input/input.h"
+#include "engine/scene/world.h"
 #include "engine/tween/ease.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/art/palette.h"
@@ -102,8 +102,8 @@ void TurnTableDlg::update() {
     RefreshCooldownText();
     // A spin without payment, for testing the wheel: only with the developer log on.
     if (Debugger::isDebug() && input().keyDown(eng::Key::P) && !isTurnAround) {
-        auto tx = prefs().batch();
-        StartSpin();
+        const int64_t rate = PlaneMergeMgr::Instance().TotalGoldEarning();
+        StartSpin(TurnTableMgr::Instance().FreeSpin(rate), rate);
     }
 }
 
@@ -157,13 +157,11 @@ TurnTableAwardInfo TurnTableDlg::describe(TurnTableAwardType kind, int64_t earni
     return info;
 }
 
-void TurnTableDlg::StartSpin() {
-    const TurnTableAwardType kind = TurnTableMgr::Instance().DrawKind();
-    const int64_t rate = PlaneMergeMgr::Instance().TotalGoldEarning();  // before the prize changes it
+void TurnTableDlg::StartSpin(const Spin& spin, int64_t rate) {
+    const TurnTableAwardType kind = spin.kind;
     curType = kind;
     curInfo = {};
     isTurnAround = true;
-    TurnTableMgr::Instance().GrantPrize(kind, rate);
     raiseAdNotice(kind);
     startRoutine(TurnAround(kind));
     // Kept for the award tip, which shows once the wheel has stopped.
@@ -196,13 +194,12 @@ eng::Routine TurnTableDlg::TurnAround(TurnTableAwardType kind) {
 
 void TurnTableDlg::Btn_OnBuyForJewelClick() {
     if (isTurnAround) return;
-    auto tx = prefs().batch();  // the gems and the prize in one save
-    ExpendMgr::Instance().Buy(CurrencyType::Jewel, TurnTableMgr::kJewelPrice, [this](bool ok) {
-        if (ok)
-            StartSpin();
-        else
-            showNotEnoughGems();
-    });
+    const int64_t rate = PlaneMergeMgr::Instance().TotalGoldEarning();  // before the prize changes it
+    const Spin spin = TurnTableMgr::Instance().SpinForJewels(rate);
+    if (spin.ok())
+        StartSpin(spin, rate);
+    else
+        showNotEnoughGems();
 }
 
 void TurnTableDlg::Btn_OnBuyForVedioClick() {
@@ -223,15 +220,12 @@ void TurnTableDlg::VedioCallBack(bool isSuccess) {
     // One spin per video asked for and watched to the end; none while a spin runs.
     if (!isSuccess || !_videoPending || isTurnAround) return;
     _videoPending = false;
-    int left = 0;
-    {
-        auto tx = prefs().batch();                                 // the spin used and its prize in one save
-        if (TurnTableMgr::Instance().GetTurnTimes() <= 0) return;  // spent meanwhile
-        StartSpin();
-        left = TurnTableMgr::Instance().UseVideoSpin();
-    }
+    const int64_t rate = PlaneMergeMgr::Instance().TotalGoldEarning();  // before the prize changes it
+    const Spin spin = TurnTableMgr::Instance().SpinForVideo(rate);
+    if (!spin.ok()) return;  // spent meanwhile
+    StartSpin(spin, rate);
     MainWindow* mw = MainWindow::Instance();
-    if (left <= 0 && mw) mw->OpenTurnTableTimer();
+    if (spin.spinsLeft <= 0 && mw) mw->OpenTurnTableTimer();
     if (mw) mw->TurnFreeHintRefresh();
     curTurnTimes = TurnTableMgr::Instance().GetTurnTimes();
 }

@@ -59,8 +59,8 @@ public:
     static std::string FormatCooldown(float seconds);
 
 private:
-    // Draws and pays the prize (in the caller's save), then turns the wheel to it.
-    void StartSpin();
+    // Turns the wheel to the prize of `spin`, already paid on an airfield earning `rate` a second.
+    void StartSpin(const Spin& spin, int64_t rate);
     eng::Routine TurnAround(TurnTableAwardType kind);
     void RefreshCooldownText();
     // The prize as the award tip tells it (the coin prizes with their amount).

@@ -5,8 +5,8 @@
 
 #include "core/params.h"
 #include "services/ads_manager.h"
-#include "ui/kit/dialog_look.h"
 #include "ui/airfield/main_window.h"
+#include "ui/kit/dialog_look.h"
 #include "ui/kit/tips.h"
 
 namespace vx {

@@ -7,13 +7,13 @@
 #include "core/ui_layers.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
-#include "merge/board_group.h"
-#include "merge/board_slot.h"
 #include "presentation/art/sprites.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
 #include "ui/kit/dialog_look.h"
-#include "ui/tutorial/guide_driver.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/kit/widgets.h"
+#include "ui/tutorial/guide_driver.h"
 
 namespace vx {
 

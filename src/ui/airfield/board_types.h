@@ -1,16 +1,13 @@
 #pragma once
 // Small types shared by the airfield's view and its crates (the crate types are core's, shared with the
 // air-box queue).
-#include "core/crate_board.h"
 #include "engine/ui/ui.h"
+#include "merge/board_rules.h"
 
 namespace vx {
 
 // What a slot holds, derived from its value (0 empty, n a plane, -n a crate).
 enum class PlaneMergeType { None = 0, Plane = 1, PlaneBox = 2 };
-
-// The outcome of dropping a plane on a slot.
-enum class MergeMethods { None = 0, Exchange = 1, Combie = 2, Move = 3 };
 
 // The last drop: where the target slot and the dragged plane's slot are on the canvas, and what happened.
 struct ExchangeMethodsInfo {

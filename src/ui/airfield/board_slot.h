@@ -1,10 +1,11 @@
 #pragma once
 // One parking slot of the airfield (`MergeItem`) and its draggable plane card (`DragPlane`). The slot
-// shows what the board model holds for it; every decision about a drop is the board view's (MergeGroup).
+// shows what the board model holds for it; a drop on it goes to the board view (MergeGroup), which asks
+// the model.
 #include <string>
 
 #include "engine/ui/ui.h"
-#include "merge/board_types.h"
+#include "ui/airfield/board_types.h"
 
 namespace vx {
 

@@ -7,8 +7,6 @@
 #include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
-#include "merge/board_group.h"
-#include "merge/board_slot.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_sys.h"
@@ -16,6 +14,8 @@
 #include "progression/guide_mgr.h"
 #include "progression/task_mgr.h"
 #include "support/window_manager_root.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
 #include "ui/airfield/board_tips.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/ui_mgr.h"
@@ -149,8 +149,11 @@ TEST_F(BoardViewTest, ANewLevelOpensASlotAndShowsTheTipWithItsReward) {
     start("2;2;1;0;", 2);
     drag(slot(0), slot(1));
     EXPECT_TRUE(group->isMasked());
+    // The model has the new level and its slot at once; the grid shows the slot after the celebration.
+    EXPECT_EQ(stored(), "0;3;1;0;0;");
+    EXPECT_EQ(s->world().find("Board/Slot4"), nullptr);
     drag(slot(2), slot(3));  // the board waits while the new plane is celebrated
-    EXPECT_EQ(stored(), "0;3;1;0;");
+    EXPECT_EQ(stored(), "0;3;1;0;0;");
     s->advance(1);
     EXPECT_FALSE(group->isMasked());
     EXPECT_EQ(MergeMgr::Instance().GetPlaneList().size(), 5u);
@@ -171,6 +174,21 @@ TEST_F(BoardViewTest, ANewLevelOpensASlotAndShowsTheTipWithItsReward) {
     EXPECT_FALSE(active("UIRoot/UnLockTip"));
     drag(slot(2), slot(4));
     EXPECT_EQ(stored(), "0;3;0;0;1;");
+}
+
+TEST_F(BoardViewTest, QueuedCratesLandWithTheDropAndTheNewSlotJoinsTheGridAfterTheCelebration) {
+    start("2;2;1;3;", 2, 4, "1-2;1-2;");
+    EXPECT_EQ(AirBoxMgr::Instance().GetAirBoxNumber(), 2);  // the board is full: they wait
+    drag(slot(0), slot(1));
+    // The merge frees slot 0 and opens slot 4 in the model: both crates land in the drop's commit.
+    EXPECT_EQ(stored(), "-1;3;1;3;-1;");
+    EXPECT_EQ(AirBoxMgr::Instance().GetAirBoxNumber(), 0);
+    ASSERT_NE(group->item(0)->_planeBox, nullptr);
+    EXPECT_EQ(s->world().find("Board/Slot4"), nullptr);
+    s->advance(1);
+    ASSERT_TRUE(active("Board/Slot4"));
+    EXPECT_NE(group->item(4)->_planeBox, nullptr);
+    EXPECT_EQ(group->item(1)->index, 3);
 }
 
 TEST_F(BoardViewTest, ANewLevelThatOpensNoSlotStillShowsTheTip) {

@@ -14,6 +14,7 @@
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
+#include "support/main_screen.h"
 #include "support/scene_helpers.h"
 #include "ui/battle/buff_show.h"
 #include "ui/battle/play_window.h"
@@ -26,24 +27,18 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 using T = eng::InputEvent::Type;
 
-class BattleHintsTest : public ::testing::Test {
+class BattleHintsTest : public test::MainScreen {
 protected:
     void SetUp() override {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
         s->prefs().setInt(SceneManager::Key_curLevel, 3);
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
+        startGame();
+        if (HasFatalFailure()) return;
         startBattle();
     }
     void startBattle() {
-        const eng::Vec2 c =
-            s->world().find("MainWindow/Stand/BattleButton")->get<eng::RectTransform>()->worldCenter();
-        s->frame(kFrame, {test::pointer(T::PointerDown, c)});
-        s->frame(kFrame, {test::pointer(T::PointerUp, c)});
+        tap("MainWindow/Stand/BattleButton");
         ASSERT_TRUE(UIMgr::Instance()->JudgeWindowActive(UIWindowID::Playing));
     }
     // The finger on the craft's own row, far from the viruses' entry: full speed while it is down.
@@ -78,8 +73,6 @@ protected:
     }
     float ring(const std::string& name) { return icon(name).fill->fillAmount; }
     void pick(BuffType type) { LuckBox::GiveBuff(Player::Instance(), type); }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 TEST_F(BattleHintsTest, EachPickShowsItsBannerInTurnWithItsIconAndName) {

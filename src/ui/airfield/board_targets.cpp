@@ -1,15 +1,16 @@
-#include "merge/board_targets.h"
+#include "ui/airfield/board_targets.h"
 
 #include <cmath>
 #include <memory>
 
 #include "core/common.h"
-#include "core/config/plane_merge_config.h"
-#include "core/currency_mgr.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
-#include "merge/board_group.h"
+#include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/main_window.h"
+#include "ui/kit/ui_effect_mgr.h"
 
 namespace vx {
 
@@ -29,10 +30,7 @@ public:
 
 // ---- DropDelete ----
 
-int64_t DropDelete::SellPrice(int level) {
-    const PlaneMergeInfo* info = level > 0 ? PlaneMergeMgr::Instance().GetPlaneMergeInfo(level) : nullptr;
-    return info && info->initialPrice > 0 ? info->initialPrice : 0;
-}
+int64_t DropDelete::SellPrice(int level) { return MergeMgr::SellPrice(level); }
 
 void DropDelete::showSellPrice(int level) {
     if (!sellPriceGo) return;
@@ -84,19 +82,17 @@ eng::Routine DropDelete::animate(bool isShow) {
 }
 
 void DropDelete::onDrop(eng::PointerEventData& e) {
-    auto tx = prefs().batch();  // one action, one save
     if (!_mergeGroup) return;
     const int level = _mergeGroup->draggedValue(e);
     if (level <= 0) return;
-    _mergeGroup->RemoveDragged(e);
+    // The coins fly from the trash to the counter; the model takes the plane and pays in one commit.
+    if (auto* fx = UIEffectMgr::Instance())
+        fx->MainWindowGoldAnimation_Delete(EffectNode::MainWindow, CurrencyType::Gold);
+    _mergeGroup->SellDragged(e);
     _mergeGroup->DestroyDragImage();
     _mergeGroup->FinishDrag();
     DeleteButtonSet(false);
     smoke();
-    if (_mergeGroup->hooks.trashRefundFlight) _mergeGroup->hooks.trashRefundFlight();
-    if (const int64_t refund = SellPrice(level); refund > 0)
-        CurrencyMgr::Instance().AddCurrency(CurrencyType::Gold, refund);
-    _mergeGroup->landQueuedBoxes();
 }
 
 void DropDelete::smoke() {
@@ -132,7 +128,7 @@ void FeatureDrop::onDrop(eng::PointerEventData& e) {
     itemID = level;
     _mergeGroup->DestroyDragImage();
     _mergeGroup->FinishDrag();
-    if (_mergeGroup->hooks.showcasePlane) _mergeGroup->hooks.showcasePlane(level);
+    if (auto* w = MainWindow::Instance(); w && w->board == &_mergeGroup->owner()) w->ShowcasePlane(level);
     PlaneMergeMgr::Instance().SwitchPlane(level);
 }
 

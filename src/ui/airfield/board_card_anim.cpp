@@ -1,4 +1,4 @@
-#include "merge/board_card_anim.h"
+#include "ui/airfield/board_card_anim.h"
 
 #include <memory>
 

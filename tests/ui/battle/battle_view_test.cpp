@@ -17,6 +17,7 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "services/ad_control.h"
+#include "support/main_screen.h"
 #include "ui/battle/play_window.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_mgr.h"
@@ -27,42 +28,16 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 // A returning player (tutorial done) about to play stage `stage`, on a board that earns nothing.
-class BattleViewTest : public ::testing::Test {
+class BattleViewTest : public test::MainScreen {
 protected:
     void start(int stage) {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");  // the one-time hints seen
         s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
         s->prefs().setInt(SceneManager::Key_curLevel, stage);
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
-    }
-    eng::SceneObject& at(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    bool open(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        return o && o->activeInHierarchy();
+        startGame();
     }
     std::string text(const std::string& path) { return at(path).getInChildren<eng::Text>()->text; }
-    eng::InputEvent pointer(eng::InputEvent::Type type, eng::Vec2 p) {
-        eng::InputEvent e;
-        e.pointer = 1;
-        e.x = p.x;
-        e.y = p.y;
-        e.type = type;
-        return e;
-    }
-    void tap(const std::string& path) {
-        const eng::Vec2 c = at(path).get<eng::RectTransform>()->worldCenter();
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, c)});
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, c)});
-    }
     void startBattle() {
         tap("MainWindow/Stand/BattleButton");
         ASSERT_TRUE(UIMgr::Instance()->JudgeWindowActive(UIWindowID::Playing));
@@ -74,8 +49,6 @@ protected:
         s->advance(1.0);  // the dialog's opening animation
     }
     SceneControl& control() { return *SceneControl::Instance(); }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 // The label reads what the bar shows at every frame of its easing: never "0%" over gold in the bar.
@@ -103,11 +76,10 @@ TEST_F(BattleViewTest, TheBattleHoldsWhileTheGameIsAwayAndComesBackWithTheFinger
     using T = eng::InputEvent::Type;
     for (auto [away, back] : {std::pair{T::Pause, T::Resume}, std::pair{T::FocusLost, T::FocusGained}}) {
         SCOPED_TRACE(static_cast<int>(away));
-        s.reset();
-        s = GameSession::forTests();
+        freshGame();
         start(3);
         startBattle();
-        s->frame(kFrame, {pointer(T::PointerDown, {360, 1000})});
+        s->frame(kFrame, {finger(T::PointerDown, {360, 1000})});
         s->advance(2.0);  // the first viruses are on the field
         ASSERT_FLOAT_EQ(Spawner::Instance()->velocityPercent, 1.f);
         s->frame(kFrame, {eng::InputEvent{away}});
@@ -127,7 +99,7 @@ TEST_F(BattleViewTest, TheBattleHoldsWhileTheGameIsAwayAndComesBackWithTheFinger
         EXPECT_FALSE(s->world().input().pointerHeld());
         EXPECT_LT(Spawner::Instance()->velocityPercent, 1.f);  // slow motion
         EXPECT_TRUE(open("PlayWindow/Pause"));
-        s->frame(kFrame, {pointer(T::PointerDown, {360, 1000})});
+        s->frame(kFrame, {finger(T::PointerDown, {360, 1000})});
         EXPECT_FLOAT_EQ(Spawner::Instance()->velocityPercent, 1.f);
         EXPECT_FALSE(open("PlayWindow/Pause"));
     }
@@ -140,8 +112,7 @@ TEST_F(BattleViewTest, TheTripleVideoOfTheFirstStagesPaysAtLeastThreeJewels) {
         int64_t paid;
     } cases[] = {{1, 3}, {2, 3}, {4, 3}, {7, 6}};
     for (const Case& c : cases) {
-        s.reset();
-        s = GameSession::forTests();
+        freshGame();
         start(c.stage);
         startBattle();
         passStage();

@@ -6,11 +6,11 @@
 #include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "presentation/sound_sys.h"
+#include "support/scene_helpers.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/tween_components.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/widgets.h"
-#include "support/scene_helpers.h"
 
 namespace vx {
 namespace {
@@ -78,7 +78,8 @@ TEST_F(EffectsTest, SixCoinsFlyFromTheCentreAndLandOnTheCounterOneAfterAnother) 
     // Six bends, six different paths: no two coins share their halfway point.
     for (size_t i = 0; i < coins.size(); ++i)
         for (size_t j = i + 1; j < coins.size(); ++j) {
-            const eng::Vec3 a = coins[i]->get<BezierMove>()->At(0.5f), b = coins[j]->get<BezierMove>()->At(0.5f);
+            const eng::Vec3 a = coins[i]->get<BezierMove>()->At(0.5f),
+                            b = coins[j]->get<BezierMove>()->At(0.5f);
             EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 20.f) << i << " " << j;
         }
     s->advance(0.4);
@@ -190,8 +191,9 @@ TEST_F(EffectsTest, TheAirDropHintShowsThePictureOfThePrize) {
         AirDropType type;
         bool planes, earning;
     };
-    for (Case c : {Case{AirDropType::FourPlane, true, false}, Case{AirDropType::FiveMultipleEarning, false, true},
-                   Case{AirDropType::None, false, false}}) {
+    for (Case c :
+         {Case{AirDropType::FourPlane, true, false}, Case{AirDropType::FiveMultipleEarning, false, true},
+          Case{AirDropType::None, false, false}}) {
         fx->CreateAirDropAwardHint(c.type);
         auto hints = flying("AirDropAwardHint");
         ASSERT_EQ(hints.size(), 1u);
@@ -263,7 +265,8 @@ protected:
         root = &s->world().create("UIRoot");
         root->add<eng::RectTransform>().stretch();
         root->add<eng::Canvas>();
-        button = &ui::button(*root, "Button", "button_green", "Go", ui::centered(0, 0, 200, 100), [this] { ++clicks; });
+        button = &ui::button(*root, "Button", "button_green", "Go", ui::centered(0, 0, 200, 100),
+                             [this] { ++clicks; });
         s->frame(kFrame);
     }
     void send(eng::InputEvent::Type t, eng::Vec2 at = {360, 640}) { s->frame(kFrame, {pointer(t, at)}); }
@@ -407,7 +410,8 @@ TEST(CurveTweenTest, AColourTweenWithoutTextOrImageLogsAndDoesNothing) {
     o.add<CurveTweenColor>();
     s->advance(0.2);
     bool logged = false;
-    for (auto& l : s->recentLog) logged = logged || l.find("Can't find Text or Image component!") != std::string::npos;
+    for (auto& l : s->recentLog)
+        logged = logged || l.find("Can't find Text or Image component!") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 
@@ -439,7 +443,8 @@ TEST(OrnamentTest, TheVideoButtonCycleSwellsRocksAndRests) {
         float t, scale, angle;
     };
     for (Pose p : {Pose{0.2f, 1, 0}, Pose{0.7f, 1.3f, 0}, Pose{0.75f, 1.3f, 5}, Pose{0.85f, 1.3f, -5},
-                   Pose{1.25f, 1.3f, -5}, Pose{1.3f, 1.3f, 0}, Pose{1.5f, 1, 0}, Pose{2.9f, 1, 0}, Pose{3.7f, 1.3f, 0}}) {
+                   Pose{1.25f, 1.3f, -5}, Pose{1.3f, 1.3f, 0}, Pose{1.5f, 1, 0}, Pose{2.9f, 1, 0},
+                   Pose{3.7f, 1.3f, 0}}) {
         float scale = 0, angle = 0;
         VedioButtonAnimation::pose(p.t - 1e-4f, scale, angle);
         EXPECT_NEAR(scale, p.scale, 0.01) << p.t;
@@ -480,7 +485,7 @@ TEST(OrnamentTest, StarsSpinAndOrbitAndTurnBack) {
     EXPECT_NEAR(star.transform().rotation.z, -90, 2);
     const eng::Vec2 p = eng::rectOf(star).anchoredPosition;
     EXPECT_NEAR(std::hypot(p.x, p.y), 100, 0.5);  // on its orbit
-    EXPECT_NEAR(p.x, 0, 3);                        // a quarter of the way round
+    EXPECT_NEAR(p.x, 0, 3);                       // a quarter of the way round
     s->advance(1.0);
     const eng::Vec2 q = eng::rectOf(star).anchoredPosition;
     EXPECT_NEAR(q.x, 100, 3);  // and back again
@@ -513,7 +518,8 @@ TEST(OrnamentTest, GlintSettingsOutOfRangeAreResetWithAMessage) {
         float wantMin, wantMax, wantRate;
     };
     for (Case c : {Case{-1, 0.5f, 1, 0, 0.5f, 1}, Case{0.2f, 2, 1, 0.2f, 1, 1}, Case{0.6f, 0.4f, 1, 0, 1, 1},
-                   Case{0, 0.5f, 40, 0, 0.5f, 1}, Case{0, 0.5f, 0.1f, 0, 0.5f, 1}, Case{0.1f, 0.9f, 5, 0.1f, 0.9f, 5}}) {
+                   Case{0, 0.5f, 40, 0, 0.5f, 1}, Case{0, 0.5f, 0.1f, 0, 0.5f, 1},
+                   Case{0.1f, 0.9f, 5, 0.1f, 0.9f, 5}}) {
         auto s = GameSession::forTests();
         eng::SceneObject& o = s->world().create("Gem");
         auto& g = o.add<Lumet_Glinting>();
@@ -531,8 +537,8 @@ TEST(OrnamentTest, GlintSettingsOutOfRangeAreResetWithAMessage) {
 }
 
 TEST(ColourTest, HsvRoundTrips) {
-    for (eng::Color c : {eng::Color{61, 226, 0, 255}, eng::Color{255, 0, 0, 255}, eng::Color{10, 20, 200, 255},
-                         eng::Color{128, 128, 128, 255}}) {
+    for (eng::Color c : {eng::Color{61, 226, 0, 255}, eng::Color{255, 0, 0, 255},
+                         eng::Color{10, 20, 200, 255}, eng::Color{128, 128, 128, 255}}) {
         float h = 0, sat = 0, v = 0;
         rgbToHsv(c, h, sat, v);
         const eng::Color back = hsvToRgb(h, sat, v);

@@ -21,6 +21,8 @@
 #include "presentation/showcase/show_stand.h"
 #include "progression/air_box_mgr.h"
 #include "services/ads_manager.h"
+#include "support/main_screen.h"
+#include "support/recording_tip.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/ui_mgr.h"
 
@@ -29,47 +31,36 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// A tip that keeps the parameters it is opened with.
-class RecordingTip final : public eng::Behaviour {
-public:
-    std::vector<std::shared_ptr<Params>> got;
-    void onEnable() override {
-        sub = owner().get<NewUITip>()->onParamChange.subscribe(
-            [this](const std::shared_ptr<Params>& p) { got.push_back(p); });
-    }
-    void onDisable() override { sub.reset(); }
-    Subscription sub;
-};
+using test::RecordingTip;
 
 // The game scene of a returning player (tutorial done) on a board that earns nothing, so that no income
 // tick moves the coins under the test; dialogs and tips the game does not have yet stand in as plain
 // panels, registered after the game's own.
-class MainScreenTest : public ::testing::Test {
+class MainScreenTest : public test::MainScreen {
 protected:
     void SetUp() override {
-        eng::PrefsStore& p = s->prefs();
-        p.setInt(Launch::Key_Corvane_FirstEnterGame, 1);
-        p.setString("Key_Corvane_GuideStatue", "5");
-        p.setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
+        returningPlayer();
+        s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
     }
 
     // `missing`: a dialog the game does not have and that gets no stand-in.
     void start(DeveloperSettings dev = {}, UIDlgId missing = UIDlgId::None) {
-        Launch& l = buildGameScene(s->world(), dev);
+        missing_ = missing;
+        startGame(dev);
+        if (HasFatalFailure()) return;
+        mw = MainWindow::Instance();
+        ASSERT_NE(mw, nullptr);
+    }
+    void beforeFirstFrame(Launch& l) override {
         root = l.uiMgr;
         mgr = root->get<UIMgr>();
         for (int id = 1; id <= 17; ++id)
-            if (static_cast<UIDlgId>(id) != missing) standInDlg(static_cast<UIDlgId>(id));
+            if (static_cast<UIDlgId>(id) != missing_) standInDlg(static_cast<UIDlgId>(id));
         for (UITipId id : {UITipId::GuideHintTip, UITipId::KeyContainerTip, UITipId::FreeLevelUpTip})
             standInTip(id);
         eng::SceneObject& playing = eng::uiElement(*root, "StandInPlaying");
         playing.setActive(false);
         mgr->uiWindows.push_back(&playing.add<NewUIWindow>(UIWindowID::Playing));
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
-        mw = MainWindow::Instance();
-        ASSERT_NE(mw, nullptr);
     }
     void standInDlg(UIDlgId id) {
         for (NewUIDlg* d : mgr->uiDlgs)
@@ -100,19 +91,6 @@ protected:
         eng::Text* t = o ? o->getInChildren<eng::Text>() : nullptr;
         return t ? t->text : "<none>";
     }
-    void tap(const std::string& path) {
-        eng::SceneObject* o = find(path);
-        ASSERT_NE(o, nullptr) << path;
-        const eng::Vec2 c = eng::rectOf(*o).worldCenter();
-        eng::InputEvent e;
-        e.pointer = 1;
-        e.x = c.x;
-        e.y = c.y;
-        e.type = eng::InputEvent::Type::PointerDown;
-        s->frame(kFrame, {e});
-        e.type = eng::InputEvent::Type::PointerUp;
-        s->frame(kFrame, {e});
-    }
     void key(eng::Key k) {
         eng::InputEvent e;
         e.type = eng::InputEvent::Type::KeyDown;
@@ -127,10 +105,10 @@ protected:
         return false;
     }
 
-    std::unique_ptr<GameSession> s = GameSession::forTests();
     eng::SceneObject* root = nullptr;
     UIMgr* mgr = nullptr;
     MainWindow* mw = nullptr;
+    UIDlgId missing_ = UIDlgId::None;
 };
 
 // ---- Counters ----

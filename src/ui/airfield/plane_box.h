@@ -6,7 +6,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "merge/board_types.h"
+#include "ui/airfield/board_types.h"
 
 namespace vx {
 

@@ -1,20 +1,27 @@
-#include "merge/board_group.h"
+#include "ui/airfield/board_group.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "core/params.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
-#include "merge/board_card_anim.h"
 #include "merge/board_rules.h"
-#include "merge/board_slot.h"
-#include "merge/board_targets.h"
 #include "merge/earning_mgr.h"
 #include "merge/merge_mgr.h"
-#include "merge/plane_box.h"
 #include "merge/plane_merge_mgr.h"
+#include "presentation/sound_sys.h"
+#include "progression/air_box_mgr.h"
+#include "progression/guide_mgr.h"
+#include "ui/airfield/board_card_anim.h"
+#include "ui/airfield/board_slot.h"
+#include "ui/airfield/board_targets.h"
+#include "ui/airfield/buy_panel.h"
+#include "ui/airfield/main_window.h"
+#include "ui/airfield/plane_box.h"
+#include "ui/kit/ui_mgr.h"
 
 namespace vx {
 
@@ -128,6 +135,8 @@ eng::SceneObject& MergeGroup::earningLayer() {
 
 void MergeGroup::CreateCorvane(bool isFirstCreate) {
     if (isCreate) return;
+    // Crates left from the last run show as their planes.
+    if (isFirstCreate) MergeMgr::Instance().OpenLeftCrates();
     const std::vector<int> list = MergeMgr::Instance().GetPlaneList();
     const std::vector<int> rows = board::rowSizes(static_cast<int>(list.size()));
     layoutBoard(static_cast<int>(rows.size()));
@@ -137,15 +146,12 @@ void MergeGroup::CreateCorvane(bool isFirstCreate) {
             // Each row is centred, so a short last row sits in the middle.
             const float x = (static_cast<float>(c) - static_cast<float>(rows[r] - 1) / 2.f) * kPitchX;
             const float y = (static_cast<float>(r) + 0.5f) * kPitchY;
-            // A crate left from the last run shows as its plane; the model keeps the crate until the
-            // board is next recorded.
-            const int value = list[static_cast<size_t>(id)];
-            MergeItem& item = createSlot(id, isFirstCreate ? std::abs(value) : value, {x, y});
+            MergeItem& item = createSlot(id, list[static_cast<size_t>(id)], {x, y});
             _itemList.push_back(&item);
             item.Refresh(isFirstCreate);
         }
     isCreate = true;
-    if (hooks.gridLaidOut) hooks.gridLaidOut();
+    gridLaidOut();
 }
 
 void MergeGroup::ReCreateCorvane() {
@@ -170,22 +176,21 @@ void MergeGroup::ReCreateCorvane() {
 
 void MergeGroup::RefreshItem() {
     if (!isCreate) return;
+    if (dropping_) {
+        refreshDue_ = true;
+        return;
+    }
     const std::vector<int>& list = MergeMgr::Instance().GetPlaneList();
-    if (list.size() != _itemList.size()) {
+    // A slot a new level opened joins the grid once the new plane has been celebrated.
+    const bool slotComing = isMasked() && list.size() > _itemList.size();
+    if (list.size() != _itemList.size() && !slotComing) {
         ReCreateCorvane();
         return;
     }
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < _itemList.size(); ++i) {
         _itemList[i]->index = list[i];
         _itemList[i]->Refresh();
     }
-}
-
-void MergeGroup::MergeDataRecord() {
-    std::vector<int> list;
-    list.reserve(_itemList.size());
-    for (const MergeItem* it : _itemList) list.push_back(it->index);
-    MergeMgr::Instance().RecordPlaneList(std::move(list));
 }
 
 void MergeGroup::MergeItemRefresh(int itemID) {
@@ -195,7 +200,6 @@ void MergeGroup::MergeItemRefresh(int itemID) {
     it->index = list[static_cast<size_t>(itemID)];
     it->Refresh();
     if (it->index > 0 && it->planeAnim) it->planeAnim->Show();
-    MergeDataRecord();
 }
 
 MergeItem* MergeGroup::item(int id) const {
@@ -214,16 +218,16 @@ void MergeGroup::DragPlaneGirdlines(int level, int curID) {
 }
 
 void MergeGroup::SetDeleteButton(bool isShow) {
-    if (hooks.deleteButtonSet)
-        hooks.deleteButtonSet(isShow);
+    if (buyPanel)
+        buyPanel->DeleteButtonSet(isShow);
     else if (dropDelete)
         dropDelete->DeleteButtonSet(isShow);
 }
 
 void MergeGroup::TrashFingerShow(bool isShow, int from) {
     hintSlot_ = isShow ? from : -1;
-    if (hooks.trashFingerShow) {
-        hooks.trashFingerShow(isShow, from);
+    if (buyPanel) {
+        buyPanel->TrashFingerShow(isShow, from);
         return;
     }
     if (!trashFinger) return;
@@ -245,6 +249,27 @@ bool MergeGroup::isSpeedUp() const {
 bool MergeGroup::isFiveFold() const {
     const EarningMgr* e = Published<EarningMgr>::Instance();
     return e && e->IsFiveMultipleEarning();
+}
+
+// ---- The rest of the game ----
+
+AirBoxType MergeGroup::lastBoxType() const { return AirBoxMgr::Instance().GetAirBoxType(); }
+
+bool MergeGroup::isTutorialFinished() const {
+    return GuideMgr::Instance().GetGuideSate() == GuideStep::Finish;
+}
+
+void MergeGroup::playSound(BoardSound s) const {
+    SoundType type = SoundType::Merge;
+    if (s == BoardSound::UnLock) type = SoundType::UnLock;
+    if (s == BoardSound::OpenAirBox) type = SoundType::OpenAirBox;
+    SoundSys::Instance().PlaySoundByType(type);
+}
+
+void MergeGroup::landQueuedBoxes() const { AirBoxMgr::Instance().UpdateCreateAirBox(); }
+
+void MergeGroup::setInputMask(bool on) const {
+    if (auto* w = MainWindow::Instance()) w->SetMaskGoActive(on);
 }
 
 // ---- Lifecycle ----
@@ -269,11 +294,11 @@ void MergeGroup::creditBattle() {
     if (!m.isPlayingGame() || !isTutorialFinished()) return;
     const int k = board::freeBoxCredit(m.GetGameTimer());
     if (k <= 0) return;
-    for (int i = 0; i < k && !m.IsFullVacancy(); ++i)
-        if (hooks.addFreeBox) hooks.addFreeBox();
+    for (int i = 0; i < k; ++i)
+        if (!m.EarnFreeCrate()) break;
     // The battle is paid for: showing the board again before the next battle pays nothing more.
     m.ResetPlayTime();
-    if (hooks.refreshMainWindow) hooks.refreshMainWindow();
+    if (auto* w = MainWindow::Instance()) w->Refresh();
 }
 
 void MergeGroup::update() {
@@ -282,7 +307,7 @@ void MergeGroup::update() {
         curTime += time().deltaTime();
         if (curTime >= totalTime) {
             curTime -= totalTime;
-            if (hooks.addFreeBox) hooks.addFreeBox();
+            m.EarnFreeCrate();
         }
     }
     updateTrashHint();
@@ -327,8 +352,8 @@ void MergeGroup::BeginDrag(MergeItem& from, const eng::PointerEventData& e) {
     }
     pic.color.a = 255;
     pic.raycastTarget = false;
-    const bool ownLayer = hooks.isDragOnOwnLayer && hooks.isDragOnOwnLayer();
-    img.add<eng::SortingOrder>(ownLayer ? 12 : 6);
+    // Above the tutorial's cover while the tutorial runs.
+    img.add<eng::SortingOrder>(isTutorialFinished() ? 6 : 12);
     dragImageGo = &img;
     if (from.dragPlane) from.dragPlane->draggingGo = &img;
     if (featureDrop) featureDrop->SetArmed(true);
@@ -379,69 +404,71 @@ int MergeGroup::draggedValue(const eng::PointerEventData& e) const {
     return it && it->index > 0 ? it->index : 0;
 }
 
-void MergeGroup::RemoveDragged(const eng::PointerEventData& e) {
-    if (draggedValue(e) <= 0) return;
+int64_t MergeGroup::SellDragged(const eng::PointerEventData& e) {
+    if (draggedValue(e) <= 0) return 0;
     MergeItem* it = item(curDragItemID);
-    it->index = 0;
+    const int64_t refund = MergeMgr::Instance().Sell(it->itemID);
+    it->index = MergeMgr::Instance().GetPlaneList()[static_cast<size_t>(it->itemID)];
     it->Refresh();
-    MergeDataRecord();
+    return refund;
 }
 
 void MergeGroup::DropOnSlot(MergeItem& target, const eng::PointerEventData& e) {
-    auto tx = prefs().batch();  // one action, one save
     if (!dragOwnedBy(e)) return;
     MergeItem* source = item(curDragItemID);
     if (!source) return;
-    std::vector<int> values;
-    values.reserve(_itemList.size());
-    for (const MergeItem* it : _itemList) values.push_back(it->index);
-    const MergeMethods m = board::dropOutcome(values, source->itemID, target.itemID);
-    if (m == MergeMethods::None) return;
+    // The model decides and saves; a crate landing meanwhile is shown once the drop has been played.
+    dropping_ = true;
+    const DropResult r = MergeMgr::Instance().Drop(source->itemID, target.itemID);
+    dropping_ = false;
+    if (r.method != MergeMethods::None) playDrop(r, target, *source);
+    if (refreshDue_) {
+        refreshDue_ = false;
+        RefreshItem();
+    }
+}
 
-    if (m == MergeMethods::Combie) {
-        mergeInto(target, *source);
+void MergeGroup::playDrop(const DropResult& r, MergeItem& target, MergeItem& source) {
+    const std::vector<int>& list = MergeMgr::Instance().GetPlaneList();
+    target.index = list[static_cast<size_t>(r.to)];
+    source.index = list[static_cast<size_t>(r.from)];
+    if (r.method == MergeMethods::Combie) {
+        playMerge(r, target);
     } else {
-        target.curMethods = m;
-        std::swap(target.index, source->index);
-        if (target.dragPlane && source->dragPlane)
-            std::swap(target.dragPlane->curTime, source->dragPlane->curTime);
+        target.curMethods = r.method;
+        if (target.dragPlane && source.dragPlane)
+            std::swap(target.dragPlane->curTime, source.dragPlane->curTime);
         if (target.planeAnim && target.planeImage) {
             target.planeAnim->Fade(target.planeImage->color.a / 255.f, 1, 0.35f);
             target.planeAnim->ExChange_StartToAccept();
         }
     }
-    _methodsInfo = ExchangeMethodsInfo{target.position(), source->position(), m};
+    _methodsInfo = ExchangeMethodsInfo{target.position(), source.position(), r.method};
     target.Refresh();
-    source->Refresh();
-    MergeDataRecord();
-    if (m == MergeMethods::Exchange && source->planeAnim)
-        source->planeAnim->ExChange_AcceptToStart(_methodsInfo._startPos, _methodsInfo._targetPos);
+    source.Refresh();
+    if (r.method == MergeMethods::Exchange && source.planeAnim)
+        source.planeAnim->ExChange_AcceptToStart(_methodsInfo._startPos, _methodsInfo._targetPos);
     target.SetGirdlines(false);
     SetDeleteButton(false);
     DragPlaneGirdlines(100, 100);
     DestroyDragImage();
     // The dragged card may have gone with its plane, and then hears no end of the drag: end it here.
     FinishDrag();
-    landQueuedBoxes();
 }
 
-void MergeGroup::mergeInto(MergeItem& target, MergeItem& source) {
-    const int level = target.index + 1;
-    target.index = level;
-    source.index = 0;
+void MergeGroup::playMerge(const DropResult& r, MergeItem& target) {
     if (target.dragPlane) target.dragPlane->curTime = 0;
     playSound(BoardSound::Merge);
     target.curMethods = MergeMethods::Combie;
-    const bool isNew = level > PlaneMergeMgr::Instance().GetMaxUnlockLevel();
-    if (isNew) {
+    if (r.unlocked) {
         ++maskDepth_;
-        if (hooks.setInputMask) hooks.setInputMask(true);
+        setInputMask(true);
     }
-    if (hooks.onMerged) hooks.onMerged(level);
-    startMergeEffect(target.itemID, level, isNew);
+    startMergeEffect(r);
 }
 
-void MergeGroup::startMergeEffect(int targetID, int level, bool isNew) {
+void MergeGroup::startMergeEffect(const DropResult& r) {
+    const int targetID = r.to, level = r.level;
     MergeItem* t = item(targetID);
     if (!t) return;
     popping_.insert(targetID);
@@ -476,9 +503,10 @@ void MergeGroup::startMergeEffect(int targetID, int level, bool isNew) {
         it->PlayBurst();
         popIn(*it);
     });
-    seq->insertCallback(0.75f, [this, targetID, level, isNew] {
+    const bool unlocked = r.unlocked, slotOpened = r.slotOpened;
+    seq->insertCallback(0.75f, [this, targetID, level, unlocked, slotOpened] {
         popping_.erase(targetID);
-        MergeNewPlane(level, isNew);
+        MergeNewPlane(level, unlocked, slotOpened);
     });
     seq->bindTo(owner().lifeToken());
     world().tweens().add(seq);
@@ -498,25 +526,16 @@ void MergeGroup::popIn(MergeItem& it) {
     world().tweens().add(seq);
 }
 
-void MergeGroup::MergeNewPlane(int level, bool isNew) {
-    auto tx = prefs().batch();  // one action, one save
-    PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
-    if (level > planes.GetMaxUnlockLevel()) {
+void MergeGroup::MergeNewPlane(int level, bool unlocked, bool slotOpened) {
+    if (unlocked) {
         playSound(BoardSound::UnLock);
-        MergeMgr& m = MergeMgr::Instance();
-        const bool noSlot = m.IsFullPlaneVacancy(level);
-        // The tip reads whether a slot opens before the board adds it.
-        if (hooks.showUnlockTip) hooks.showUnlockTip(level);
-        if (!noSlot) {
-            m.AddPlaneVacancy();
-            ReCreateCorvane();
-        }
-        planes.UnlockNewPlane();
-    } else if (hooks.checkFirstTaskGuide) {
-        hooks.checkFirstTaskGuide();
+        if (auto* ui = UIMgr::Instance()) ui->ShowTip(UITipId::UnLockTip, Params::Factory::Create(level));
+        if (slotOpened || _itemList.size() != MergeMgr::Instance().GetPlaneList().size()) ReCreateCorvane();
+    } else if (auto* w = MainWindow::Instance()) {
+        w->JudgeTaskGuideCondition(GuideStageType::FirstFinishTask);
     }
-    if (isNew && maskDepth_ > 0) --maskDepth_;
-    if (maskDepth_ == 0 && hooks.setInputMask) hooks.setInputMask(false);
+    if (unlocked && maskDepth_ > 0) --maskDepth_;
+    if (maskDepth_ == 0) setInputMask(false);
 }
 
 void MergeGroup::TapSlot(MergeItem& slot) {

@@ -15,6 +15,7 @@
 #include "merge/plane_merge_mgr.h"
 #include "services/ad_control.h"
 #include "services/advertise_mgr.h"
+#include "support/main_screen.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_effect_mgr.h"
 #include "ui/kit/ui_mgr.h"
@@ -24,19 +25,16 @@ namespace {
 
 // The real game scene with the earnings dialogs added, for a returning player whose board holds one
 // level-6 plane (60 coins a second).
-class EarningDialogsTest : public ::testing::Test {
+class EarningDialogsTest : public test::MainScreen {
 protected:
     void SetUp() override {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Vantorix_MergeInfo", "6;0;0;0;");
     }
     // Runs start-up to the main window.
     void start() {
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(1.0 / 60);
+        startGame();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(PlaneMergeMgr::Instance().TotalGoldEarning(), 60);
     }
     void leftAgo(double seconds) {
@@ -47,29 +45,10 @@ protected:
     T& dlg(UIDlgId id) {
         return *ui().dlg(id)->owner().get<T>();
     }
-    eng::SceneObject& at(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
     bool active(const std::string& path) { return at(path).activeInHierarchy(); }
     // Open now; a tip never built is not open.
-    bool open(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        return o && o->activeInHierarchy();
-    }
-    // A quick tap on the element where it is drawn now (the panel may be mid-animation): the finger goes
-    // down and up within one frame.
-    void tap(const std::string& path) {
-        const eng::Vec2 c = at(path).get<eng::RectTransform>()->worldCenter();
-        eng::InputEvent down;
-        down.x = c.x;
-        down.y = c.y;
-        down.type = eng::InputEvent::Type::PointerDown;
-        eng::InputEvent up = down;
-        up.type = eng::InputEvent::Type::PointerUp;
-        s->frame(1.0 / 60, {down, up});
-    }
+    // A quick tap on the element where it is drawn now (the panel may be mid-animation).
+    void tap(const std::string& path) { quickTap(path); }
     // The floating notices on screen now.
     std::vector<std::string> notices() {
         std::vector<std::string> out;
@@ -93,8 +72,6 @@ protected:
     // A new notice replaces the one on screen, so the shown ones are counted, and the last one read.
     size_t noticesShown() { return UIEffectMgr::Instance()->noticesShown(); }
     std::string rewardText() { return at("VedioHintTip").getInChildren<VedioHintTip>()->awardText->text; }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 // ---- Offline earnings ----

@@ -12,9 +12,10 @@
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "merge/board_group.h"
-#include "merge/board_slot.h"
 #include "progression/task_mgr.h"
+#include "support/main_screen.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/board_slot.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/ui_mgr.h"
 #include "ui/rewards/task_options.h"
@@ -24,11 +25,10 @@ namespace {
 
 // The real game scene of a returning player, with the shipped task table: task 1 (videos) has targets
 // 1,3,5,8,10 and rewards 5,10,15,20,30; task 3 (planes of level 5) targets 1,3,5 and rewards 20,40,60.
-class TaskDlgTest : public ::testing::Test {
+class TaskDlgTest : public test::MainScreen {
 protected:
     void SetUp() override {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");  // the one-time hints seen
         s->prefs().setString("Key_Vantorix_MergeInfo", "6;0;0;0;");
         s->prefs().setString(UIMgr::Key_OffLineEarning, eng::formatDateTime(s->clock().now() - 60));
@@ -38,31 +38,16 @@ protected:
     void start(const std::string& degrees, const std::string& statues = "") {
         s->prefs().setString(TaskMgr::Key_Corvane_DayTaskDegree, degrees);
         if (!statues.empty()) s->prefs().setString(TaskMgr::Key_Corvane_DayTaskGetStatue, statues);
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(1.0 / 60);
-    }
-    eng::SceneObject& at(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
+        startGame();
     }
     bool active(const std::string& path) {
         eng::SceneObject* o = s->world().find(path);
         return o && o->activeInHierarchy();
     }
     std::string text(const std::string& path) { return at(path).get<eng::Text>()->text; }
-    void tap(const std::string& path) { tapAt(at(path).get<eng::RectTransform>()->worldCenter()); }
-    void tapAt(eng::Vec2 c) {
-        eng::InputEvent down;
-        down.x = c.x;
-        down.y = c.y;
-        down.type = eng::InputEvent::Type::PointerDown;
-        eng::InputEvent up = down;
-        up.type = eng::InputEvent::Type::PointerUp;
-        s->frame(1.0 / 60, {down, up});
-    }
+    // The finger goes down and up within one frame here.
+    void tap(const std::string& path) { quickTap(path); }
+    void tapAt(eng::Vec2 c) { quickTapAt(c); }
     void openDialog() {
         UIMgr::Instance()->ShowDlg(UIDlgId::TaskDlg);
         s->advance(0.6);
@@ -74,8 +59,6 @@ protected:
     DayTaskItem& item(int id) { return *at(row(id)).get<DayTaskItem>(); }
     int64_t gems() { return CurrencyMgr::Instance().GetJewel(); }
     uint64_t commits() { return dynamic_cast<eng::MemoryPrefs&>(s->prefs()).commits(); }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 // A row of the video task with a counter and the grades already taken, as the dialog shows it.

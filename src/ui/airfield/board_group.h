@@ -1,50 +1,32 @@
 #pragma once
 // The airfield as the player touches it (`MergeGroup`): the grid of slots built from the board model,
-// dragging with the drag image and the highlights of equal levels, the three outcomes of a drop, the
-// trash and the showcase as drop targets, the free crate every 15 s, the battle's crates, and the
-// new-plane sequence. What it needs from screens, tasks, the tutorial, the crate queue and the sound
-// above this layer it asks through `BoardHooks`, which the interface fills in when it builds the board.
-#include <functional>
+// dragging with the drag image and the highlights of equal levels, the trash and the showcase as drop
+// targets, the free crate every 15 s, the battle's crates, and the new-plane sequence. Every change of
+// the board is the board model's (MergeMgr::Drop, Sell, OpenCrate); the view plays back what it answers.
+#include <cstdint>
 #include <set>
 #include <vector>
 
 #include "core/published.h"
 #include "core/signal.h"
 #include "engine/ui/ui.h"
-#include "merge/board_types.h"
+#include "ui/airfield/board_types.h"
 
 namespace vx {
 
 class MergeItem;
+class MergePanel;
 class DropDelete;
 class FeatureDrop;
 class TrashFinger;
+struct DropResult;
 
 enum class BoardSound { Merge, UnLock, OpenAirBox };
 
-// The board's calls out. An unset hook does nothing (queries answer the safe default).
-struct BoardHooks {
-    std::function<void(BoardSound)> playSound;
-    std::function<bool()> isTutorialFinished;   // default: true
-    std::function<bool()> isDragOnOwnLayer;     // the drag image above the tutorial cover; default false
-    std::function<void(int)> onMerged;          // counts for tasks and moves the tutorial (new level)
-    std::function<void(bool)> setInputMask;     // the main window's cover during a new-plane sequence
-    std::function<void(int)> showUnlockTip;     // the new-plane tip for a level
-    std::function<void()> checkFirstTaskGuide;  // the main window's first-task hint check
-    std::function<void()> refreshMainWindow;
-    std::function<void()> gridLaidOut;      // the grid was built anew: the screen fits it before it is drawn
-    std::function<void()> landQueuedBoxes;  // the crate queue fills free slots
-    std::function<void()> addFreeBox;       // one free crate (only when there is room)
-    std::function<AirBoxType()> lastBoxType;         // the type of the crate placed last
-    std::function<void()> trashRefundFlight;         // coins fly from the trash to the counter
-    std::function<void(int)> showcasePlane;          // the showcase shows this level
-    std::function<void(bool)> deleteButtonSet;       // a buy panel's own trash button, if it has one
-    std::function<void(bool, int)> trashFingerShow;  // ... and its own hint finger
-};
-
 class MergeGroup final : public Published<MergeGroup> {
 public:
-    BoardHooks hooks;
+    // The grid was built anew: the screen fits it before it is drawn.
+    Signal<> gridLaidOut;
 
     ExchangeMethodsInfo _methodsInfo;
     bool isPointDown = false;
@@ -57,6 +39,7 @@ public:
     DropDelete* dropDelete = nullptr;    // the trash, when the board has its own
     TrashFinger* trashFinger = nullptr;  // the hint finger, when the board has its own
     FeatureDrop* featureDrop = nullptr;  // the showcase's drop target
+    MergePanel* buyPanel = nullptr;      // the buy panel whose trash and hint finger the board uses
 
     // Builds the grid from the model (once; `isFirstCreate` shows crates as their planes).
     void CreateCorvane(bool isFirstCreate);
@@ -64,9 +47,7 @@ public:
     void ReCreateCorvane();
     // Every slot takes its value from the model.
     void RefreshItem();
-    // Hands the whole board, slot by slot, to the model, which saves it.
-    void MergeDataRecord();
-    // A slot the buy panel has just filled: shown with its plane's appear animation, then recorded.
+    // A slot the buy panel has just filled: shown with its plane's appear animation.
     void MergeItemRefresh(int itemID);
     // Highlights every slot holding `level` except `curID` (level 100 hides them all).
     void DragPlaneGirdlines(int level, int curID);
@@ -92,19 +73,15 @@ public:
     void FinishDrag();
     // The plane being dragged by this pointer, or 0.
     int draggedValue(const eng::PointerEventData& e) const;
-    // Empties the dragged slot (the trash); the caller pays the refund.
-    void RemoveDragged(const eng::PointerEventData& e);
+    // Sells the dragged plane (the trash): answers the coins it paid.
+    int64_t SellDragged(const eng::PointerEventData& e);
     void DestroyDragImage();
     void TapSlot(MergeItem& slot);
     void OnPlaneBoxOpened(MergeItem& slot);
-    AirBoxType lastBoxType() const { return hooks.lastBoxType ? hooks.lastBoxType() : AirBoxType::FreeBox; }
-    bool isTutorialFinished() const { return !hooks.isTutorialFinished || hooks.isTutorialFinished(); }
-    void playSound(BoardSound s) const {
-        if (hooks.playSound) hooks.playSound(s);
-    }
-    void landQueuedBoxes() const {
-        if (hooks.landQueuedBoxes) hooks.landQueuedBoxes();
-    }
+    AirBoxType lastBoxType() const;
+    bool isTutorialFinished() const;
+    void playSound(BoardSound s) const;
+    void landQueuedBoxes() const;
     // The boosts of the earnings manager (off while there is none): 2.5 s earning cycles, coin texts x5.
     bool isSpeedUp() const;
     bool isFiveFold() const;
@@ -116,12 +93,16 @@ public:
 private:
     void layoutBoard(int rows);
     MergeItem& createSlot(int id, int value, eng::Vec2 pos);
-    void mergeInto(MergeItem& target, MergeItem& source);
+    // Plays back a drop the model has made: the swap or move, or the merge and its new-plane sequence.
+    void playDrop(const DropResult& r, MergeItem& target, MergeItem& source);
+    void playMerge(const DropResult& r, MergeItem& target);
     // The two old planes meet, the burst plays and the new one pops in; then MergeNewPlane.
-    void startMergeEffect(int targetID, int level, bool isNew);
+    void startMergeEffect(const DropResult& r);
     void popIn(MergeItem& it);
-    // After a merge has shown its plane: a level never reached before opens the new-plane sequence.
-    void MergeNewPlane(int level, bool isNew);
+    // After a merge has shown its plane: the first plane of a level gets its tip, and the board its new
+    // slot (the model has them already).
+    void MergeNewPlane(int level, bool unlocked, bool slotOpened);
+    void setInputMask(bool on) const;
     void creditBattle();
     void updateTrashHint();
     bool dragOwnedBy(const eng::PointerEventData& e) const;
@@ -131,6 +112,8 @@ private:
     int maskDepth_ = 0;
     std::set<int> popping_;  // slots whose merged plane has not popped in yet
     int hintSlot_ = -2;      // where the trash hint points (-1 hidden, -2 not decided yet)
+    bool dropping_ = false;  // a drop is being decided: the slots are refreshed once it has been played
+    bool refreshDue_ = false;
 };
 
 }  // namespace vx

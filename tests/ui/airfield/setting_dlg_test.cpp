@@ -16,46 +16,22 @@
 #include "presentation/sound_sys.h"
 #include "services/native_bridge.h"
 #include "services/service_platform.h"
+#include "support/main_screen.h"
 #include "support/scene_helpers.h"
 #include "ui/kit/ui_mgr.h"
 
 namespace vx {
 namespace {
 
-class SettingDlgTest : public ::testing::Test {
+class SettingDlgTest : public test::MainScreen {
 protected:
     void SetUp() override {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString(UIMgr::Key_OffLineEarning, eng::formatDateTime(s->clock().now() - 60));
-        start();
-    }
-    void start() {
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(1.0 / 60);
-        ASSERT_TRUE(l.finished());
-        s->advance(1.0 / 60);
-    }
-    void restart() {
-        auto entries = s->prefs().entries();
-        s.reset();
-        s = GameSession::forTests();
-        s->prefs().replaceAll(entries);
-        start();
-    }
-    eng::SceneObject& at(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    eng::Vec2 centre(const std::string& path) { return at(path).get<eng::RectTransform>()->worldCenter(); }
-    void tap(const std::string& path) {
-        const eng::Vec2 c = centre(path);
-        s->frame(1.0 / 60, {test::pointer(eng::InputEvent::Type::PointerDown, c),
-                            test::pointer(eng::InputEvent::Type::PointerUp, c)});
+        startGame();
     }
     SettingDlg& open() {
-        tap("MainWindow/TopBar/SettingsButton");
+        quickTap("MainWindow/TopBar/SettingsButton");
         s->advance(0.5);  // the opening animation
         EXPECT_TRUE(at("SettingDlg").activeInHierarchy());
         return *at("SettingDlg").get<SettingDlg>();
@@ -63,8 +39,6 @@ protected:
     float knobX(SwitchUI& sw) { return eng::rectOf(sw.btnImage->owner()).anchoredPosition.x; }
     SoundManager& sound() { return SoundManager::Instance(); }
     const DesktopNativeBridge& bridge() { return *AndroidUtil::Instance().desktopBridge(); }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 TEST_F(SettingDlgTest, OpensWithTheSavedStateAndTheVersion) {
@@ -84,7 +58,7 @@ TEST_F(SettingDlgTest, OpensWithTheSavedStateAndTheVersion) {
 
 TEST_F(SettingDlgTest, TheSoundSwitchSilencesMusicAndEffectsTogetherAndIsKept) {
     SettingDlg& d = open();
-    tap("SettingDlg/Panel/SoundRow/Switch");
+    quickTap("SettingDlg/Panel/SoundRow/Switch");
     EXPECT_FALSE(d.voiceSwitch->isOpen);
     EXPECT_EQ(knobX(*d.voiceSwitch), -SwitchUI::kKnobX);
     EXPECT_FALSE(sound().GetCurBgMusicState());
@@ -93,11 +67,11 @@ TEST_F(SettingDlgTest, TheSoundSwitchSilencesMusicAndEffectsTogetherAndIsKept) {
     EXPECT_FALSE(SoundSys::Instance()._BG->activeSelf());
     EXPECT_TRUE(sound().GetCurVibrateState());  // vibration is its own switch
 
-    restart();
+    reopen();
     EXPECT_FALSE(sound().GetCurVoiceState());
     SettingDlg& again = open();
     EXPECT_FALSE(again.voiceSwitch->isOpen);
-    tap("SettingDlg/Panel/SoundRow/Switch");
+    quickTap("SettingDlg/Panel/SoundRow/Switch");
     EXPECT_TRUE(sound().GetCurBgMusicState() && sound().GetCurVoiceState());
 }
 
@@ -105,7 +79,7 @@ TEST_F(SettingDlgTest, TheVibrationSwitchDecidesWhetherTheDeviceIsAsked) {
     BattleNotices::Instance().vibrate(30);
     EXPECT_EQ(bridge().vibrations(), std::vector<int>{30});
     open();
-    tap("SettingDlg/Panel/VibrateRow/Switch");
+    quickTap("SettingDlg/Panel/VibrateRow/Switch");
     EXPECT_FALSE(sound().GetCurVibrateState());
     BattleNotices::Instance().vibrate(30);
     AndroidUtil::Instance().OnVibrate(50);
@@ -118,11 +92,11 @@ TEST_F(SettingDlgTest, TheBatterySaverIsOnAtFirstAndItsSwitchIsKept) {
     ASSERT_NE(d.batterySwitch, nullptr);
     EXPECT_TRUE(d.batterySwitch->isOpen);
     EXPECT_TRUE(sound().GetBatterySaverStatus());
-    tap("SettingDlg/Panel/BatteryRow/Switch");
+    quickTap("SettingDlg/Panel/BatteryRow/Switch");
     EXPECT_FALSE(sound().GetBatterySaverStatus());
     EXPECT_EQ(knobX(*d.batterySwitch), -SwitchUI::kKnobX);
     EXPECT_EQ(s->prefs().getInt(SoundManager::Key_BatterySaverStatus, -1), 0);
-    restart();
+    reopen();
     EXPECT_FALSE(sound().GetBatterySaverStatus());
     EXPECT_FALSE(open().batterySwitch->isOpen);
 }
@@ -140,11 +114,11 @@ TEST_F(SettingDlgTest, SlidersFollowTheFingerAndAreKept) {
     EXPECT_EQ(sound().GetMusicVolume(), 0.f);
     EXPECT_EQ(d.musicSlider->valueText->text, "0%");
 
-    tap("SettingDlg/Panel/EffectsRow/Slider");  // the middle
+    quickTap("SettingDlg/Panel/EffectsRow/Slider");  // the middle
     EXPECT_FLOAT_EQ(sound().GetEffectVolume(), 0.5f);
     EXPECT_EQ(SoundOutput::Instance().silent().last, "GetGold");  // a sample at the new level
 
-    restart();
+    reopen();
     EXPECT_EQ(sound().GetMusicVolume(), 0.f);
     EXPECT_FLOAT_EQ(sound().GetEffectVolume(), 0.5f);
 }

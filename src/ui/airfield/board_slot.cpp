@@ -1,4 +1,4 @@
-#include "merge/board_slot.h"
+#include "ui/airfield/board_slot.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,11 +7,12 @@
 #include "core/common.h"
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
-#include "merge/board_card_anim.h"
-#include "merge/board_group.h"
 #include "merge/board_rules.h"
-#include "merge/plane_box.h"
+#include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "ui/airfield/board_card_anim.h"
+#include "ui/airfield/board_group.h"
+#include "ui/airfield/plane_box.h"
 
 namespace vx {
 
@@ -127,15 +128,14 @@ void MergeItem::removeCrate() {
 }
 
 void MergeItem::OpenPlaneBox() {
-    auto tx = prefs().batch();        // one action, one save
     if (owner().destroyed()) return;  // the grid is being rebuilt: the new slot has its own crate
     if (index >= 0) {                 // the slot changed meanwhile: only the crate goes
         removeCrate();
         return;
     }
+    MergeMgr::Instance().OpenCrate(itemID);
     index = -index;
     Refresh();
-    if (_mergeGroup) _mergeGroup->MergeDataRecord();
     if (planeAnim) planeAnim->Show();
     if (_mergeGroup) _mergeGroup->OnPlaneBoxOpened(*this);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "progression/guide_mgr.h"
 #include "services/ads_manager.h"
+#include "support/recording_tip.h"
 #include "ui/kit/tips.h"
 
 namespace vx {
@@ -20,17 +21,7 @@ public:
     void onDisable() override { ++disabled; }
 };
 
-// A tip that records the parameters it receives while open.
-class RecordingTip final : public eng::Behaviour {
-public:
-    std::vector<std::shared_ptr<Params>> got;
-    void onEnable() override {
-        sub = owner().get<NewUITip>()->onParamChange.subscribe(
-            [this](const std::shared_ptr<Params>& p) { got.push_back(p); });
-    }
-    void onDisable() override { sub.reset(); }
-    Subscription sub;
-};
+using test::RecordingTip;
 
 class UIMgrTest : public ::testing::Test {
 protected:

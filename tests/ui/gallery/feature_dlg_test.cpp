@@ -13,6 +13,7 @@
 #include "game/launch.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/showcase/show_stand.h"
+#include "support/main_screen.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/ui_mgr.h"
 
@@ -33,38 +34,24 @@ eng::InputEvent pointer(T type, int id, eng::Vec2 at) {
 
 // The game scene of a returning player (tutorial and one-time hints done) who flies a plane of level 12,
 // with the game's own dialogs.
-class FeatureDlgTest : public ::testing::Test {
+class FeatureDlgTest : public test::MainScreen {
 protected:
     void SetUp() override {
+        returningPlayer();
         eng::PrefsStore& p = s->prefs();
-        p.setInt(Launch::Key_Corvane_FirstEnterGame, 1);
-        p.setString("Key_Corvane_GuideStatue", "5");
         p.setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");
         p.setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
         p.setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, 12);
         p.setInt(PlaneMergeMgr::Key_Vantorix_CurPlaneLevel, 12);
         p.setString(UIMgr::Key_OffLineEarning, eng::formatDateTime(s->clock().now() - 60));
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
+        startGame();
+        if (HasFatalFailure()) return;
         mgr = UIMgr::Instance();
         mw = MainWindow::Instance();
         ASSERT_TRUE(mgr && mw && mw->showStand_);
         stand = mw->showStand_;
     }
 
-    eng::SceneObject& at(const std::string& path) const {
-        eng::SceneObject* o = s->world().find(path);
-        if (!o) throw std::runtime_error("nothing at " + path);
-        return *o;
-    }
-    eng::Vec2 centreOf(const std::string& path) const { return eng::rectOf(at(path)).worldCenter(); }
-    void tap(const std::string& path) {
-        const eng::Vec2 c = centreOf(path);
-        s->frame(kFrame, {pointer(T::PointerDown, 0, c)});
-        s->frame(kFrame, {pointer(T::PointerUp, 0, c)});
-    }
     bool open() const {
         NewUIDlg* d = mgr->built(UIDlgId::FeatureDlg) ? mgr->dlg(UIDlgId::FeatureDlg) : nullptr;
         return d && d->owner().activeSelf();
@@ -85,7 +72,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<GameSession> s = GameSession::forTests();
     UIMgr* mgr = nullptr;
     MainWindow* mw = nullptr;
     ShowStand* stand = nullptr;
@@ -112,7 +98,7 @@ TEST_F(FeatureDlgTest, TheShowcaseIsTurnedByHandExactlyWhileFingersAreDown) {
     EXPECT_FALSE(s->world().input().multiTouchEnabled()) << "the game runs on one touch";
     openByTap();
     EXPECT_TRUE(s->world().input().multiTouchEnabled());
-    const eng::Vec2 plane = centreOf("UIRoot/MainWindow/Stand/Showcase/Plane");
+    const eng::Vec2 plane = centre("UIRoot/MainWindow/Stand/Showcase/Plane");
     struct Case {
         std::vector<int> down;  // fingers put down (kept from the case before)
         std::vector<int> up;    // fingers lifted
@@ -137,7 +123,7 @@ TEST_F(FeatureDlgTest, TheShowcaseIsTurnedByHandExactlyWhileFingersAreDown) {
 
 TEST_F(FeatureDlgTest, ADragOnThePlaneTurnsItAndALiftedFingerLetsItTurnOnItsOwn) {
     openByTap();
-    const eng::Vec2 plane = centreOf("UIRoot/MainWindow/Stand/Showcase/Plane");
+    const eng::Vec2 plane = centre("UIRoot/MainWindow/Stand/Showcase/Plane");
     const float before = stand->planePos;
     s->frame(kFrame, {pointer(T::PointerDown, 0, plane)});
     for (int k = 1; k <= 10; ++k)
@@ -155,7 +141,7 @@ TEST_F(FeatureDlgTest, ADragOnThePlaneTurnsItAndALiftedFingerLetsItTurnOnItsOwn)
 TEST_F(FeatureDlgTest, HidingSwitchesOffTheSecondFingerAndTheHandTurningAndBringsTheControlsBack) {
     const auto rest = controls();
     openByTap();
-    const eng::Vec2 plane = centreOf("UIRoot/MainWindow/Stand/Showcase/Plane");
+    const eng::Vec2 plane = centre("UIRoot/MainWindow/Stand/Showcase/Plane");
     s->frame(kFrame,
              {pointer(T::PointerDown, 1, plane), pointer(T::PointerDown, 2, {plane.x + 80, plane.y})});
     s->frame(kFrame);
@@ -171,7 +157,7 @@ TEST_F(FeatureDlgTest, HidingSwitchesOffTheSecondFingerAndTheHandTurningAndBring
 
 TEST_F(FeatureDlgTest, ClosingBringsTheControlsBackWhereTheyWereEveryTime) {
     const auto rest = controls();
-    const eng::Vec2 restPlane = centreOf("UIRoot/MainWindow/Stand/Showcase/Plane");
+    const eng::Vec2 restPlane = centre("UIRoot/MainWindow/Stand/Showcase/Plane");
     struct Way {
         const char* name;
         bool byBackKey;
@@ -199,7 +185,7 @@ TEST_F(FeatureDlgTest, ClosingBringsTheControlsBackWhereTheyWereEveryTime) {
         s->advance(MainWindow::kLeaveSeconds + 0.3);
         EXPECT_FALSE(open()) << way.name;
         EXPECT_EQ(controls(), rest) << way.name;
-        EXPECT_EQ(centreOf("UIRoot/MainWindow/Stand/Showcase/Plane"), restPlane) << way.name;
+        EXPECT_EQ(centre("UIRoot/MainWindow/Stand/Showcase/Plane"), restPlane) << way.name;
         EXPECT_FALSE(s->world().input().multiTouchEnabled()) << way.name;
     }
 }

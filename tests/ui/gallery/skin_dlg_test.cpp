@@ -18,7 +18,7 @@
 #include "presentation/showcase/show_stand.h"
 #include "services/ad_control.h"
 #include "services/advertise_mgr.h"
-#include "support/reopen.h"
+#include "support/main_screen.h"
 #include "support/scene_helpers.h"
 #include "ui/gallery/page_scroller.h"
 #include "ui/kit/ui_mgr.h"
@@ -31,42 +31,20 @@ using T = eng::InputEvent::Type;
 
 // A returning player (tutorial and hints done) with planes up to `maxLevel`, flying `curLevel`, after
 // `defeats` battles lost in a row, at stage 3 on a board that earns nothing.
-class GalleryTest : public ::testing::Test {
+class GalleryTest : public test::MainScreen {
 protected:
     void start(int maxLevel, int curLevel, int defeats = 0) {
+        returningPlayer();
         eng::PrefsStore& p = s->prefs();
-        p.setInt("Key_Corvane_FirstEnterGame", 1);
-        p.setString("Key_Corvane_GuideStatue", "5");
         p.setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");
         p.setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
         p.setInt("Key_curLevel", 3);
         p.setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, maxLevel);
         p.setInt(PlaneMergeMgr::Key_Vantorix_CurPlaneLevel, curLevel);
         p.setInt(AdvertiseMgr::Key_Vantorix_DefeateCount, defeats);
-        launch();
-    }
-    void launch() {
-        Launch& l = buildGameScene(s->world(), {});
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
+        startGame();
     }
     UIMgr& ui() { return *UIMgr::Instance(); }
-    eng::SceneObject& at(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    bool open(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        return o && o->activeInHierarchy();
-    }
-    eng::Vec2 centre(const std::string& path) { return at(path).get<eng::RectTransform>()->worldCenter(); }
-    void tap(const std::string& path) {
-        const eng::Vec2 c = centre(path);
-        s->frame(kFrame, {test::pointer(T::PointerDown, c)});
-        s->frame(kFrame, {test::pointer(T::PointerUp, c)});
-    }
     void key(eng::Key k) {
         eng::InputEvent down, up;
         down.type = T::KeyDown;
@@ -137,8 +115,6 @@ protected:
     int curPlane() { return PlaneMergeMgr::Instance().GetCurPlaneLevel(); }
     int onStand() { return ShowStand::Instance() ? ShowStand::Instance()->curModes : -1; }
     bool tryOutOffered() { return open("MainWindow/Stand/Showcase/TryOut"); }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 TEST_F(GalleryTest, OpensOnTheCurrentPlaneOrOnTheOfferedTryOutLevelInTheMiddleOfThePager) {
@@ -155,8 +131,7 @@ TEST_F(GalleryTest, OpensOnTheCurrentPlaneOrOnTheOfferedTryOutLevelInTheMiddleOf
         {1, 1, 0, 1, "CurrentMark"},
     };
     for (const Case& c : cases) {
-        s.reset();
-        s = GameSession::forTests();
+        freshGame();
         start(c.maxLevel, c.curLevel, c.defeats);
         SkinDlg& dlg = openGallery();
         const std::string where =
@@ -193,8 +168,7 @@ TEST_F(GalleryTest, EachPageOffersWhatItsLevelAllows) {
         {13, true, "LockNote", true},     {40, true, "LockNote", true},    {12, false, "LockNote", true},
     };
     for (bool offered : {true, false}) {
-        s.reset();
-        s = GameSession::forTests();
+        freshGame();
         start(9, 7, offered ? 2 : 0);
         SkinDlg& dlg = openGallery();
         for (const Case& c : cases) {
@@ -415,8 +389,7 @@ TEST_F(GalleryTest, ARestartBeforeTheTryOutBattleEndsTheTryOut) {
     tap("SkinDlg/Panel/VideoButton");
     video(true);
     ASSERT_EQ(curPlane(), 12);
-    test::reopen(s);
-    launch();
+    reopen();
     EXPECT_EQ(curPlane(), 9);
     EXPECT_EQ(onStand(), 9);
     EXPECT_FALSE(AdvertiseMgr::Instance().GetUseTryPlaneState());

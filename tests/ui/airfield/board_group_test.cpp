@@ -1,21 +1,26 @@
-#include "merge/board_group.h"
+#include "ui/airfield/board_group.h"
 
 #include <gtest/gtest.h>
 
 #include "core/game_session.h"
 #include "engine/scene/world.h"
-#include "merge/board_slot.h"
+#include "game/service_connection.h"
 #include "merge/merge_mgr.h"
-#include "merge/plane_box.h"
 #include "merge/plane_merge_mgr.h"
+#include "presentation/sound_sys.h"
+#include "progression/air_box_mgr.h"
+#include "progression/guide_mgr.h"
 #include "support/scene_helpers.h"
+#include "ui/airfield/board_slot.h"
+#include "ui/airfield/plane_box.h"
 
 namespace vx {
 namespace {
 
 using test::pointer;
 
-// The board on a bare canvas, its calls out recorded instead of reaching the rest of the game.
+// The board on a bare canvas, with the crate queue landing on it; the free crates it asks for are
+// counted as the board hears of new crates.
 class BoardGroupTest : public ::testing::Test {
 protected:
     void start(const std::string& stored, int maxLevel = 1) {
@@ -23,21 +28,16 @@ protected:
         s->prefs().setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, maxLevel);
         PlaneMergeMgr::Instance().LoadingData(1, false);
         MergeMgr::Instance().LoadingData(false);
+        GuideMgr::Instance().LoadingData();
+        GuideMgr::Instance().SetGuideState(tutorialFinished ? GuideStep::Finish : GuideStep::Four_FirstMerge);
+        connectSubsystems();  // the crate queue lands on the board
+        crateSub = MergeMgr::Instance().OnRefreshCorvane.subscribe([this] { ++freeBoxes; });
+        sounds0 = SoundSys::Instance().played();
         eng::SceneObject& root = test::canvasRoot(s->world(), "UI");
         eng::SceneObject& board = eng::uiElement(root, "Board");
         board.setActive(false);
         eng::rectOf(board).at({0.5f, 0}, 0, 250, 720, 360);
         g = &board.add<MergeGroup>();
-        g->hooks.isTutorialFinished = [this] { return tutorialFinished; };
-        g->hooks.addFreeBox = [this] {
-            ++freeBoxes;
-            if (placeFreeBoxes) {
-                int id = 0;
-                MergeMgr::Instance().AddPlane(-1, id, true);
-            }
-        };
-        g->hooks.lastBoxType = [this] { return boxType; };
-        g->hooks.playSound = [this](BoardSound) { ++sounds; };
         board.setActive(true);
         s->frame(1.0 / 60);
     }
@@ -58,16 +58,17 @@ protected:
         s->frame(1.0 / 60, {pointer(T::PointerDown, at, 1)});
         s->frame(1.0 / 60, {pointer(T::PointerUp, at, 1)});
     }
-    void placeCrate(int level) {
-        int id = 0;
-        MergeMgr::Instance().AddPlane(-level, id, true);
+    void placeCrate(int level, AirBoxType type = AirBoxType::FreeBox) {
+        AirBoxMgr::Instance().BuyAirBox({level, type});
     }
+    uint64_t sounds() const { return SoundSys::Instance().played() - sounds0; }
 
     std::unique_ptr<GameSession> s = GameSession::forTests();
     MergeGroup* g = nullptr;
-    bool tutorialFinished = true, placeFreeBoxes = false;
-    int freeBoxes = 0, sounds = 0;
-    AirBoxType boxType = AirBoxType::FreeBox;
+    bool tutorialFinished = true;
+    int freeBoxes = 0;  // crates landed
+    uint64_t sounds0 = 0;
+    Subscription crateSub;
 };
 
 TEST_F(BoardGroupTest, TheFirstBuildShowsAStoredCrateAsItsPlaneUntilTheBoardIsRecorded) {
@@ -96,7 +97,7 @@ TEST_F(BoardGroupTest, ACrateOpensByItselfThreeSecondsAfterLanding) {
     EXPECT_EQ(stored(), "5;3;0;0;");
     EXPECT_EQ(g->item(1)->_planeBox, nullptr);
     EXPECT_TRUE(g->item(1)->planeImage->owner().activeSelf());
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(sounds(), 1u);
 }
 
 TEST_F(BoardGroupTest, ATapOpensACrateAtOnceAndASecondTapChangesNothing) {
@@ -107,13 +108,12 @@ TEST_F(BoardGroupTest, ATapOpensACrateAtOnceAndASecondTapChangesNothing) {
     tap(centre(1));
     s->advance(0.7);
     EXPECT_EQ(stored(), "5;3;0;0;");
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(sounds(), 1u);
 }
 
 TEST_F(BoardGroupTest, AVideoCrateGlowsOnceItHasLanded) {
     start("5;0;0;0;");
-    boxType = AirBoxType::VedioBuyBox;
-    placeCrate(2);
+    placeCrate(2, AirBoxType::VedioBuyBox);
     PlaneBox* box = g->item(1)->_planeBox;
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->typeMark->sprite, box->airBoxSprites[3]);
@@ -123,7 +123,7 @@ TEST_F(BoardGroupTest, AVideoCrateGlowsOnceItHasLanded) {
 }
 
 TEST_F(BoardGroupTest, AFreeCrateEveryFifteenSecondsOnlyWhileThereIsRoom) {
-    start("1;2;3;0;");
+    start("1;0;0;0;");
     s->advance(31);
     EXPECT_EQ(freeBoxes, 2);
     // Full: the clock stands still, however long.
@@ -147,7 +147,6 @@ TEST_F(BoardGroupTest, NoFreeCratesDuringTheTutorial) {
 
 TEST_F(BoardGroupTest, ABattlePaysOneCratePerFifteenSecondsOnceAndStopsWhenFull) {
     start("1;2;0;0;");
-    placeFreeBoxes = true;
     MergeMgr::Instance().ResetPlayTime();
     MergeMgr::Instance().AddGameTimer(47);
     g->owner().setActive(false);
@@ -165,7 +164,7 @@ TEST_F(BoardGroupTest, DroppingOnTheSlotItCameFromChangesNothing) {
     const std::string before = stored();
     drag(centre(0), {centre(0).x + 30, centre(0).y + 20});
     EXPECT_EQ(stored(), before);
-    EXPECT_EQ(sounds, 0);
+    EXPECT_EQ(sounds(), 0u);
     EXPECT_FALSE(g->isPointDown);
     EXPECT_EQ(g->dragImageGo, nullptr);
 }

@@ -1,10 +1,10 @@
-#include "merge/plane_box.h"
+#include "ui/airfield/plane_box.h"
 
 #include <memory>
 
 #include "engine/scene/world.h"
 #include "engine/tween/object_tweens.h"
-#include "merge/board_slot.h"
+#include "ui/airfield/board_slot.h"
 
 namespace vx {
 

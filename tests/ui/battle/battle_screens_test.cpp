@@ -19,6 +19,7 @@
 #include "services/ad_control.h"
 #include "services/analytics_sdks.h"
 #include "services/analytics_sink.h"
+#include "support/main_screen.h"
 #include "ui/battle/defeate_dlg.h"
 #include "ui/battle/play_window.h"
 #include "ui/battle/success_dlg.h"
@@ -32,43 +33,17 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 // A returning player (tutorial done) about to play stage `stage`, on a board that earns nothing.
-class BattleScreensTest : public ::testing::Test {
+class BattleScreensTest : public test::MainScreen {
 protected:
     void start(int stage = 3, const DeveloperSettings& dev = {}) {
-        s->prefs().setInt("Key_Corvane_FirstEnterGame", 1);
-        s->prefs().setString("Key_Corvane_GuideStatue", "5");
+        returningPlayer();
         s->prefs().setString("Key_Corvane_StageGuide", "1,1,1,1,1,1,1,");  // the one-time hints seen
         s->prefs().setString("Key_Vantorix_MergeInfo", "0;0;0;0;");
         s->prefs().setInt(SceneManager::Key_curLevel, stage);
-        Launch& l = buildGameScene(s->world(), dev);
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
+        startGame(dev);
     }
     UIMgr& ui() { return *UIMgr::Instance(); }
-    eng::SceneObject& at(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    bool open(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        return o && o->activeInHierarchy();
-    }
     std::string text(const std::string& path) { return at(path).getInChildren<eng::Text>()->text; }
-    eng::InputEvent pointer(eng::InputEvent::Type type, eng::Vec2 p) {
-        eng::InputEvent e;
-        e.pointer = 1;
-        e.x = p.x;
-        e.y = p.y;
-        e.type = type;
-        return e;
-    }
-    void tap(const std::string& path) {
-        const eng::Vec2 c = at(path).get<eng::RectTransform>()->worldCenter();
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, c)});
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, c)});
-    }
     void startBattle() {
         tap("MainWindow/Stand/BattleButton");
         ASSERT_TRUE(ui().JudgeWindowActive(UIWindowID::Playing));
@@ -94,8 +69,6 @@ protected:
     int64_t currency(CurrencyType t) {
         return t == CurrencyType::Gold ? gold() : t == CurrencyType::Jewel ? jewels() : keys();
     }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
 };
 
 TEST_F(BattleScreensTest, BattleOpensThePlayWindowStartsTheStageAndTheFingerFliesTheCraft) {
@@ -113,12 +86,12 @@ TEST_F(BattleScreensTest, BattleOpensThePlayWindowStartsTheStageAndTheFingerFlie
     // A press anywhere on the battle screen reaches the craft: the overlay goes and the craft follows.
     Player& craft = *Player::Instance();
     const eng::Vec2 from{360, 1000};
-    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, from)});
+    s->frame(kFrame, {finger(eng::InputEvent::Type::PointerDown, from)});
     EXPECT_FALSE(open("PlayWindow/Pause"));
     const float x0 = craft.owner().transform().position.x;
-    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerMove, {460, 1000})});
+    s->frame(kFrame, {finger(eng::InputEvent::Type::PointerMove, {460, 1000})});
     EXPECT_GT(craft.owner().transform().position.x, x0 + 0.5f);
-    s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, {460, 1000})});
+    s->frame(kFrame, {finger(eng::InputEvent::Type::PointerUp, {460, 1000})});
     EXPECT_TRUE(open("PlayWindow/Pause"));
 }
 
@@ -185,24 +158,6 @@ TEST_F(BattleScreensTest, TheReviveOfferRunsOutIntoTheDefeatDialog) {
     EXPECT_TRUE(open("DefeateDlg"));
 }
 
-TEST(DefeatePrize, ByHowFarTheBarGot) {
-    struct Case {
-        float fill;
-        int r;
-        CurrencyType type;
-        int64_t amount;
-    } cases[] = {
-        {0.5f, 99, CurrencyType::Gold, 77},  {0.6f, 79, CurrencyType::Jewel, 2},
-        {0.6f, 80, CurrencyType::BoxKey, 1}, {0.8f, 80, CurrencyType::BoxKey, 1},
-        {0.9f, 59, CurrencyType::Jewel, 2},  {0.9f, 60, CurrencyType::BoxKey, 1},
-    };
-    for (const Case& c : cases) {
-        const DefeateDlg::Prize p = DefeateDlg::PrizeFor(c.fill, c.r, 77);
-        EXPECT_EQ(p.type, c.type) << c.fill << " " << c.r;
-        EXPECT_EQ(p.amount, c.amount) << c.fill << " " << c.r;
-    }
-}
-
 // Passes the stage being played and waits for the craft's fly-out and the success dialog.
 void passStage(GameSession& s) {
     SceneControl::Instance()->PassLevel();
@@ -259,13 +214,13 @@ TEST_F(BattleScreensTest, AStageWonInBattleReportsTheStageJustClearedAndFliesOut
         craft.firePower = 1'000'000'000'000;
         craft.isInvincible = true;
         craft.invincibleTimer = 1e6f;
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerDown, {360, 1000})});
+        s->frame(kFrame, {finger(eng::InputEvent::Type::PointerDown, {360, 1000})});
         for (int i = 0; i < 60 * 180 && control().phase() == SceneControl::Phase::Playing; ++i) {
             const float x = 360 + 300 * std::sin(static_cast<float>(i) * 0.02f);
-            s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerMove, {x, 1000})});
+            s->frame(kFrame, {finger(eng::InputEvent::Type::PointerMove, {x, 1000})});
         }
         ASSERT_EQ(control().phase(), SceneControl::Phase::FlyingOut);
-        s->frame(kFrame, {pointer(eng::InputEvent::Type::PointerUp, {360, 1000})});
+        s->frame(kFrame, {finger(eng::InputEvent::Type::PointerUp, {360, 1000})});
         s->advance(0.3);
         EXPECT_FALSE(open("PlayWindow/Pause")) << "the call to touch during the fly-out";
         EXPECT_EQ(text("PlayWindow/ProgressBar/FillText"), "100%");

@@ -12,14 +12,15 @@
 #include "engine/scene/world.h"
 #include "game/game_scene.h"
 #include "game/launch.h"
-#include "merge/board_targets.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
 #include "presentation/sound_sys.h"
 #include "progression/air_box_mgr.h"
 #include "progression/guide_mgr.h"
 #include "services/advertise_mgr.h"
+#include "support/main_screen.h"
 #include "support/scene_helpers.h"
+#include "ui/airfield/board_targets.h"
 #include "ui/airfield/main_window.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_mgr.h"
@@ -30,11 +31,11 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 // The game scene of a returning player whose board and catalogue the test sets.
-class BuyPanelTest : public ::testing::Test {
+class BuyPanelTest : public test::MainScreen {
 protected:
     void start(const std::string& board, int maxLevel, int64_t gold, const std::string& guide = "5") {
+        returningPlayer();
         eng::PrefsStore& p = s->prefs();
-        p.setInt(Launch::Key_Corvane_FirstEnterGame, 1);
         p.setString("Key_Corvane_GuideStatue", guide);
         p.setString(MergeMgr::Key_Vantorix_MergeInfo, board);
         p.setInt(MergeMgr::Key_Corvane_CurVacancyNum,
@@ -42,7 +43,12 @@ protected:
         p.setInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel, maxLevel);
         p.setInt(PlaneMergeMgr::Key_Vantorix_CurPlaneLevel, maxLevel);
         p.setString(CurrencyMgr::Key_Vantorix_GoldNumber, std::to_string(gold));
-        Launch& l = buildGameScene(s->world(), {});
+        startGame();
+        if (HasFatalFailure()) return;
+        panel = MergePanel::Instance();
+        ASSERT_NE(panel, nullptr);
+    }
+    void beforeFirstFrame(Launch& l) override {
         mgr = l.uiMgr->get<UIMgr>();
         // A stand-in for the free level-up tip, should the game not have its own.
         bool haveTip = false;
@@ -52,11 +58,6 @@ protected:
             o.setActive(false);
             mgr->uiTips.push_back(&o.add<NewUITip>(UITipId::FreeLevelUpTip));
         }
-        for (int i = 0; i < 30 && !l.finished(); ++i) s->advance(kFrame);
-        ASSERT_TRUE(l.finished());
-        s->advance(kFrame);
-        panel = MergePanel::Instance();
-        ASSERT_NE(panel, nullptr);
     }
     const std::vector<int>& board() { return MergeMgr::Instance().GetPlaneList(); }
     int64_t gold() const { return CurrencyMgr::Instance().GetGold(); }
@@ -76,21 +77,6 @@ protected:
         return out;
     }
     NewUITip& levelUpTip() const { return *mgr->tip(UITipId::FreeLevelUpTip); }
-    void tap(const std::string& path) {
-        eng::SceneObject* o = s->world().find(path);
-        ASSERT_NE(o, nullptr) << path;
-        const eng::Vec2 c = eng::rectOf(*o).worldCenter();
-        eng::InputEvent e;
-        e.pointer = 1;
-        e.x = c.x;
-        e.y = c.y;
-        e.type = eng::InputEvent::Type::PointerDown;
-        s->frame(kFrame, {e});
-        e.type = eng::InputEvent::Type::PointerUp;
-        s->frame(kFrame, {e});
-    }
-
-    std::unique_ptr<GameSession> s = GameSession::forTests();
     UIMgr* mgr = nullptr;
     MergePanel* panel = nullptr;
 };
