@@ -116,19 +116,24 @@ DropResult MergeMgr::Drop(int from, int to) {
     if (r.method == MergeMethods::None) return r;
     r.level = planeList[static_cast<size_t>(to)];
     SaveData(planeList);
+    if (r.method == MergeMethods::Combie) GameNotices::Instance().planesMerged(r.level);
+    // Queued crates land in the room the drop made, then in the unlock's new slot, all at the airfield's
+    // levels before the unlock (the player sees the slot open, with its crate, after the celebration).
+    GameNotices::Instance().boardChanged();
     if (r.method == MergeMethods::Combie) {
-        GameNotices::Instance().planesMerged(r.level);
         PlaneMergeMgr& planes = PlaneMergeMgr::Instance();
         r.unlocked = r.level > planes.GetMaxUnlockLevel();
         if (r.unlocked) {
             r.slotOpened = !IsFullPlaneVacancy(r.level);
-            if (r.slotOpened) AddPlaneVacancy();
-            planes.UnlockNewPlane();
+            if (r.slotOpened) {
+                AddPlaneVacancy();
+                GameNotices::Instance().boardChanged();
+            }
+            planes.UnlockNewPlane(/*announce=*/false);  // told when the board shows the new plane
             unlockedLevel_ = r.level;
             unlockedSlot_ = r.slotOpened;
         }
     }
-    GameNotices::Instance().boardChanged();
     return r;
 }
 

@@ -105,14 +105,18 @@ void PlaneMergeMgr::SwitchPlane(int level) {
     GameSession::current().prefs().setInt(Key_Vantorix_CurPlaneLevel, level);
 }
 
-void PlaneMergeMgr::UnlockNewPlane() {
+void PlaneMergeMgr::UnlockNewPlane(bool announce) {
     ++_maxUnlockLevel;
     _curPlaneLevel = _maxUnlockLevel;
     auto& prefs = GameSession::current().prefs();
     prefs.setInt(Key_Vantorix_MaxUnlockPlaneLevel, _maxUnlockLevel);
     prefs.setInt(Key_Vantorix_CurPlaneLevel, _curPlaneLevel);
+    if (announce) AnnounceUnlock(_maxUnlockLevel);
+}
+
+void PlaneMergeMgr::AnnounceUnlock(int level) {
     // The analytics and the ad attribution hear of it through the game's wiring.
-    GameNotices::Instance().planeUnlocked(_maxUnlockLevel);
+    GameNotices::Instance().planeUnlocked(level);
 }
 
 int64_t PlaneMergeMgr::UnlockReward(int level, int multiple) const {

@@ -46,7 +46,11 @@ public:
     int GetCurPlaneLevel() const { return _curPlaneLevel; }
     int GetMaxUnlockLevel() const { return _maxUnlockLevel; }
     void SwitchPlane(int level);
-    void UnlockNewPlane();
+    // The next level reached: stored as the highest and the current plane. `announce` tells the game at
+    // once (analytics, attribution, ad pacing); a drop leaves that to the board, which tells it with
+    // `AnnounceUnlock` when the player is shown the new plane.
+    void UnlockNewPlane(bool announce = true);
+    void AnnounceUnlock(int level);
 
     int GetPlaneNumber() const;
     const PlaneMergeInfo* GetPlaneMergeInfo(int level) const;

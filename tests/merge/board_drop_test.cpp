@@ -104,9 +104,11 @@ TEST_F(BoardDropTest, ADropIsDecidedAndSavedInOneCommit) {
         }
         // Everything the drop changed, the unlock and its slot included, is one commit; a refusal none.
         EXPECT_EQ(commits() - commits0, changed ? 1u : 0u);
-        EXPECT_EQ(changes, changed ? 1 : 0);
+        // The crate queue hears of the room the drop made, and then of the unlock's new slot.
+        EXPECT_EQ(changes, changed ? (c.slotOpened ? 2 : 1) : 0);
         EXPECT_EQ(merged, c.method == M::Combie ? std::vector<int>{c.level} : std::vector<int>{});
-        EXPECT_EQ(unlocked, c.unlocked ? std::vector<int>{c.level} : std::vector<int>{});
+        // The unlock is saved here; the board tells the game of it when it shows the new plane.
+        EXPECT_TRUE(unlocked.empty());
         if (c.unlocked) {
             EXPECT_EQ(PlaneMergeMgr::Instance().GetCurPlaneLevel(), c.level);
             // Whether the tip of the new level shows a slot is what the drop decided, not what is left.

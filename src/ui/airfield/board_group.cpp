@@ -531,6 +531,8 @@ void MergeGroup::MergeNewPlane(int level, bool unlocked, bool slotOpened) {
         playSound(BoardSound::UnLock);
         if (auto* ui = UIMgr::Instance()) ui->ShowTip(UITipId::UnLockTip, Params::Factory::Create(level));
         if (slotOpened || _itemList.size() != MergeMgr::Instance().GetPlaneList().size()) ReCreateCorvane();
+        // The game hears of the new plane as the player sees it (its interstitial comes with the tip).
+        PlaneMergeMgr::Instance().AnnounceUnlock(level);
     } else if (auto* w = MainWindow::Instance()) {
         w->JudgeTaskGuideCondition(GuideStageType::FirstFinishTask);
     }

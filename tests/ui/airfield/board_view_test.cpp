@@ -4,6 +4,7 @@
 
 #include "core/config/plane_merge_config.h"
 #include "core/currency_mgr.h"
+#include "core/game_notices.h"
 #include "core/game_session.h"
 #include "engine/scene/world.h"
 #include "game/interface_builders.h"
@@ -189,6 +190,21 @@ TEST_F(BoardViewTest, QueuedCratesLandWithTheDropAndTheNewSlotJoinsTheGridAfterT
     ASSERT_TRUE(active("Board/Slot4"));
     EXPECT_NE(group->item(4)->_planeBox, nullptr);
     EXPECT_EQ(group->item(1)->index, 3);
+}
+
+// The level is saved with the drop; the game (analytics, attribution, the interstitial's pacing) hears of
+// the new plane when the celebration shows it, with its tip.
+TEST_F(BoardViewTest, TheGameHearsOfANewPlaneWhenItsTipShows) {
+    start("3;3;0;0;0;", 3, 5);
+    std::vector<int> heard;
+    Subscription sub = GameNotices::Instance().planeUnlocked.subscribe([&](int l) { heard.push_back(l); });
+    drag(slot(0), slot(1));
+    EXPECT_EQ(s->prefs().getInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel), 4);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(active("UIRoot/UnLockTip"));
+    s->advance(1);
+    EXPECT_EQ(heard, std::vector<int>{4});
+    EXPECT_TRUE(active("UIRoot/UnLockTip"));
 }
 
 TEST_F(BoardViewTest, ANewLevelThatOpensNoSlotStillShowsTheTip) {
