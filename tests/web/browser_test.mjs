@@ -280,18 +280,27 @@ async function ensurePlaying(page) {
 async function oneAction(page) {
   await clearPopups(page);
   const before = await durablePrefs(page);
-  const board = before.Key_Vantorix_MergeInfo.split(';').filter((x) => x !== '').map(Number);
+  // The live board decides: a free crate may have landed since the stored copy was read.
+  const liveBoard = await pref(page, 'Key_Vantorix_MergeInfo');
+  const board = liveBoard.split(';').filter((x) => x !== '').map(Number);
   if (board.includes(0)) {
     await tap(page, 'BuyPanel/BuyButton');
-    await waitPref(page, 'Key_Corvane_FastBuyTimes', String(Number(before.Key_Corvane_FastBuyTimes || '0') + 1));
+    const times = String(Number(before.Key_Corvane_FastBuyTimes || '0') + 1);
+    await waitPref(page, 'Key_Corvane_FastBuyTimes', times).catch(async (e) => {
+      // What the game held when the tap went unanswered, for whoever reads the failure.
+      const now = async (k) => `${k.replace('Key_', '')} "${await pref(page, k)}"`;
+      const held = await Promise.all(['Key_Corvane_FastBuyTimes', 'Key_Vantorix_MergeInfo',
+        'Key_Vantorix_GoldNumber', 'Key_Corvane_GuideStatue'].map(now));
+      throw new Error(`${e.message}; board before the tap ${board.join(';')}; now ${held.join(', ')}`);
+    });
   } else {
     let from = -1, to = -1;
     for (let i = 0; i < board.length && from < 0; i++)
       for (let j = i + 1; j < board.length; j++)
         if (board[i] === board[j]) { to = i; from = j; break; }
-    check(from >= 0, `the board ${before.Key_Vantorix_MergeInfo} is full with nothing to merge`);
+    check(from >= 0, `the board ${liveBoard} is full with nothing to merge`);
     await drag(page, `Board/Slot${from}`, `Board/Slot${to}`);
-    await until(page, 'the merge stored', (v) => vx.pref('Key_Vantorix_MergeInfo') !== v, before.Key_Vantorix_MergeInfo, 15000);
+    await until(page, 'the merge stored', (v) => vx.pref('Key_Vantorix_MergeInfo') !== v, liveBoard, 15000);
   }
   // What the action sets off (a new level's celebration, the card of a new plane) settles first.
   await sleep(2500);
