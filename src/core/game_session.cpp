@@ -38,21 +38,22 @@ size_t session_slots::next() {
 }
 
 void* session_slots::published(size_t slot) {
-    if (!GameSession::hasCurrent()) return nullptr;
-    const auto& list = GameSession::current().published_;
-    return slot < list.size() ? list[slot] : nullptr;
+    return GameSession::hasCurrent() ? GameSession::current().publishedAt(slot) : nullptr;
 }
 
-void session_slots::publish(size_t slot, void* instance) {
-    auto& list = GameSession::current().published_;
-    if (slot >= list.size()) list.resize(slot + 1, nullptr);
-    list[slot] = instance;
-}
+void session_slots::publish(size_t slot, void* instance) { GameSession::current().publishAt(slot, instance); }
 
 void session_slots::unpublish(size_t slot, void* instance) {
-    if (!GameSession::hasCurrent()) return;
-    auto& list = GameSession::current().published_;
-    if (slot < list.size() && list[slot] == instance) list[slot] = nullptr;
+    if (GameSession::hasCurrent()) GameSession::current().unpublishAt(slot, instance);
+}
+
+void GameSession::publishAt(size_t slot, void* instance) {
+    if (slot >= published_.size()) published_.resize(slot + 1, nullptr);
+    published_[slot] = instance;
+}
+
+void GameSession::unpublishAt(size_t slot, void* instance) {
+    if (slot < published_.size() && published_[slot] == instance) published_[slot] = nullptr;
 }
 
 GameSession::~GameSession() {

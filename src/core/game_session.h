@@ -73,20 +73,20 @@ public:
     // Scene components that publish themselves as `Instance` while alive.
     template <class T>
     void publish(T* instance) {
-        const size_t slot = typeSlot<T>();
-        if (slot >= published_.size()) published_.resize(slot + 1, nullptr);
-        published_[slot] = instance;
+        publishAt(typeSlot<T>(), instance);
     }
     template <class T>
     void unpublish(T* instance) {
-        const size_t slot = typeSlot<T>();
-        if (slot < published_.size() && published_[slot] == instance) published_[slot] = nullptr;
+        unpublishAt(typeSlot<T>(), instance);
     }
     template <class T>
     T* published() const {
-        const size_t slot = typeSlot<T>();
-        return slot < published_.size() ? static_cast<T*>(published_[slot]) : nullptr;
+        return static_cast<T*>(publishedAt(typeSlot<T>()));
     }
+    void publishAt(size_t slot, void* instance);
+    // Clears the slot only while it still holds `instance` (a newer one may have taken it).
+    void unpublishAt(size_t slot, void* instance);
+    void* publishedAt(size_t slot) const { return slot < published_.size() ? published_[slot] : nullptr; }
 
     // Runs frames of `step` seconds for `seconds` of game time, with no input; the manual clock (if any)
     // moves with them. Tests and headless runs use it.
@@ -117,9 +117,6 @@ private:
     static size_t typeSlot() {
         return session_slots::of<T>();
     }
-    friend void* session_slots::published(size_t slot);
-    friend void session_slots::publish(size_t slot, void* instance);
-    friend void session_slots::unpublish(size_t slot, void* instance);
     std::vector<std::unique_ptr<Manager>> managers_;
     std::vector<size_t> order_;  // slots in the order their managers were made
     std::vector<void*> published_;

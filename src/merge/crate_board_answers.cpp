@@ -8,11 +8,7 @@ namespace vx {
 
 void connectCrateBoard() {
     CrateBoard& b = CrateBoard::Instance();
-    b.hasFreeSlot = [] {
-        MergeMgr& m = MergeMgr::Instance();
-        m.GetPlaneList();  // the board is read before its fullness is asked
-        return !m.IsFullVacancy();
-    };
+    b.hasFreeSlot = [] { return MergeMgr::Instance().HasFreeSlot(); };
     b.landCrate = [](int level, bool isFreeBox) {
         int slot = 0;
         MergeMgr::Instance().AddPlane(-level, slot, isFreeBox);

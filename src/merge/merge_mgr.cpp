@@ -77,6 +77,11 @@ bool MergeMgr::IsFullVacancy() const {
     return std::none_of(planeList.begin(), planeList.end(), [](int v) { return v == 0; });
 }
 
+bool MergeMgr::HasFreeSlot() {
+    if (!loaded_) GetData();
+    return !IsFullVacancy();
+}
+
 bool MergeMgr::IsFullPlaneVacancy(int level) const {
     if (curVacancyNum >= vacancyNumber) return true;
     return std::find(unLockLevel.begin(), unLockLevel.end(), level) == unLockLevel.end();
@@ -167,8 +172,7 @@ bool MergeMgr::OpenCrate(int slot) {
 }
 
 bool MergeMgr::EarnFreeCrate() {
-    if (!loaded_) GetData();
-    if (IsFullVacancy()) return false;
+    if (!HasFreeSlot()) return false;
     auto tx = GameSession::current().prefs().batch();  // the queue and the board together
     GameNotices::Instance().freeCrateEarned();
     return true;

@@ -37,6 +37,8 @@ public:
     void RecordPlaneList(std::vector<int> list);
     int GetCurVacancyNumber() const;
     bool IsFullVacancy() const;
+    // Some slot is empty, the board read from the save first if it has not been yet.
+    bool HasFreeSlot();
     bool IsFullPlaneVacancy(int level) const;
     void AddPlaneVacancy();
 

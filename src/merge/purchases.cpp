@@ -8,19 +8,9 @@
 
 namespace vx::purchase {
 
-namespace {
-
-bool boardFull() {
-    MergeMgr& board = MergeMgr::Instance();
-    board.GetPlaneList();  // the board is read before its fullness is asked
-    return board.IsFullVacancy();
-}
-
-}  // namespace
-
 Outcome ShopCrate(int level, CurrencyType pay, int64_t price) {
     auto tx = GameSession::current().prefs().batch();  // the payment, the crate and the counts together
-    if (boardFull()) return Outcome::BoardFull;
+    if (!MergeMgr::Instance().HasFreeSlot()) return Outcome::BoardFull;
     if (!CurrencyMgr::Instance().SpendCurrency(pay, price)) return Outcome::Short;
     GameNotices& notices = GameNotices::Instance();
     notices.crateOrdered(level, AirBoxType::ShopBox);
@@ -35,7 +25,7 @@ void VideoCrate(int level) {
 
 int PlaceBoughtPlane(int level) {
     auto tx = GameSession::current().prefs().batch();  // one action, one save
-    if (boardFull()) {
+    if (!MergeMgr::Instance().HasFreeSlot()) {
         Debugger::Log("no free slot for a bought plane of level " + std::to_string(level) +
                       "; it waits as a crate");
         GameNotices::Instance().crateOrdered(level, AirBoxType::ShopBox);
@@ -53,7 +43,7 @@ QuickBuy FastBuy(int level, int64_t price, bool offerReady) {
     QuickBuy r;
     CurrencyMgr& coins = CurrencyMgr::Instance();
     if (coins.GetGold() < price) return r;
-    if (boardFull()) {
+    if (!MergeMgr::Instance().HasFreeSlot()) {
         r.outcome = Outcome::BoardFull;
         return r;
     }

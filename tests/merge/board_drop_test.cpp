@@ -11,6 +11,7 @@
 #include "engine/store/prefs_store.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "support/commits.h"
 
 namespace vx {
 namespace {
@@ -38,7 +39,7 @@ protected:
         unlockedSub = n.planeUnlocked.subscribe([this](int level) { unlocked.push_back(level); });
         commits0 = commits();
     }
-    uint64_t commits() { return dynamic_cast<eng::MemoryPrefs&>(s->prefs()).commits(); }
+    uint64_t commits() { return test::commits(*s); }
     std::string stored() const { return s->prefs().getString(MergeMgr::Key_Vantorix_MergeInfo); }
     int reached() const { return s->prefs().getInt(PlaneMergeMgr::Key_Vantorix_MaxUnlockPlaneLevel); }
 

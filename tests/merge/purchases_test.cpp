@@ -13,6 +13,7 @@
 #include "engine/store/prefs_store.h"
 #include "merge/merge_mgr.h"
 #include "merge/plane_merge_mgr.h"
+#include "support/commits.h"
 
 namespace vx {
 namespace {
@@ -45,7 +46,7 @@ protected:
         crateSub.reset();
         boughtSub.reset();
     }
-    uint64_t commits() { return dynamic_cast<eng::MemoryPrefs&>(s->prefs()).commits(); }
+    uint64_t commits() { return test::commits(*s); }
     uint64_t made() { return commits() - commits0; }
     std::string stored() const { return s->prefs().getString(MergeMgr::Key_Vantorix_MergeInfo); }
     int64_t gold() const { return CurrencyMgr::Instance().GetGold(); }

@@ -32,11 +32,7 @@ void setText(eng::Text* t, const std::string& s) {
 // The highest level reached decides what the shop offers.
 int highestLevel() { return PlaneMergeMgr::Instance().GetMaxUnlockLevel(); }
 
-bool boardIsFull() {
-    MergeMgr& board = MergeMgr::Instance();
-    board.GetPlaneList();
-    return board.IsFullVacancy();
-}
+bool boardIsFull() { return !MergeMgr::Instance().HasFreeSlot(); }
 
 // The buy button's highlight: its own colours when on, dimmed when off.
 void highlight(eng::Image* img, bool on) {

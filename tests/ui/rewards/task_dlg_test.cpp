@@ -13,6 +13,7 @@
 #include "game/game_scene.h"
 #include "game/launch.h"
 #include "progression/task_mgr.h"
+#include "support/commits.h"
 #include "support/main_screen.h"
 #include "ui/airfield/board_group.h"
 #include "ui/airfield/board_slot.h"
@@ -58,7 +59,7 @@ protected:
     }
     DayTaskItem& item(int id) { return *at(row(id)).get<DayTaskItem>(); }
     int64_t gems() { return CurrencyMgr::Instance().GetJewel(); }
-    uint64_t commits() { return dynamic_cast<eng::MemoryPrefs&>(s->prefs()).commits(); }
+    uint64_t commits() { return test::commits(*s); }
 };
 
 // A row of the video task with a counter and the grades already taken, as the dialog shows it.
